@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Object;
+class RuntimeModule;
+class SceneManager;
+
+// Drives the frame: input, time, first-frame hooks, fixed steps, frame ticks, routines and delayed
+// calls, rendering, end-of-frame destruction. One runtime is current at a time (tests make their own).
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    [[nodiscard]] static Runtime& Current();
+    [[nodiscard]] static bool HasCurrent();
+
+    // One frame that lasted `realSeconds` of real time.
+    void StepFrame(double realSeconds);
+    // One frame timed by the clock (the real one unless replaced).
+    void RunFrame();
+    void SetClock(std::unique_ptr<Clock> clock);
+
+    void AddModule(RuntimeModule* module);
+    void RemoveModule(RuntimeModule* module);
+
+    [[nodiscard]] SceneManager& Scenes() { return *scenes_; }
+
+    // Platform events: pause and focus hooks of every active component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+
+    // Quit asked by the game (Application::Quit) or the window.
+    void RequestQuit() { quitRequested_ = true; }
+    [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+
+    // Runs `hook` on `component` inside the guard: an exception is logged with the object,
+    // component and hook names and swallowed.
+    static void Guard(Component& component, const char* hook, const std::function<void()>& call);
+
+    // Internal to the engine's lifecycle.
+    void Schedule(Component& component);
+    void StartRoutineOn(Component& owner, std::shared_ptr<RoutineState> state);
+    void StopRoutinesOf(const Component& owner);
+    void StopRoutine(const std::shared_ptr<RoutineState>& state);
+    void ScheduleCall(Component& owner, std::string name, std::function<void()> call, float delay);
+    void CancelCalls(const Component& owner, const std::string* name);
+    [[nodiscard]] bool HasCall(const Component& owner, const std::string& name) const;
+    void Bury(std::unique_ptr<Object> object);
+    [[nodiscard]] std::uint64_t NextCreationIndex() { return ++lastCreationIndex_; }
+
+private:
+    struct DelayedCall;
+    void RunStartPhase();
+    void RunFixedPhase(int steps);
+    void RunUpdatePhase();
+    void RunRoutinePhase();
+    void RunDelayedCalls();
+    void MergePending();
+    void ReleaseGraveyard();
+    void ResumeRoutine(RoutineState& state);
+
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Clock> clock_;
+    double lastClockTime_ = -1;
+    std::vector<RuntimeModule*> modules_;
+    std::vector<Component*> dispatch_;  // by (execution order, creation order)
+    std::vector<Component*> pending_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<DelayedCall> calls_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    std::uint64_t lastCreationIndex_ = 0;
+    bool quitRequested_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace Engine

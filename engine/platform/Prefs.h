@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// The persistent preference store: typed int, float and string entries (kinds kept apart), held in
+// memory and flushed by Save in one SQLite transaction. Saved at quit and when the app is paused.
+class Prefs {
+public:
+    // Opens (or creates) the store file; a damaged file is set aside under a new name, logged, and the
+    // game starts with defaults. Called by the application at start-up and by tests.
+    static void Open(const std::filesystem::path& file);
+    static void Close();
+    [[nodiscard]] static bool IsOpen();
+
+    static void SetInt(std::string_view key, int value);
+    [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    [[nodiscard]] static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    [[nodiscard]] static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Writes the changes since the last save; a failed write keeps them in memory for the next Save.
+    // Returns whether the store on disk now matches memory.
+    static bool Save();
+};
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+// Strict loading of scene and prefab files: an unknown type or field, a value of the wrong kind or a
+// dangling reference stops the load with one SceneLoadError naming the file, object path and field.
+//
+// Scene file: {"objects": [OBJECT...]}; prefab file: {"kind": "prefab", "object": OBJECT}, where
+// OBJECT = {"name", "active", "layer", "transform": {"type"?, fields...},
+//           "components": [{"type", "enabled"?, "fields": {...}}], "children": [OBJECT...]}
+// or {"prefab": "prefabs/X.json", "name"?, "active"?, "transform"?} for an instance of a prefab file.
+class SceneLoader {
+public:
+    using Json = nlohmann::json;
+    // Builds the file's objects into `scene` (no hooks run); returns the roots it made.
+    static std::vector<GameObject*> Load(const Json& document, std::string_view file, Scene& scene);
+    static Json ParseFile(std::string_view relativePath);
+    static Json ParseText(std::string_view text, std::string_view file);
+};
+
+}  // namespace Engine
