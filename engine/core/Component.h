@@ -27,7 +27,7 @@ public:
     [[nodiscard]] bool enabled() const { return enabled_; }
     void enabled(bool value);
     [[nodiscard]] bool isActiveAndEnabled() const;
-    [[nodiscard]] const std::string& name() const { return gameObject_->name(); }
+    [[nodiscard]] const std::string& name() const;
 
     template <typename T>
     [[nodiscard]] T* GetComponent() const {

@@ -26,7 +26,7 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
     void name(std::string value) { name_ = std::move(value); }
     [[nodiscard]] bool activeSelf() const { return activeSelf_; }
-    [[nodiscard]] bool activeInHierarchy() const;
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     [[nodiscard]] int layer() const { return layer_; }
     void layer(int value) { layer_ = value; }
@@ -40,6 +40,8 @@ public:
         return static_cast<T*>(AddComponent(T::StaticType()));
     }
     Component* AddComponent(const TypeInfo& type);
+    // Attaches a made component without running hooks (loading, copying); returns it.
+    Component* Attach(std::unique_ptr<Component> component);
 
     template <typename T>
     [[nodiscard]] T* GetComponent() const {
@@ -56,12 +58,36 @@ public:
         }
         return found;
     }
+    // Depth-first in hierarchy order, this object first.
     template <typename T>
-    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        Walk(includeInactive, [&](const GameObject& go) {
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
     template <typename T>
-    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        Walk(includeInactive, [&](const GameObject& go) {
+            for (T* c : go.GetComponents<T>()) found.push_back(c);
+            return true;
+        });
+        return found;
+    }
     template <typename T>
-    [[nodiscard]] T* GetComponentInParent() const;
+    [[nodiscard]] T* GetComponentInParent() const {
+        for (const GameObject* go = this; go != nullptr; go = go->ParentObject()) {
+            if (T* c = go->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+
+    [[nodiscard]] GameObject* ParentObject() const;
+    [[nodiscard]] std::size_t ChildCount() const;
+    [[nodiscard]] GameObject* ChildAt(std::size_t index) const;
 
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -71,14 +97,25 @@ private:
     friend class Lifecycle;
     GameObject(Scene* scene, std::string name);
 
+    static bool IsLive(const Component* component);
     template <typename T>
-    static T* Live(Component* c);
-    // Pre-order walk of this object and its descendants.
+    static T* Live(Component* c) {
+        return IsLive(c) ? dynamic_cast<T*>(c) : nullptr;
+    }
+    // Pre-order walk; `visit` returns false to stop. Returns false once stopped.
     template <typename F>
-    void Walk(bool includeInactive, F&& visit) const;
+    bool Walk(bool includeInactive, F&& visit) const {
+        if (IsDestroyed() || (!includeInactive && !activeInHierarchy_)) return true;
+        if (!visit(*this)) return false;
+        for (std::size_t i = 0; i < ChildCount(); ++i) {
+            if (!ChildAt(i)->Walk(includeInactive, visit)) return false;
+        }
+        return true;
+    }
 
     std::string name_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // cached; refreshed on SetActive and SetParent
     int layer_ = 0;
     Scene* scene_;
     Transform* transform_ = nullptr;
@@ -86,5 +123,3 @@ private:
 };
 
 }  // namespace Engine
-
-#include "engine/core/GameObjectFinds.inl"

@@ -34,6 +34,7 @@ public:
     static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 
 protected:
+    friend class Lifecycle;
     void MarkDestroyed() { liveness_->alive = false; }
 
 private:

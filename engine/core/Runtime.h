@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,9 +49,19 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
-    // Runs `hook` on `component` inside the guard: an exception is logged with the object,
-    // component and hook names and swallowed.
-    static void Guard(Component& component, const char* hook, const std::function<void()>& call);
+    // Runs `call` inside the hook guard: an exception is logged with the object, component and
+    // hook names and swallowed, and the frame goes on.
+    template <typename F>
+    static void Guard(Component& component, const char* hook, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& error) {
+            ReportHookFailure(component, hook, error.what());
+        } catch (...) {
+            ReportHookFailure(component, hook, "unknown exception");
+        }
+    }
+    static void ReportHookFailure(const Component& component, const char* hook, const char* what);
 
     // Internal to the engine's lifecycle.
     void Schedule(Component& component);
@@ -60,7 +72,6 @@ public:
     void CancelCalls(const Component& owner, const std::string* name);
     [[nodiscard]] bool HasCall(const Component& owner, const std::string& name) const;
     void Bury(std::unique_ptr<Object> object);
-    [[nodiscard]] std::uint64_t NextCreationIndex() { return ++lastCreationIndex_; }
 
 private:
     struct DelayedCall;
@@ -82,7 +93,6 @@ private:
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<DelayedCall> calls_;
     std::vector<std::unique_ptr<Object>> graveyard_;
-    std::uint64_t lastCreationIndex_ = 0;
     bool quitRequested_ = false;
     Runtime* previous_ = nullptr;
 };

@@ -74,7 +74,9 @@ protected:
 
 private:
     friend class Scene;
+    friend class Lifecycle;
     void MarkDirty();
+    void AttachTo(Transform* parent);
     void DetachFromParent();
 
     Vector3 localPosition_{0, 0, 0};

@@ -21,8 +21,13 @@ namespace Engine {
 
 class TypeInfo;
 class CopyContext;
+class GameObject;
+template <typename T>
+class TypeBuilder;
 template <typename T>
 const TypeInfo& TypeOf();
+
+using Json = nlohmann::json;
 
 // Name table of an enum for scene files: specialise with
 //   static constexpr std::array entries{EnumEntry<E>{E::A, "A"}, ...};

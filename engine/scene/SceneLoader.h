@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,9 @@ public:
     static std::vector<GameObject*> Load(const Json& document, std::string_view file, Scene& scene);
     static Json ParseFile(std::string_view relativePath);
     static Json ParseText(std::string_view text, std::string_view file);
+    // Layer names in files ("layer": "Interactable") resolve through the physics layer table;
+    // the resolver returns -1 for an unknown name.
+    static void SetLayerResolver(std::function<int(std::string_view)> resolver);
 };
 
 }  // namespace Engine

@@ -1,0 +1,70 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+namespace App {
+
+namespace {
+
+// "1280x720" into width and height.
+std::string ParseSize(const std::string& text, Options& options) {
+    static const std::regex pattern(R"(^([0-9]{2,5})x([0-9]{2,5})$)");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) return "expected WIDTHxHEIGHT, like 1280x720";
+    options.width = std::stoi(match[1].str());
+    options.height = std::stoi(match[2].str());
+    if (options.width < 64 || options.height < 64 || options.width > 16384 || options.height > 16384) {
+        return "each side must be between 64 and 16384";
+    }
+    return {};
+}
+
+}  // namespace
+
+ParseResult CommandLine::Parse(int argc, const char* const* argv) {
+    ParseResult result;
+    Options& o = result.options;
+    CLI::App app{"Infinite Spiralrun 3D", "spiralrun"};
+    std::string size;
+    double seconds = 0;
+    unsigned long long seed = 0;
+    app.add_option("--scene", o.scene, "scene under assets/scenes/ (default: the game)");
+    app.add_flag("--headless", o.headless, "no window and no sound card; prints a summary line");
+    app.add_flag("--autopilot", o.autopilot, "a bot steers and presses the menu buttons");
+    auto* secondsOption = app.add_option("--seconds", seconds, "simulated seconds to run")->check(CLI::PositiveNumber);
+    app.add_option("--difficulty", o.difficulty, "easy, medium or hard")
+        ->check(CLI::IsMember({"easy", "medium", "hard"}));
+    auto* seedOption = app.add_option("--seed", seed, "seed of the random numbers");
+    app.add_option("--platform", o.platform, "android, ios or desktop")
+        ->check(CLI::IsMember({"android", "ios", "desktop"}));
+    app.add_option("--data-dir", o.dataDir, "folder for saved data");
+    app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
+    app.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::PositiveNumber);
+    app.add_option("--size", size, "window size, WIDTHxHEIGHT");
+    app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
+    app.add_flag("--list-notifications", o.listNotifications, "print the scheduled reminders and exit");
+    try {
+        app.parse(argc, argv);
+        if (!size.empty()) {
+            if (std::string problem = ParseSize(size, o); !problem.empty()) {
+                throw CLI::ValidationError("--size", problem);
+            }
+        }
+    } catch (const CLI::CallForHelp& help) {
+        std::fputs(app.help().c_str(), stdout);
+        result.exitCode = 0;
+        return result;
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "spiralrun: %s (see --help)\n", error.what());
+        result.exitCode = 2;
+        return result;
+    }
+    if (secondsOption->count() > 0) o.seconds = seconds;
+    if (seedOption->count() > 0) o.seed = seed;
+    return result;
+}
+
+}  // namespace App

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// What the player or a script asked for on the command line.
+struct Options {
+    std::string scene;  // empty: the start-up scene
+    bool headless = false;
+    bool autopilot = false;
+    std::optional<double> seconds;
+    std::string difficulty = "medium";
+    std::optional<unsigned long long> seed;
+    std::string platform;  // empty: the machine's own
+    std::string dataDir;
+    std::string screenshot;
+    int frames = 1;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool listNotifications = false;
+};
+
+// Parses argv with CLI11. Returns the options, or the exit code to leave with (0 after --help,
+// 2 after one clear line about a bad option or value).
+struct ParseResult {
+    Options options;
+    std::optional<int> exitCode;
+};
+
+class CommandLine {
+public:
+    static ParseResult Parse(int argc, const char* const* argv);
+};
+
+}  // namespace App

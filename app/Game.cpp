@@ -1,0 +1,97 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/HeadlessRunner.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/SceneLoadError.h"
+#include "engine/scene/SceneManager.h"
+
+namespace App {
+
+namespace {
+
+// Scenes tried in turn when --scene is not given.
+constexpr const char* startupScenes[] = {"Game", "RenderSandbox"};
+
+// The assets folder next to an installed binary, else the source tree's.
+std::filesystem::path FindAssets(const char* argv0) {
+    std::error_code error;
+    const auto exe = std::filesystem::canonical("/proc/self/exe", error);
+    if (!error) {
+        for (const auto& candidate : {exe.parent_path() / "../share/spiralrun/assets", exe.parent_path() / "assets"}) {
+            if (std::filesystem::is_directory(candidate)) return std::filesystem::weakly_canonical(candidate);
+        }
+    }
+    (void)argv0;
+    return std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets";
+}
+
+}  // namespace
+
+bool Game::ApplyPlatformOptions() {
+    using Engine::RuntimePlatform;
+    if (options_.platform == "android") Engine::Application::platform(RuntimePlatform::Android);
+    if (options_.platform == "ios") Engine::Application::platform(RuntimePlatform::iOS);
+    if (!options_.dataDir.empty()) Engine::Application::persistentDataPath(options_.dataDir);
+    std::error_code error;
+    std::filesystem::create_directories(Engine::Application::persistentDataPath(), error);
+    if (error) {
+        std::fprintf(stderr, "spiralrun: cannot use the data folder %s: %s\n",
+                     Engine::Application::persistentDataPath().c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string Game::StartupScene() const {
+    if (!options_.scene.empty()) return options_.scene;
+    for (const char* name : startupScenes) {
+        if (std::filesystem::exists(Engine::AssetDatabase::FullPath(std::string("scenes/") + name + ".json"))) return name;
+    }
+    return startupScenes[0];
+}
+
+int Game::Run() {
+    if (!ApplyPlatformOptions()) return 1;
+    Engine::AssetDatabase::SetRoot(FindAssets(nullptr));
+    Engine::Random::InitState(options_.seed.value_or(
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    Engine::Prefs::Open(Engine::Application::persistentDataPath() / "prefs.sqlite3");
+    const int code = options_.headless ? RunHeadless() : RunWindowed();
+    Engine::Prefs::Save();
+    Engine::Prefs::Close();
+    return code;
+}
+
+int Game::RunHeadless() {
+    Engine::Runtime runtime;
+    try {
+        runtime.Scenes().LoadSceneNow(StartupScene());
+    } catch (const Engine::SceneLoadError& error) {
+        std::fprintf(stderr, "spiralrun: %s\n", error.what());
+        return 1;
+    }
+    return HeadlessRunner::Run(runtime, options_.seconds.value_or(60.0));
+}
+
+int Game::RunWindowed() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0') && driver == nullptr) {
+        std::fprintf(stderr, "spiralrun: no display found; run with --headless or under a display server\n");
+        return 1;
+    }
+    std::fprintf(stderr, "spiralrun: windowed play needs the renderer, which this build does not have yet\n");
+    return 1;
+}
+
+}  // namespace App

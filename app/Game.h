@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace App {
+
+// One launch of the game: settings from the command line, the preference store, the start-up
+// scene, then the window's frame loop or the headless runner.
+class Game {
+public:
+    explicit Game(Options options) : options_(std::move(options)) {}
+    int Run();
+
+private:
+    bool ApplyPlatformOptions();
+    std::string StartupScene() const;
+    int RunHeadless();
+    int RunWindowed();
+
+    Options options_;
+};
+
+}  // namespace App

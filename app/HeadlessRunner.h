@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace Engine {
+class Runtime;
+}
+
+namespace App {
+
+// Steps the loaded scene with a fixed 60 Hz clock for a span of simulated time, then prints one
+// summary line (distance, record, sections passed, crashes, frames, mean and worst frame time).
+class HeadlessRunner {
+public:
+    static constexpr double frameSeconds = 1.0 / 60.0;
+    // Returns the process exit code.
+    static int Run(Engine::Runtime& runtime, double seconds);
+    [[nodiscard]] static std::string Summary(long frames, double meanMs, double worstMs);
+};
+
+}  // namespace App

@@ -1,0 +1,47 @@
+#include "engine/core/Object.h"
+
+#include <atomic>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Engine {
+
+namespace {
+std::atomic<std::uint64_t> lastInstanceId{0};
+}
+
+Object::Object() : instanceId_(++lastInstanceId), liveness_(std::make_shared<ObjectLiveness>()) {
+    liveness_->target = this;
+}
+
+Object::~Object() {
+    liveness_->alive = false;
+    liveness_->target = nullptr;
+}
+
+void Object::Destroy(Object* object) {
+    if (object == nullptr || object->IsDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        Lifecycle::DestroyObject(*go);
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(component) != nullptr) {
+            Log::Warning("destroying the Transform of '" + component->gameObject()->Path() +
+                         "' is not allowed; destroy the object instead");
+            return;
+        }
+        Lifecycle::DestroyComponent(*component);
+    }
+}
+
+GameObject* Object::Instantiate(const GameObject& original, Transform* parent) {
+    Scene& scene = parent != nullptr ? *parent->gameObject()->scene() : SceneManager::Current().ActiveScene();
+    return scene.Instantiate(original, parent);
+}
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+#include "engine/scene/TypeRegistry.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace Engine {
+
+namespace {
+std::map<std::string, const TypeInfo*, std::less<>>& Types() {
+    static std::map<std::string, const TypeInfo*, std::less<>> types;
+    return types;
+}
+}  // namespace
+
+bool TypeRegistry::Register(const TypeInfo& type) {
+    auto [it, inserted] = Types().emplace(type.name, &type);
+    if (!inserted && it->second != &type) {
+        throw std::logic_error("two component types registered as '" + type.name + "'");
+    }
+    return true;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+    auto it = Types().find(name);
+    return it == Types().end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+    std::vector<const TypeInfo*> all;
+    for (const auto& [name, type] : Types()) all.push_back(type);
+    return all;
+}
+
+}  // namespace Engine

@@ -1,0 +1,29 @@
+#include "tests/support/HookProbe.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace Testing {
+
+std::vector<std::string>& HookProbe::Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+void HookProbe::Describe(Engine::TypeBuilder<HookProbe>& type) {
+    type.Name("Test.HookProbe")
+        .Field("label", &HookProbe::label)
+        .Field("target", &HookProbe::target)
+        .Method("Ping", &HookProbe::Ping);
+}
+
+void EarlyProbe::Describe(Engine::TypeBuilder<EarlyProbe>& type) {
+    type.Name("Test.EarlyProbe").Base<HookProbe>().Order(-100);
+}
+
+void LateProbe::Describe(Engine::TypeBuilder<LateProbe>& type) { type.Name("Test.LateProbe").Base<HookProbe>().Order(100); }
+
+}  // namespace Testing
+
+ENGINE_REGISTER_TYPE(Testing::HookProbe)
+ENGINE_REGISTER_TYPE(Testing::EarlyProbe)
+ENGINE_REGISTER_TYPE(Testing::LateProbe)
