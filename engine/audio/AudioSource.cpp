@@ -1,0 +1,125 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/scene/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Engine::AudioSource)
+
+namespace Engine {
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
+    type.Name("AudioSource")
+        .Field("clip", &AudioSource::clip_)
+        .Field("loop", &AudioSource::loop_)
+        .Field("volume", &AudioSource::volume_)
+        .Field("mute", &AudioSource::mute_)
+        .Field("playOnAwake", &AudioSource::playOnAwake_)
+        .Method("Play", &AudioSource::Play)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause)
+        .Method("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::clip(std::shared_ptr<AudioClip> value) {
+    if (value == clip_) return;
+    if (HasChannel()) AudioDevice::Current().Stop(channel_);
+    clip_ = std::move(value);
+    startTime_ = 0;
+}
+
+void AudioSource::loop(bool value) {
+    if (value == loop_) return;
+    loop_ = value;
+    if (!HasChannel()) return;
+    // The device takes the loop flag with the play, so a running sound restarts where it is.
+    AudioDevice& device = AudioDevice::Current();
+    const bool paused = device.IsPaused(channel_);
+    if (!device.IsPlaying(channel_) && !paused) return;
+    device.Play(channel_, clip_, loop_, device.Position(channel_));
+    if (paused) device.Pause(channel_);
+}
+
+void AudioSource::volume(float value) {
+    volume_ = std::clamp(value, 0.0f, 1.0f);
+    ApplyGain();
+}
+
+void AudioSource::mute(bool value) {
+    mute_ = value;
+    ApplyGain();
+}
+
+float AudioSource::time() const {
+    if (!HasChannel()) return startTime_;
+    const AudioDevice& device = AudioDevice::Current();
+    if (!device.IsPlaying(channel_) && !device.IsPaused(channel_)) return startTime_;
+    return static_cast<float>(device.Position(channel_));
+}
+
+void AudioSource::time(float seconds) {
+    const float clamped = clip_ ? std::clamp(seconds, 0.0f, static_cast<float>(clip_->length())) : 0.0f;
+    AudioDevice* device = HasChannel() ? &AudioDevice::Current() : nullptr;
+    const bool paused = device && device->IsPaused(channel_);
+    if (device && (device->IsPlaying(channel_) || paused)) {
+        device->Play(channel_, clip_, loop_, clamped);
+        if (paused) device->Pause(channel_);
+        return;
+    }
+    startTime_ = clamped;
+}
+
+bool AudioSource::isPlaying() const { return HasChannel() && AudioDevice::Current().IsPlaying(channel_); }
+
+void AudioSource::Play() {
+    if (!clip_) return;
+    const int channel = Channel();
+    AudioDevice::Current().Play(channel, clip_, loop_, startTime_);
+    startTime_ = 0;
+}
+
+void AudioSource::Pause() {
+    if (HasChannel()) AudioDevice::Current().Pause(channel_);
+}
+
+void AudioSource::UnPause() {
+    if (HasChannel()) AudioDevice::Current().Resume(channel_);
+}
+
+void AudioSource::Stop() {
+    if (HasChannel()) AudioDevice::Current().Stop(channel_);
+    startTime_ = 0;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake_) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnDestroy() { ReleaseChannel(); }
+
+int AudioSource::Channel() {
+    if (!HasChannel()) {
+        AudioDevice& device = AudioDevice::Current();
+        channel_ = device.AcquireChannel();
+        deviceId_ = device.Id();
+        ApplyGain();
+    }
+    return channel_;
+}
+
+bool AudioSource::HasChannel() const { return channel_ >= 0 && deviceId_ == AudioDevice::Current().Id(); }
+
+void AudioSource::ApplyGain() {
+    if (HasChannel()) AudioDevice::Current().SetGain(channel_, mute_ ? 0.0f : volume_);
+}
+
+void AudioSource::ReleaseChannel() {
+    if (HasChannel()) AudioDevice::Current().ReleaseChannel(channel_);
+    channel_ = -1;
+}
+
+}  // namespace Engine
