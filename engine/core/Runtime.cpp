@@ -17,6 +17,10 @@ namespace Engine {
 namespace {
 Runtime* current = nullptr;
 
+// Frame times are floats summed in doubles: 0.02 five times falls a hair short of 0.1, and a wait
+// of 0.1 s should still end on the fifth such frame.
+constexpr double timeTolerance = 1e-5;
+
 bool ByOrder(const Component* a, const Component* b) {
     const int orderA = a->Type().executionOrder;
     const int orderB = b->Type().executionOrder;
@@ -168,8 +172,8 @@ bool WaitIsOver(const RoutineWait& wait) {
     switch (wait.kind) {
         case RoutineWait::Kind::None:
         case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::Seconds: return time.time >= wait.until;
-        case RoutineWait::Kind::SecondsRealtime: return time.realtime >= wait.until;
+        case RoutineWait::Kind::Seconds: return time.time + timeTolerance >= wait.until;
+        case RoutineWait::Kind::SecondsRealtime: return time.realtime + timeTolerance >= wait.until;
         case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
         case RoutineWait::Kind::Async: return !wait.async || wait.async->done;
         case RoutineWait::Kind::Routine: return !wait.routine || wait.routine->finished;
@@ -239,7 +243,7 @@ void Runtime::RunDelayedCalls() {
             anyDone = true;
             continue;
         }
-        if (call.scheduledFrame >= time.frameCount || time.time < call.due) continue;
+        if (call.scheduledFrame >= time.frameCount || time.time + timeTolerance < call.due) continue;
         call.cancelled = true;
         anyDone = true;
         // Move out first: the call may schedule more and reallocate calls_.
