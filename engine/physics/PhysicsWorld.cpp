@@ -1,0 +1,297 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace Engine {
+
+// A collider's stand-in in the Bullet world, with what it was last synced from.
+struct PhysicsBody {
+    Collider* collider = nullptr;
+    std::size_t index = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+    bool synced = false;
+    bool inWorld = false;
+    Matrix4 syncedMatrix{1.0f};
+    Vector3 syncedScale{1, 1, 1};
+    ColliderShapeKey syncedKey;
+};
+
+namespace {
+
+// Colliders never move by physics, so they are all static and never paired with each other.
+constexpr int colliderGroup = btBroadphaseProxy::StaticFilter;
+constexpr int colliderMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
+btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+btTransform BodyTransform(const Transform& transform, const Vector3& center, const Vector3& scale) {
+    const Quaternion rotation = transform.rotation();
+    const Vector3 origin = Vector3(transform.localToWorldMatrix()[3]) + rotation * (scale * center);
+    return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin));
+}
+
+bool OnMaskedLayer(const btBroadphaseProxy* proxy, int layerMask) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+    if (body == nullptr) return false;
+    const int layer = body->collider->gameObject()->layer();
+    if (layer < 0 || layer >= LayerMask::layerCount) return false;
+    return (static_cast<unsigned>(layerMask) & (1u << layer)) != 0;
+}
+
+const PhysicsBody* BodyOf(const btCollisionObject* object) {
+    return static_cast<const PhysicsBody*>(object->getUserPointer());
+}
+
+// The deepest collider the query sphere already penetrates.
+struct StartOverlapCallback : btCollisionWorld::ContactResultCallback {
+    StartOverlapCallback(const btCollisionObject& querySphere, int mask) : query(&querySphere), layerMask(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) && OnMaskedLayer(proxy, layerMask);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& contact, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override {
+        const btScalar distance = contact.getDistance();
+        if (distance >= 0 || (met != nullptr && distance >= depth)) return 0;
+        // Bullet's normal points from B towards A; report it on the collider, facing the sphere.
+        const bool queryIsFirst = first->getCollisionObject() == query;
+        met = queryIsFirst ? second->getCollisionObject() : first->getCollisionObject();
+        depth = distance;
+        normal = queryIsFirst ? contact.m_normalWorldOnB : -contact.m_normalWorldOnB;
+        point = queryIsFirst ? contact.getPositionWorldOnB() : contact.getPositionWorldOnA();
+        return 0;
+    }
+
+    const btCollisionObject* query;
+    int layerMask;
+    const btCollisionObject* met = nullptr;
+    btScalar depth = 0;
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, int mask)
+        : ClosestConvexResultCallback(from, to), layerMask(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestConvexResultCallback::needsCollision(proxy) && OnMaskedLayer(proxy, layerMask);
+    }
+
+    int layerMask;
+};
+
+struct RuntimeWorld {
+    const Runtime* runtime;
+    std::weak_ptr<PhysicsWorld> world;
+};
+
+std::vector<RuntimeWorld>& Registry() {
+    static std::vector<RuntimeWorld> registry;
+    return registry;
+}
+
+const Runtime* CurrentRuntime() { return Runtime::HasCurrent() ? &Runtime::Current() : nullptr; }
+
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void FillHit(RaycastHit& hit, const PhysicsBody& body, float distance, const Vector3& point, const Vector3& normal) {
+    hit.distance = distance;
+    hit.point = point;
+    hit.normal = normal;
+    hit.collider = body.collider;
+    hit.transform = body.collider->transform();
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    bool badQueryLogged = false;
+
+    void Sync(PhysicsBody& body);
+    void Reshape(PhysicsBody& body, const Vector3& scale);
+    void Unlink(PhysicsBody& body);
+    [[nodiscard]] float ReachLimit(const Vector3& origin, float radius) const;
+    [[nodiscard]] bool AcceptsQuery(const Vector3& origin, float radius, const Vector3& direction, float maxDistance);
+    [[nodiscard]] bool OverlapAtStart(const btSphereShape& sphere, const Vector3& origin, int layerMask,
+                                      RaycastHit& hit);
+    [[nodiscard]] bool Sweep(const btSphereShape& sphere, const Vector3& origin, const Vector3& direction,
+                             float reach, int layerMask, RaycastHit& hit);
+};
+
+void PhysicsWorld::Impl::Sync(PhysicsBody& body) {
+    const Transform& transform = *body.collider->transform();
+    const Matrix4& matrix = transform.localToWorldMatrix();
+    const ColliderShapeKey key = body.collider->ShapeKey();
+    const bool reshaped = !body.synced || key != body.syncedKey;
+    if (!reshaped && matrix == body.syncedMatrix) return;
+
+    const Vector3 scale = transform.lossyScale();
+    body.syncedMatrix = matrix;
+    body.syncedKey = key;
+    body.synced = true;
+    if (reshaped || scale != body.syncedScale) {
+        body.syncedScale = scale;
+        Reshape(body, scale);
+        return;
+    }
+    if (!body.inWorld) return;
+    body.object.setWorldTransform(BodyTransform(transform, key.center, scale));
+    world.updateSingleAabb(&body.object);
+}
+
+void PhysicsWorld::Impl::Reshape(PhysicsBody& body, const Vector3& scale) {
+    Unlink(body);
+    body.shape = body.collider->CreateShape(scale);
+    if (!body.shape) return;
+    body.object.setCollisionShape(body.shape.get());
+    body.object.setWorldTransform(BodyTransform(*body.collider->transform(), body.syncedKey.center, scale));
+    world.addCollisionObject(&body.object, colliderGroup, colliderMask);
+    body.inWorld = true;
+}
+
+void PhysicsWorld::Impl::Unlink(PhysicsBody& body) {
+    if (!body.inWorld) return;
+    world.removeCollisionObject(&body.object);
+    body.inWorld = false;
+}
+
+float PhysicsWorld::Impl::ReachLimit(const Vector3& origin, float radius) const {
+    // An unbounded sweep only needs to get past the farthest collider; a shorter one keeps precision.
+    btVector3 low;
+    btVector3 high;
+    broadphase.getBroadphaseAabb(low, high);
+    const Vector3 farthest = glm::max(glm::abs(FromBullet(low) - origin), glm::abs(FromBullet(high) - origin));
+    return glm::length(farthest) + 2 * radius + 1;
+}
+
+bool PhysicsWorld::Impl::AcceptsQuery(const Vector3& origin, float radius, const Vector3& direction,
+                                      float maxDistance) {
+    const bool valid = IsFinite(origin) && IsFinite(direction) && std::isfinite(radius) && radius >= 0 &&
+                       !std::isnan(maxDistance) && maxDistance >= 0;
+    if (!valid && !badQueryLogged) {
+        badQueryLogged = true;
+        Log::Error("physics: SphereCast needs a finite origin and direction, a radius >= 0 and a max distance >= 0 "
+                   "(got radius " + std::to_string(radius) + ", max distance " + std::to_string(maxDistance) +
+                   "); such queries meet nothing");
+    }
+    return valid;
+}
+
+bool PhysicsWorld::Impl::OverlapAtStart(const btSphereShape& sphere, const Vector3& origin, int layerMask,
+                                        RaycastHit& hit) {
+    btCollisionObject query;
+    query.setCollisionShape(const_cast<btSphereShape*>(&sphere));
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(origin)));
+    StartOverlapCallback overlap(query, layerMask);
+    world.contactTest(&query, overlap);
+    if (overlap.met == nullptr) return false;
+    FillHit(hit, *BodyOf(overlap.met), 0, FromBullet(overlap.point), glm::normalize(FromBullet(overlap.normal)));
+    return true;
+}
+
+bool PhysicsWorld::Impl::Sweep(const btSphereShape& sphere, const Vector3& origin, const Vector3& direction,
+                               float reach, int layerMask, RaycastHit& hit) {
+    const btTransform from(btQuaternion::getIdentity(), ToBullet(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBullet(origin + direction * reach));
+    SweepCallback sweep(from.getOrigin(), to.getOrigin(), layerMask);
+    world.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit()) return false;
+    const float distance = sweep.m_closestHitFraction * reach;
+    const Vector3 normal = glm::normalize(FromBullet(sweep.m_hitNormalWorld));
+    const Vector3 centre = origin + direction * distance;
+    FillHit(hit, *BodyOf(sweep.m_hitCollisionObject), distance, centre - normal * sphere.getRadius(), normal);
+    return true;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : impl_->bodies) impl_->Unlink(*body);
+}
+
+std::shared_ptr<PhysicsWorld> PhysicsWorld::OfCurrentRuntime() {
+    auto& registry = Registry();
+    std::erase_if(registry, [](const RuntimeWorld& entry) { return entry.world.expired(); });
+    const Runtime* runtime = CurrentRuntime();
+    for (const RuntimeWorld& entry : registry) {
+        if (entry.runtime == runtime) return entry.world.lock();
+    }
+    auto world = std::make_shared<PhysicsWorld>();
+    registry.push_back({runtime, world});
+    return world;
+}
+
+PhysicsWorld* PhysicsWorld::FindForCurrentRuntime() {
+    const Runtime* runtime = CurrentRuntime();
+    for (const RuntimeWorld& entry : Registry()) {
+        if (entry.runtime == runtime) {
+            if (auto world = entry.world.lock()) return world.get();
+        }
+    }
+    return nullptr;
+}
+
+PhysicsBody* PhysicsWorld::Add(Collider& collider) {
+    auto body = std::make_unique<PhysicsBody>();
+    body->collider = &collider;
+    body->index = impl_->bodies.size();
+    body->object.setUserPointer(body.get());
+    impl_->bodies.push_back(std::move(body));
+    return impl_->bodies.back().get();
+}
+
+void PhysicsWorld::Remove(PhysicsBody* body) {
+    auto& bodies = impl_->bodies;
+    impl_->Unlink(*body);
+    const std::size_t index = body->index;
+    if (index + 1 != bodies.size()) {
+        std::swap(bodies[index], bodies.back());
+        bodies[index]->index = index;
+    }
+    bodies.pop_back();
+}
+
+std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+
+void PhysicsWorld::SyncTransforms() {
+    for (auto& body : impl_->bodies) impl_->Sync(*body);
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              RaycastHit& hit, int layerMask) {
+    if (!impl_->AcceptsQuery(origin, radius, direction, maxDistance)) return false;
+    SyncTransforms();
+    if (impl_->world.getNumCollisionObjects() == 0) return false;
+
+    const btSphereShape sphere(radius);
+    // Bullet's sweep misses a start overlap when moving away or along it, so test the start first.
+    if (impl_->OverlapAtStart(sphere, origin, layerMask, hit)) return true;
+    const float length = glm::length(direction);
+    if (length == 0 || maxDistance == 0) return false;
+    const float reach = std::min(maxDistance, impl_->ReachLimit(origin, radius));
+    return impl_->Sweep(sphere, origin, direction / length, reach, layerMask, hit);
+}
+
+}  // namespace Engine

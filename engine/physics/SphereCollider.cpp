@@ -1,0 +1,29 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace Engine {
+
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
+    type.Name("SphereCollider")
+        .Base<Collider>()
+        .Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius);
+}
+
+ColliderShapeKey SphereCollider::ShapeKey() const { return {center, Vector3(radius, 0, 0), nullptr}; }
+
+std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& scale) const {
+    const Vector3 magnitude = glm::abs(scale);
+    const float largest = std::max({magnitude.x, magnitude.y, magnitude.z});
+    return std::make_unique<btSphereShape>(std::abs(radius) * largest);
+}
+
+}  // namespace Engine
+
+ENGINE_REGISTER_TYPE(Engine::SphereCollider)
