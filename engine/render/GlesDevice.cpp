@@ -1,0 +1,412 @@
+#include "engine/render/GlesDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneLoadError.h"
+
+namespace Engine {
+namespace {
+
+// GPU objects must not be deleted once the context is gone (assets can outlive the window).
+using ContextAlive = std::shared_ptr<bool>;
+
+enum Attribute : GLuint { positionAttribute = 0, normalAttribute = 1, uvAttribute = 2, colorAttribute = 3 };
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float color[4];
+};
+
+class MeshGpu final : public GpuResource {
+public:
+    explicit MeshGpu(ContextAlive alive) : alive_(std::move(alive)) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+    }
+    ~MeshGpu() override {
+        if (!*alive_) return;
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+
+private:
+    ContextAlive alive_;
+};
+
+class TextureGpu final : public GpuResource {
+public:
+    explicit TextureGpu(ContextAlive alive) : alive_(std::move(alive)) { glGenTextures(1, &id); }
+    ~TextureGpu() override {
+        if (*alive_) glDeleteTextures(1, &id);
+    }
+    GLuint id = 0;
+
+private:
+    ContextAlive alive_;
+};
+
+enum class Builtin { None, ObjectToWorld, MatrixV, MatrixVP, CameraPosition, FogColor, FogParams };
+
+struct Uniform {
+    std::string name;
+    GLint location = -1;
+    GLenum type = 0;
+    GLint unit = 0;
+    Builtin builtin = Builtin::None;
+};
+
+class ProgramGpu final : public GpuResource {
+public:
+    explicit ProgramGpu(ContextAlive alive) : alive_(std::move(alive)) {}
+    ~ProgramGpu() override {
+        if (*alive_ && id != 0) glDeleteProgram(id);
+    }
+    GLuint id = 0;
+    std::vector<Uniform> uniforms;
+
+private:
+    ContextAlive alive_;
+};
+
+Builtin BuiltinFor(const std::string& name) {
+    static const std::array<std::pair<const char*, Builtin>, 6> table{{{"_ObjectToWorld", Builtin::ObjectToWorld},
+                                                                      {"_MatrixV", Builtin::MatrixV},
+                                                                      {"_MatrixVP", Builtin::MatrixVP},
+                                                                      {"_WorldSpaceCameraPos", Builtin::CameraPosition},
+                                                                      {"_FogColor", Builtin::FogColor},
+                                                                      {"_FogParams", Builtin::FogParams}}};
+    for (const auto& [text, builtin] : table) {
+        if (name == text) return builtin;
+    }
+    return Builtin::None;
+}
+
+std::string InfoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    isProgram ? glGetProgramInfoLog(object, length, nullptr, log.data())
+              : glGetShaderInfoLog(object, length, nullptr, log.data());
+    while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
+    return log;
+}
+
+GLuint CompileStage(GLenum stage, const std::string& source, const std::string& what) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const std::string log = InfoLog(shader, false);
+        glDeleteShader(shader);
+        throw SceneLoadError(what + " did not compile: " + log);
+    }
+    return shader;
+}
+
+void CollectUniforms(ProgramGpu& program) {
+    GLint count = 0;
+    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+    glUseProgram(program.id);
+    GLint nextUnit = 0;
+    for (GLint i = 0; i < count; ++i) {
+        std::array<char, 256> name{};
+        GLsizei length = 0;
+        GLint size = 0;
+        Uniform u;
+        glGetActiveUniform(program.id, static_cast<GLuint>(i), name.size(), &length, &size, &u.type, name.data());
+        u.name.assign(name.data(), static_cast<std::size_t>(length));
+        u.location = glGetUniformLocation(program.id, u.name.c_str());
+        u.builtin = BuiltinFor(u.name);
+        if (u.type == GL_SAMPLER_2D) {
+            u.unit = nextUnit++;
+            glUniform1i(u.location, u.unit);
+        }
+        program.uniforms.push_back(std::move(u));
+    }
+}
+
+void UploadMesh(MeshGpu& gpu, const Mesh& mesh) {
+    std::vector<Vertex> vertices(mesh.vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        Vertex& v = vertices[i];
+        std::memcpy(v.position, &mesh.vertices[i].x, sizeof v.position);
+        const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
+        const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2(0.0f);
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+        v.uv[0] = uv.x, v.uv[1] = uv.y;
+        v.color[0] = c.r, v.color[1] = c.g, v.color[2] = c.b, v.color[3] = c.a;
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
+                 mesh.triangles.data(), GL_DYNAMIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(positionAttribute, 3, offsetof(Vertex, position));
+    attribute(normalAttribute, 3, offsetof(Vertex, normal));
+    attribute(uvAttribute, 2, offsetof(Vertex, uv));
+    attribute(colorAttribute, 4, offsetof(Vertex, color));
+    gpu.indexCount = static_cast<GLsizei>(mesh.triangles.size());
+    gpu.version = mesh.version();
+}
+
+void UploadTexture(TextureGpu& gpu, const Texture2D& texture) {
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.RawPixels().data());
+    const bool point = texture.filterMode == FilterMode::Point;
+    const GLint wrap = texture.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint minFilter = point ? GL_NEAREST : GL_LINEAR;
+    if (texture.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        minFilter = point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gpu.version = texture.version();
+}
+
+}  // namespace
+
+struct GlesDevice::State {
+    ContextAlive alive = std::make_shared<bool>(true);
+    CameraView camera;
+    Matrix4 viewProjection{1.0f};
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<Texture2D> white;
+    GLuint boundProgram = 0;
+};
+
+GlesDevice::GlesDevice(Window& window) : window_(window), state_(std::make_unique<State>()) {
+    state_->white = std::make_shared<Texture2D>(1, 1);
+    state_->white->name = "white";
+    state_->white->mipmaps = false;
+    glFrontFace(GL_CW);
+    glDepthFunc(GL_LEQUAL);
+    Log::Info("render: " + VersionString());
+}
+
+GlesDevice::~GlesDevice() {
+    // Our own white texture goes with the context; every other GPU copy now only forgets its ids.
+    state_->white.reset();
+    *state_->alive = false;
+}
+
+std::string GlesDevice::VersionString() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version ? version : "unknown GL") + " on " + (renderer ? renderer : "unknown renderer");
+}
+
+void GlesDevice::BeginFrame(int width, int height) {
+    BeginStats();
+    state_->width = width;
+    state_->height = height;
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesDevice::BeginCamera(const CameraView& camera) {
+    state_->camera = camera;
+    state_->viewProjection = camera.projection * camera.view;
+    GLbitfield mask = 0;
+    if (camera.clearColor) {
+        glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (camera.clearDepth) {
+        glDepthMask(GL_TRUE);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (mask != 0) glClear(mask);
+}
+
+void GlesDevice::PrepareShader(Shader& shader) {
+    if (shader.Gpu()) return;
+    const std::string what = "shader '" + shader.path + "'";
+    GLuint vertex = CompileStage(GL_VERTEX_SHADER, shader.vertexSource, what + ": vertex stage '" + shader.vertexPath + "'");
+    GLuint fragment = 0;
+    try {
+        fragment = CompileStage(GL_FRAGMENT_SHADER, shader.fragmentSource,
+                                what + ": fragment stage '" + shader.fragmentPath + "'");
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    auto program = std::make_unique<ProgramGpu>(state_->alive);
+    program->id = glCreateProgram();
+    glAttachShader(program->id, vertex);
+    glAttachShader(program->id, fragment);
+    glBindAttribLocation(program->id, positionAttribute, "a_position");
+    glBindAttribLocation(program->id, normalAttribute, "a_normal");
+    glBindAttribLocation(program->id, uvAttribute, "a_uv");
+    glBindAttribLocation(program->id, colorAttribute, "a_color");
+    glLinkProgram(program->id);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program->id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) throw SceneLoadError(what + " did not link: " + InfoLog(program->id, true));
+    CollectUniforms(*program);
+    state_->boundProgram = program->id;
+    shader.Gpu() = std::move(program);
+}
+
+void GlesDevice::ApplyPassState(const Shader& shader, RenderQueue queue) {
+    if (queue == RenderQueue::Opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, queue == RenderQueue::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(shader.zWrite && queue == RenderQueue::Opaque ? GL_TRUE : GL_FALSE);
+    if (shader.cull == CullMode::Back) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+unsigned GlesDevice::TextureFor(const Texture2D* texture) {
+    if (texture == nullptr) texture = state_->white.get();
+    auto& gpu = texture->Gpu();
+    if (!gpu) gpu = std::make_unique<TextureGpu>(state_->alive);
+    auto& typed = static_cast<TextureGpu&>(*gpu);
+    if (typed.version != texture->version()) UploadTexture(typed, *texture);
+    return typed.id;
+}
+
+void GlesDevice::SetUniforms(const DrawCommand& command, const Shader& shader) {
+    const auto& program = static_cast<const ProgramGpu&>(*shader.Gpu());
+    const Material& material = *command.material;
+    for (const Uniform& u : program.uniforms) {
+        switch (u.builtin) {
+            case Builtin::ObjectToWorld:
+                glUniformMatrix4fv(u.location, 1, GL_FALSE, &command.objectToWorld[0][0]);
+                continue;
+            case Builtin::MatrixV:
+                glUniformMatrix4fv(u.location, 1, GL_FALSE, &state_->camera.view[0][0]);
+                continue;
+            case Builtin::MatrixVP:
+                glUniformMatrix4fv(u.location, 1, GL_FALSE, &state_->viewProjection[0][0]);
+                continue;
+            case Builtin::CameraPosition:
+                glUniform3fv(u.location, 1, &state_->camera.position.x);
+                continue;
+            case Builtin::FogColor: {
+                const Color c = RenderSettings::fogColor();
+                glUniform4f(u.location, c.r, c.g, c.b, c.a);
+                continue;
+            }
+            case Builtin::FogParams:
+                glUniform3f(u.location, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                            RenderSettings::fog() ? 1.0f : 0.0f);
+                continue;
+            case Builtin::None:
+                break;
+        }
+        if (u.type == GL_SAMPLER_2D) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+            glBindTexture(GL_TEXTURE_2D, TextureFor(material.GetTexture(u.name).get()));
+        } else if (u.type == GL_FLOAT) {
+            auto it = material.Floats().find(u.name);
+            const float* global = it == material.Floats().end() ? Shader::FindGlobalFloat(u.name) : &it->second;
+            glUniform1f(u.location, global ? *global : 0.0f);
+        } else if (u.type == GL_FLOAT_VEC4 || u.type == GL_FLOAT_VEC3 || u.type == GL_FLOAT_VEC2) {
+            auto it = material.Vectors().find(u.name);
+            const Vector4* found = it == material.Vectors().end() ? Shader::FindGlobalVector(u.name) : &it->second;
+            const Vector4 v = found ? *found : Vector4(0.0f);
+            if (u.type == GL_FLOAT_VEC4) glUniform4fv(u.location, 1, &v.x);
+            if (u.type == GL_FLOAT_VEC3) glUniform3fv(u.location, 1, &v.x);
+            if (u.type == GL_FLOAT_VEC2) glUniform2fv(u.location, 1, &v.x);
+        }
+    }
+}
+
+void GlesDevice::BindMesh(const Mesh& mesh) {
+    auto& gpu = mesh.Gpu();
+    if (!gpu) gpu = std::make_unique<MeshGpu>(state_->alive);
+    auto& typed = static_cast<MeshGpu&>(*gpu);
+    if (typed.version != mesh.version()) {
+        UploadMesh(typed, mesh);
+    } else {
+        glBindVertexArray(typed.vao);
+    }
+}
+
+void GlesDevice::Draw(const DrawCommand& command) {
+    if (!command.mesh || !command.material || command.mesh->triangles.empty()) return;
+    Shader* shader = command.material->shader().get();
+    if (!shader || !shader->buildError.empty()) return;
+    if (!shader->Gpu()) {
+        try {
+            PrepareShader(*shader);
+        } catch (const SceneLoadError& error) {
+            shader->buildError = error.what();
+            Log::Error(std::string("render: ") + error.what());
+            return;
+        }
+    }
+    const auto& program = static_cast<const ProgramGpu&>(*shader->Gpu());
+    if (state_->boundProgram != program.id) {
+        glUseProgram(program.id);
+        state_->boundProgram = program.id;
+    }
+    ApplyPassState(*shader, command.queue);
+    SetUniforms(command, *shader);
+    BindMesh(*command.mesh);
+    const auto& mesh = static_cast<const MeshGpu&>(*command.mesh->Gpu());
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    CountDraw(mesh.indexCount / 3);
+}
+
+void GlesDevice::EndFrame() {
+    EndStats();
+    glBindVertexArray(0);
+    window_.Present();
+}
+
+std::shared_ptr<Texture2D> GlesDevice::ReadPixels() {
+    if (state_->width <= 0 || state_->height <= 0) return nullptr;
+    auto texture = std::make_shared<Texture2D>(state_->width, state_->height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, state_->width, state_->height, GL_RGBA, GL_UNSIGNED_BYTE, texture->RawPixels().data());
+    texture->name = "screen";
+    return texture;
+}
+
+}  // namespace Engine

@@ -1,0 +1,72 @@
+#include "engine/render/Mesh.h"
+
+namespace Engine {
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds_ = Bounds{};
+        return;
+    }
+    Vector3 lo = vertices.front();
+    Vector3 hi = vertices.front();
+    for (const Vector3& v : vertices) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    bounds_.SetMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3(0.0f));
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const auto a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        // Clockwise front faces in the left-handed frame.
+        const Vector3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
+    }
+    for (Vector3& n : normals) {
+        const float length = glm::length(n);
+        n = length > 0.0f ? n / length : Vector3(0, 1, 0);
+    }
+    MarkChanged();
+}
+
+void Mesh::Clear() {
+    vertices.clear();
+    normals.clear();
+    uv.clear();
+    colors.clear();
+    triangles.clear();
+    bounds_ = Bounds{};
+    MarkChanged();
+}
+
+void Mesh::Append(const Mesh& other, const Matrix4& matrix) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
+    for (std::size_t i = 0; i < other.vertices.size(); ++i) {
+        vertices.push_back(Vector3(matrix * Vector4(other.vertices[i], 1.0f)));
+        normals.push_back(i < other.normals.size() ? glm::normalize(normalMatrix * other.normals[i]) : Vector3(0, 1, 0));
+        uv.push_back(i < other.uv.size() ? other.uv[i] : Vector2(0.0f));
+        colors.push_back(i < other.colors.size() ? other.colors[i] : Color::White());
+    }
+    for (std::uint32_t index : other.triangles) triangles.push_back(base + index);
+    MarkChanged();
+}
+
+std::shared_ptr<Mesh> Mesh::Clone() const {
+    auto copy = std::make_shared<Mesh>();
+    copy->name = name;
+    copy->path = {};
+    copy->vertices = vertices;
+    copy->normals = normals;
+    copy->uv = uv;
+    copy->colors = colors;
+    copy->triangles = triangles;
+    copy->bounds_ = bounds_;
+    return copy;
+}
+
+}  // namespace Engine

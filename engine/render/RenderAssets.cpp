@@ -1,0 +1,263 @@
+#include "engine/render/RenderAssets.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/AssetParams.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshGenerator.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureGenerator.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/SceneLoadError.h"
+
+namespace Engine {
+namespace {
+
+using Json = nlohmann::json;
+using Maker = std::shared_ptr<Asset> (*)(const AssetParams& params);
+
+std::string ReadText(const std::string& owner, const std::string& file) {
+    std::ifstream in(AssetDatabase::FullPath(file), std::ios::binary);
+    if (!in) throw SceneLoadError("asset '" + owner + "': file '" + file + "' not found");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <typename A>
+std::shared_ptr<A> LoadNested(const AssetParams& params, std::string_view key, const std::string& file) {
+    try {
+        return AssetDatabase::Load<A>(file);
+    } catch (const SceneLoadError& error) {
+        params.Fail(key, error.what());
+    }
+}
+
+// Generated assets are named after their file, like loaded ones.
+std::shared_ptr<Asset> Unnamed(std::shared_ptr<Asset> asset) {
+    asset->name.clear();
+    return asset;
+}
+
+std::shared_ptr<Asset> MakeTubeShell(const AssetParams& p) {
+    TubeShellDef def;
+    def.radius = p.Float("radius", def.radius);
+    def.length = p.Float("length", def.length);
+    def.sides = p.Int("sides", def.sides);
+    def.segments = p.Int("segments", def.segments);
+    def.inner = p.Bool("inner", def.inner);
+    def.outer = p.Bool("outer", def.outer);
+    def.uvTiling = p.Vec2("uvTiling", def.uvTiling);
+    return Unnamed(MeshGenerator::TubeShell(def));
+}
+
+std::shared_ptr<Asset> MakeBox(const AssetParams& p) {
+    BoxDef def;
+    def.size = p.Vec3("size", def.size);
+    def.center = p.Vec3("center", def.center);
+    return Unnamed(MeshGenerator::Box(def));
+}
+
+std::shared_ptr<Asset> MakeRingGap(const AssetParams& p) {
+    RingGapDef def;
+    def.innerRadius = p.Float("innerRadius", def.innerRadius);
+    def.outerRadius = p.Float("outerRadius", def.outerRadius);
+    def.depth = p.Float("depth", def.depth);
+    def.gapAngle = p.Float("gapAngle", def.gapAngle);
+    def.gapCenter = p.Float("gapCenter", def.gapCenter);
+    def.sides = p.Int("sides", def.sides);
+    return Unnamed(MeshGenerator::RingGap(def));
+}
+
+std::shared_ptr<Asset> MakeWedge(const AssetParams& p) {
+    WedgeDef def;
+    def.width = p.Float("width", def.width);
+    def.height = p.Float("height", def.height);
+    def.length = p.Float("length", def.length);
+    return Unnamed(MeshGenerator::Wedge(def));
+}
+
+std::shared_ptr<Asset> MakeQuad(const AssetParams& p) {
+    QuadDef def;
+    def.size = p.Vec2("size", def.size);
+    return Unnamed(MeshGenerator::Quad(def));
+}
+
+std::shared_ptr<Asset> MakeCraftHull(const AssetParams& p) {
+    CraftHullDef def;
+    def.length = p.Float("length", def.length);
+    def.width = p.Float("width", def.width);
+    def.height = p.Float("height", def.height);
+    def.body = p.ColorValue("body", def.body);
+    def.trim = p.ColorValue("trim", def.trim);
+    return Unnamed(MeshGenerator::CraftHull(def));
+}
+
+std::shared_ptr<Asset> MakeGrid(const AssetParams& p) {
+    GridDef def;
+    def.width = p.Int("width", def.width);
+    def.height = p.Int("height", def.height);
+    def.background = p.ColorValue("background", def.background);
+    def.line = p.ColorValue("line", def.line);
+    def.cellsX = p.Int("cellsX", def.cellsX);
+    def.cellsY = p.Int("cellsY", def.cellsY);
+    def.lineWidth = p.Float("lineWidth", def.lineWidth);
+    def.glow = p.Float("glow", def.glow);
+    return Unnamed(TextureGenerator::Grid(def));
+}
+
+std::shared_ptr<Asset> MakeHexagons(const AssetParams& p) {
+    HexagonsDef def;
+    def.width = p.Int("width", def.width);
+    def.height = p.Int("height", def.height);
+    def.background = p.ColorValue("background", def.background);
+    def.line = p.ColorValue("line", def.line);
+    def.cellsX = p.Int("cellsX", def.cellsX);
+    def.lineWidth = p.Float("lineWidth", def.lineWidth);
+    def.glow = p.Float("glow", def.glow);
+    return Unnamed(TextureGenerator::Hexagons(def));
+}
+
+std::shared_ptr<Asset> MakeStripes(const AssetParams& p) {
+    StripesDef def;
+    def.width = p.Int("width", def.width);
+    def.height = p.Int("height", def.height);
+    def.colorA = p.ColorValue("colorA", def.colorA);
+    def.colorB = p.ColorValue("colorB", def.colorB);
+    def.count = p.Int("count", def.count);
+    def.vertical = p.Bool("vertical", def.vertical);
+    def.duty = p.Float("duty", def.duty);
+    def.softness = p.Float("softness", def.softness);
+    return Unnamed(TextureGenerator::Stripes(def));
+}
+
+std::shared_ptr<Asset> MakeGradient(const AssetParams& p) {
+    GradientDef def;
+    def.width = p.Int("width", def.width);
+    def.height = p.Int("height", def.height);
+    def.from = p.ColorValue("from", def.from);
+    def.to = p.ColorValue("to", def.to);
+    def.vertical = p.Bool("vertical", def.vertical);
+    def.mirrored = p.Bool("mirrored", def.mirrored);
+    def.bands = p.Int("bands", def.bands);
+    return Unnamed(TextureGenerator::Gradient(def));
+}
+
+RenderQueue ParseQueue(const AssetParams& p, RenderQueue fallback) {
+    const std::string text = p.String("queue", "");
+    if (text.empty()) return fallback;
+    if (text == "Opaque") return RenderQueue::Opaque;
+    if (text == "Transparent") return RenderQueue::Transparent;
+    if (text == "Additive") return RenderQueue::Additive;
+    p.Fail("queue", "expected \"Opaque\", \"Transparent\" or \"Additive\", got \"" + text + "\"");
+}
+
+std::shared_ptr<Asset> MakeShader(const AssetParams& p) {
+    auto shader = std::make_shared<Shader>();
+    shader->path = p.path();
+    shader->vertexPath = p.String("vertex", "");
+    shader->fragmentPath = p.String("fragment", "");
+    if (shader->vertexPath.empty() || shader->fragmentPath.empty()) {
+        p.Fail(shader->vertexPath.empty() ? "vertex" : "fragment", "a shader names its vertex and fragment files");
+    }
+    shader->vertexSource = ReadText(p.path(), shader->vertexPath);
+    shader->fragmentSource = ReadText(p.path(), shader->fragmentPath);
+    shader->queue = ParseQueue(p, RenderQueue::Opaque);
+    shader->zWrite = p.Bool("zWrite", shader->queue == RenderQueue::Opaque);
+    const std::string cull = p.String("cull", "Back");
+    if (cull != "Back" && cull != "Off") p.Fail("cull", "expected \"Back\" or \"Off\"");
+    shader->cull = cull == "Back" ? CullMode::Back : CullMode::Off;
+    // With a device up, a shader that does not build stops the load instead of drawing nothing later.
+    if (RenderDevice* device = RenderDevice::Current()) device->PrepareShader(*shader);
+    return shader;
+}
+
+void ReadMaterialProperties(const AssetParams& p, Material& material) {
+    if (const Json* floats = p.Find("floats")) {
+        if (!floats->is_object()) p.Fail("floats", "expected an object of numbers");
+        for (const auto& [key, value] : floats->items()) {
+            if (!value.is_number()) p.Fail("floats." + key, "expected a number");
+            material.SetFloat(key, value.get<float>());
+        }
+    }
+    if (const Json* vectors = p.Find("vectors")) {
+        if (!vectors->is_object()) p.Fail("vectors", "expected an object of 4-number arrays");
+        for (const auto& [key, value] : vectors->items()) {
+            Color c;
+            if (!AssetParams::ParseColor(value, c)) p.Fail("vectors." + key, "expected 3 or 4 numbers");
+            material.SetVector(key, Vector4(c.r, c.g, c.b, c.a));
+        }
+    }
+    if (const Json* textures = p.Find("textures")) {
+        if (!textures->is_object()) p.Fail("textures", "expected an object of texture paths");
+        for (const auto& [key, value] : textures->items()) {
+            if (!value.is_string()) p.Fail("textures." + key, "expected a texture path");
+            material.SetTexture(key, LoadNested<Texture2D>(p, "textures." + key, value.get<std::string>()));
+        }
+    }
+}
+
+std::shared_ptr<Asset> MakeMaterial(const AssetParams& p) {
+    const std::string shaderPath = p.String("shader", "");
+    if (shaderPath.empty()) p.Fail("shader", "a material names its shader");
+    auto material = std::make_shared<Material>(LoadNested<Shader>(p, "shader", shaderPath));
+    if (p.Has("mainTexture")) {
+        material->mainTexture(LoadNested<Texture2D>(p, "mainTexture", p.String("mainTexture", "")));
+    }
+    material->color(p.ColorValue("color", Color::White()));
+    material->mainTextureScale(p.Vec2("tiling", Vector2(1.0f)));
+    material->mainTextureOffset(p.Vec2("offset", Vector2(0.0f)));
+    if (p.Has("queue")) material->queue(ParseQueue(p, material->queue()));
+    ReadMaterialProperties(p, *material);
+    return material;
+}
+
+std::shared_ptr<Asset> MakeSprite(const AssetParams& p) {
+    auto texture = LoadNested<Texture2D>(p, "texture", p.String("texture", ""));
+    const Vector4 whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    auto sprite = Sprite::Create(texture, p.Vec4("rect", whole), p.Vec2("pivot", Vector2(0.5f)));
+    sprite->name.clear();
+    return sprite;
+}
+
+std::shared_ptr<Asset> LoadPng(const std::string& path) {
+    std::ifstream in(AssetDatabase::FullPath(path), std::ios::binary);
+    if (!in) throw SceneLoadError("asset '" + path + "': file not found");
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto texture = Texture2D::Decode(bytes, error);
+    if (!texture) throw SceneLoadError("asset '" + path + "': not a readable PNG (" + error + ")");
+    return texture;
+}
+
+void Register(const char* kind, Maker make) {
+    AssetDatabase::RegisterKind(kind, [make](const std::string& path, const Json* description) {
+        return make(AssetParams(path, *description));
+    });
+}
+
+}  // namespace
+
+void RenderAssets::RegisterKinds() {
+    Register("tubeShell", MakeTubeShell);
+    Register("box", MakeBox);
+    Register("ringGap", MakeRingGap);
+    Register("wedge", MakeWedge);
+    Register("quad", MakeQuad);
+    Register("craftHull", MakeCraftHull);
+    Register("grid", MakeGrid);
+    Register("hexagons", MakeHexagons);
+    Register("stripes", MakeStripes);
+    Register("gradient", MakeGradient);
+    Register("shader", MakeShader);
+    Register("material", MakeMaterial);
+    Register("sprite", MakeSprite);
+    AssetDatabase::RegisterExtension(".png", [](const std::string& path, const Json*) { return LoadPng(path); });
+}
+
+}  // namespace Engine

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Engine {
+
+// The render asset kinds: PNG textures, procedural meshes ("tubeShell", "box", "ringGap", "wedge",
+// "quad", "craftHull"), procedural textures ("grid", "hexagons", "stripes", "gradient"),
+// "shader", "material" and "sprite". Registered before any load (the render module does it).
+class RenderAssets {
+public:
+    static void RegisterKinds();
+};
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#include "engine/render/RenderModule.h"
+
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Screen.h"
+
+namespace Engine {
+
+RenderModule::RenderModule(RenderDevice& device) : device_(device) {
+    RenderAssets::RegisterKinds();
+    RenderDevice::SetCurrent(&device_);
+}
+
+RenderModule::~RenderModule() {
+    if (RenderDevice::Current() == &device_) RenderDevice::SetCurrent(nullptr);
+}
+
+void RenderModule::OnRender() {
+    renderer_.RenderAll(device_, Screen::width(), Screen::height());
+    frameOpen_ = true;
+}
+
+void RenderModule::OnFrameEnd() {
+    if (!frameOpen_) return;
+    ScreenCapture::WritePending();
+    device_.EndFrame();
+    frameOpen_ = false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/RuntimeModule.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace Engine {
+
+class RenderDevice;
+
+// The renderer's part of the frame: draws every camera into the device (3D, before the UI's
+// module draws on top) and shows the frame at its end. Registers the render asset kinds and makes
+// its device current.
+class RenderModule final : public RuntimeModule {
+public:
+    explicit RenderModule(RenderDevice& device);
+    ~RenderModule() override;
+    RenderModule(const RenderModule&) = delete;
+    RenderModule& operator=(const RenderModule&) = delete;
+
+    void OnRender() override;
+    void OnFrameEnd() override;
+
+    [[nodiscard]] RenderDevice& Device() { return device_; }
+
+private:
+    RenderDevice& device_;
+    SceneRenderer renderer_;
+    bool frameOpen_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,29 @@
+#include "engine/render/SceneRenderSettings.h"
+
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace Engine {
+
+void SceneRenderSettings::Describe(TypeBuilder<SceneRenderSettings>& type) {
+    type.Name("SceneRenderSettings")
+        .Order(-1000)
+        .Field("fog", &SceneRenderSettings::fog)
+        .Field("fogColor", &SceneRenderSettings::fogColor)
+        .Field("fogStartDistance", &SceneRenderSettings::fogStartDistance)
+        .Field("fogEndDistance", &SceneRenderSettings::fogEndDistance);
+}
+
+void SceneRenderSettings::Apply() const {
+    RenderSettings::fog(fog);
+    RenderSettings::fogMode(FogMode::Linear);
+    RenderSettings::fogColor(fogColor);
+    RenderSettings::fogStartDistance(fogStartDistance);
+    RenderSettings::fogEndDistance(fogEndDistance);
+}
+
+void SceneRenderSettings::OnEnable() { Apply(); }
+
+}  // namespace Engine
+
+ENGINE_REGISTER_TYPE(Engine::SceneRenderSettings)

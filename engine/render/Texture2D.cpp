@@ -1,0 +1,100 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace Engine {
+namespace {
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height) : width_(width), height_(height) {
+    if (width <= 0 || height <= 0) {
+        throw std::invalid_argument("texture size must be positive, got " + std::to_string(width) + "x" +
+                                    std::to_string(height));
+    }
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    pixels_[i] = ToByte(color.r);
+    pixels_[i + 1] = ToByte(color.g);
+    pixels_[i + 2] = ToByte(color.b);
+    pixels_[i + 3] = ToByte(color.a);
+}
+
+void Texture2D::Fill(const Color& color) {
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, color);
+    }
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<std::uint8_t> png;
+    const int stride = width_ * 4;
+    // Image rows run top-down; ours bottom-up: start at the last row and step backwards.
+    const std::uint8_t* lastRow = pixels_.data() + static_cast<std::size_t>(height_ - 1) * static_cast<std::size_t>(stride);
+    stbi_write_png_to_func(AppendBytes, &png, width_, height_, 4, lastRow, -stride);
+    return png;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (data == nullptr) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "not an image";
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture2D>(w, h);
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(data + static_cast<std::size_t>(h - 1 - row) * stride, stride,
+                    texture->pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * stride));
+    }
+    stbi_image_free(data);
+    return texture;
+}
+
+bool Texture2D::WritePng(const std::filesystem::path& file, std::string& error) const {
+    const auto png = EncodeToPNG();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        error = "could not write '" + file.string() + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,156 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Screen.h"
+
+namespace Engine {
+namespace {
+
+Window*& CurrentWindow() {
+    static Window* window = nullptr;
+    return window;
+}
+
+void SendPause(bool paused) {
+    if (Runtime::HasCurrent()) Runtime::Current().SendApplicationPause(paused);
+}
+
+void SendFocus(bool focused) {
+    if (Runtime::HasCurrent()) Runtime::Current().SendApplicationFocus(focused);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+    std::unique_ptr<Window> window(new Window());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (window->window_ == nullptr) {
+        error = std::string("could not open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (window->context_ == nullptr) {
+        error = std::string("could not create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Pacing to the target frame rate is the frame loop's; a refused swap interval is not an error.
+    SDL_GL_SetSwapInterval(1);
+    window->fullscreen_ = options.fullscreen;
+    window->UpdateScreenSize();
+    CurrentWindow() = window.get();
+    return window;
+}
+
+Window::~Window() {
+    if (CurrentWindow() == this) CurrentWindow() = nullptr;
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+Window* Window::Current() { return CurrentWindow(); }
+
+void Window::Present() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("render: could not change fullscreen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    Screen::SetFullScreen(fullscreen);
+    UpdateScreenSize();
+}
+
+void Window::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void Window::UpdateScreenSize() const {
+    Screen::SetSize(drawableWidth(), drawableHeight());
+    Screen::SetFullScreen(fullscreen_);
+}
+
+bool Window::HandleFullscreenKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key != SDLK_F11 && !altEnter) return false;
+    ToggleFullscreen();
+    return true;
+}
+
+bool Window::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
+            return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SendPause(true);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SendPause(false);
+            return true;
+        case SDL_WINDOWEVENT:
+            break;
+        default:
+            return false;
+    }
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SendFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SendFocus(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            SendPause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            if (minimised_) SendPause(false);
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace Engine

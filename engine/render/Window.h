@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "Infinite Spiralrun 3D";
+};
+
+// The game's SDL window with its OpenGL ES 3.0 context. Window events reach the runtime as quit,
+// focus and pause; F11 and Alt+Enter toggle fullscreen.
+class Window {
+public:
+    // Null with `error` set to one line (no display, or SDL's reason the context failed).
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void Present();
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen();
+    [[nodiscard]] bool fullscreen() const { return fullscreen_; }
+    [[nodiscard]] int drawableWidth() const;
+    [[nodiscard]] int drawableHeight() const;
+
+    // Handles window, quit and app-lifecycle events; true when the event was one of those.
+    bool HandleEvent(const SDL_Event& event);
+    // True for the keys that toggle fullscreen (handled here, not passed on as input).
+    bool HandleFullscreenKey(const SDL_Event& event);
+
+    [[nodiscard]] static Window* Current();
+    [[nodiscard]] SDL_Window* Native() const { return window_; }
+
+private:
+    Window() = default;
+    void UpdateScreenSize() const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool minimised_ = false;
+};
+
+}  // namespace Engine
