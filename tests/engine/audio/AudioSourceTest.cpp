@@ -1,0 +1,231 @@
+#include "engine/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Time.h"
+#include "engine/scene/AssetDatabase.h"
+#include "tests/support/SceneHarness.h"
+
+namespace {
+
+using Engine::AudioClip;
+using Engine::AudioSource;
+
+std::shared_ptr<AudioClip> Tone(const char* name, double seconds) {
+    constexpr int rate = 8000;
+    std::vector<float> pcm(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.5f * std::sin(0.1f * static_cast<float>(i));
+    return std::make_shared<AudioClip>(name, 1, rate, std::move(pcm));
+}
+
+// A source on the headless device, whose clock is the harness' real time.
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() {
+        harness.runtime().AddModule(&module);
+        source = harness.Create("Speaker")->AddComponent<AudioSource>();
+        source->clip(clip);
+    }
+    ~AudioSourceTest() override { harness.runtime().RemoveModule(&module); }
+
+    [[nodiscard]] float Gain() { return module.Device().Gain(0); }
+
+    Engine::AudioModule module{Engine::AudioModule::Output::Headless};
+    Testing::SceneHarness harness;
+    std::shared_ptr<AudioClip> clip = Tone("Tone", 1.0);
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioSourceTest, StartsSilentAndPlaysFromTheBeginning) {
+    EXPECT_FALSE(source->playOnAwake());
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+    harness.Step(15, 0.02);
+    EXPECT_NEAR(source->time(), 0.3f, 1e-4f);
+}
+
+TEST_F(AudioSourceTest, PauseAndUnPauseKeepThePosition) {
+    source->Play();
+    harness.Step(10, 0.025);
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    harness.Step(20, 0.05);
+    EXPECT_NEAR(source->time(), 0.25f, 1e-4f);
+
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.25f, 1e-4f);
+    harness.Step(10, 0.025);
+    EXPECT_NEAR(source->time(), 0.5f, 1e-4f);
+}
+
+TEST_F(AudioSourceTest, UnPauseOfASourceThatIsNotPausedDoesNothing) {
+    source->UnPause();
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    harness.Step(10, 0.02);
+    source->UnPause();
+    EXPECT_NEAR(source->time(), 0.2f, 1e-4f);
+}
+
+TEST_F(AudioSourceTest, PlaybackFollowsRealTimeWhileTheGameIsPaused) {
+    Engine::Time::timeScale(0);
+    source->Play();
+    harness.Step(10, 0.03);
+    EXPECT_NEAR(source->time(), 0.3f, 1e-4f);
+    Engine::Time::timeScale(1);
+}
+
+TEST_F(AudioSourceTest, LoopingSourceWrapsAndOneShotEnds) {
+    struct Case {
+        bool loop;
+        double after;
+        bool playing;
+        float time;
+    };
+    const Case cases[] = {
+        {true, 1.25, true, 0.25f}, {true, 3.5, true, 0.5f}, {false, 0.75, true, 0.75f}, {false, 1.25, false, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loop " << c.loop << " after " << c.after);
+        source->loop(c.loop);
+        source->Play();
+        harness.StepSeconds(c.after, 0.05);
+        EXPECT_EQ(source->isPlaying(), c.playing);
+        EXPECT_NEAR(source->time(), c.time, 1e-3f);
+        source->Stop();
+    }
+}
+
+TEST_F(AudioSourceTest, TurningLoopOnWhilePlayingKeepsThePosition) {
+    source->Play();
+    harness.Step(16, 0.05);
+    source->loop(true);
+    EXPECT_NEAR(source->time(), 0.8f, 1e-3f);
+    harness.Step(8, 0.05);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.2f, 1e-3f);
+}
+
+TEST_F(AudioSourceTest, MuteSilencesWithoutStopping) {
+    source->volume(0.6f);
+    source->Play();
+    EXPECT_FLOAT_EQ(Gain(), 0.6f);
+    source->mute(true);
+    harness.Step(10, 0.02);
+    EXPECT_FLOAT_EQ(Gain(), 0.0f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.2f, 1e-4f);
+    source->mute(false);
+    EXPECT_FLOAT_EQ(Gain(), 0.6f);
+}
+
+TEST_F(AudioSourceTest, VolumeIsClampedToTheUnitRange) {
+    source->Play();
+    for (const auto& [asked, kept] : {std::pair{1.5f, 1.0f}, {-0.5f, 0.0f}, {0.25f, 0.25f}}) {
+        source->volume(asked);
+        EXPECT_FLOAT_EQ(source->volume(), kept);
+        EXPECT_FLOAT_EQ(Gain(), kept);
+    }
+}
+
+TEST_F(AudioSourceTest, StopRewindsAndPlayRestarts) {
+    source->Play();
+    harness.Step(10, 0.03);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+    harness.Step(5, 0.03);
+    source->Play();
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, PlayWhilePlayingOrPausedStartsOver) {
+    source->Play();
+    harness.Step(10, 0.03);
+    source->Play();
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+    harness.Step(10, 0.03);
+    source->Pause();
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, SettingTimeSeeksInEveryState) {
+    source->time(0.4f);  // stopped: the next Play starts there
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    EXPECT_NEAR(source->time(), 0.4f, 1e-4f);
+
+    source->time(0.1f);  // playing: seeks and keeps playing
+    EXPECT_TRUE(source->isPlaying());
+    harness.Step(5, 0.02);
+    EXPECT_NEAR(source->time(), 0.2f, 1e-4f);
+
+    source->Pause();  // paused: seeks and stays paused
+    source->time(0.7f);
+    harness.Step(5, 0.02);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.7f, 1e-4f);
+    source->UnPause();
+    harness.Step(5, 0.02);
+    EXPECT_NEAR(source->time(), 0.8f, 1e-4f);
+}
+
+TEST_F(AudioSourceTest, ANewClipStopsTheOldOne) {
+    source->Play();
+    source->clip(Tone("Other", 0.5));
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->clip()->name, "Other");
+    source->clip(nullptr);
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, DisablingStopsAndDestroyingFreesTheChannel) {
+    source->Play();
+    source->enabled(false);
+    EXPECT_FALSE(source->isPlaying());
+
+    source->enabled(true);
+    source->Play();
+    Engine::Object::Destroy(source);
+    harness.Step();
+    AudioSource* next = harness.Create("Next")->AddComponent<AudioSource>();
+    next->clip(clip);
+    next->Play();
+    EXPECT_TRUE(next->isPlaying());
+    EXPECT_EQ(module.Device().AcquireChannel(), 1) << "the destroyed source's channel went back to the device";
+}
+
+// Scene files configure sources; playOnAwake starts the clip when the object comes alive.
+TEST(AudioSourceSceneTest, FieldsLoadFromASceneFile) {
+    Engine::AudioModule module(Engine::AudioModule::Output::Headless);
+    Testing::SceneHarness harness;
+    Engine::AssetDatabase::Add("audio/test-tone.clip", Tone("Tone", 2.0));
+    harness.LoadScene(R"({"objects": [
+        {"name": "Jukebox", "components": [{"type": "AudioSource", "fields":
+            {"clip": "audio/test-tone.clip", "loop": true, "volume": 0.5, "mute": true, "playOnAwake": true}}]},
+        {"name": "Quiet", "components": [{"type": "AudioSource", "fields": {"clip": "audio/test-tone.clip"}}]}]})");
+    harness.Step();
+
+    auto* jukebox = harness.scene().Find("Jukebox")->GetComponent<AudioSource>();
+    EXPECT_TRUE(jukebox->isPlaying());
+    EXPECT_TRUE(jukebox->loop());
+    EXPECT_FLOAT_EQ(jukebox->volume(), 0.5f);
+    EXPECT_TRUE(jukebox->mute());
+    EXPECT_EQ(jukebox->clip()->name, "Tone");
+    EXPECT_FALSE(harness.scene().Find("Quiet")->GetComponent<AudioSource>()->isPlaying());
+    Engine::AssetDatabase::Clear();
+}
+
+}  // namespace
