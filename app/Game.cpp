@@ -21,8 +21,11 @@ namespace {
 // Scenes tried in turn when --scene is not given.
 constexpr const char* startupScenes[] = {"Game", "RenderSandbox"};
 
-// The assets folder next to an installed binary, else the source tree's.
-std::filesystem::path FindAssets(const char* argv0) {
+// SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary, else the source tree's.
+std::filesystem::path FindAssets() {
+    if (const char* overridden = std::getenv("SPIRALRUN_ASSETS_DIR"); overridden != nullptr && *overridden != '\0') {
+        return overridden;
+    }
     std::error_code error;
     const auto exe = std::filesystem::canonical("/proc/self/exe", error);
     if (!error) {
@@ -30,7 +33,6 @@ std::filesystem::path FindAssets(const char* argv0) {
             if (std::filesystem::is_directory(candidate)) return std::filesystem::weakly_canonical(candidate);
         }
     }
-    (void)argv0;
     return std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets";
 }
 
@@ -61,7 +63,7 @@ std::string Game::StartupScene() const {
 
 int Game::Run() {
     if (!ApplyPlatformOptions()) return 1;
-    Engine::AssetDatabase::SetRoot(FindAssets(nullptr));
+    Engine::AssetDatabase::SetRoot(FindAssets());
     Engine::Random::InitState(options_.seed.value_or(
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
     Engine::Prefs::Open(Engine::Application::persistentDataPath() / "prefs.sqlite3");

@@ -53,9 +53,12 @@ public:
         return *this;
     }
 
-    // A field read and written through accessors (Transform's Euler angles, say).
-    template <typename V>
-    TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(const V&)) {
+    // A field read and written through accessors (Transform's Euler angles, say). The getter may
+    // return by value or by const reference; the setter may take either.
+    template <typename G, typename S>
+    TypeBuilder& Property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
+        using V = std::remove_cvref_t<G>;
+        static_assert(std::is_same_v<V, std::remove_cvref_t<S>>, "getter and setter disagree on the type");
         using Codec = FieldCodec<V>;
         FieldInfo field;
         field.name = std::move(name);

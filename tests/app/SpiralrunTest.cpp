@@ -1,0 +1,85 @@
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the built game with `arguments` (and environment assignments in front), both streams captured.
+Outcome RunGame(const std::string& environment, const std::string& arguments) {
+    const std::string command = "env " + environment + " " + SPIRALRUN_EXECUTABLE + " " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+class SpiralrunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("spiralrun-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "assets" / "scenes");
+        std::filesystem::create_directories(root / "data");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void WriteScene(const std::string& name, const std::string& json) {
+        std::ofstream(root / "assets" / "scenes" / (name + ".json")) << json;
+    }
+    std::string Env() const {
+        return "SPIRALRUN_ASSETS_DIR=" + (root / "assets").string() + " SDL_AUDIODRIVER=dummy";
+    }
+    std::string DataDir() const { return "--data-dir " + (root / "data").string(); }
+    std::filesystem::path root;
+};
+
+TEST_F(SpiralrunTest, ABadOptionOrValueIsOneLineAndExitCodeTwo) {
+    for (const char* arguments : {"--bogus", "--difficulty impossible", "--size 12by34", "--seconds -3", "--seed x"}) {
+        const Outcome outcome = RunGame(Env(), arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << arguments << "\n" << outcome.output;
+        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+    }
+}
+
+TEST_F(SpiralrunTest, ABrokenSceneFileStopsTheGameWithTheFileObjectAndField) {
+    WriteScene("Broken", R"({"objects": [{"name": "Root", "children": [{"name": "Leaf",
+        "transform": {"localScale": "big"}}]}]})");
+    const Outcome outcome = RunGame(Env(), "--headless --seconds 1 --scene Broken " + DataDir());
+    EXPECT_NE(outcome.exitCode, 0);
+    EXPECT_NE(outcome.output.find("scenes/Broken.json"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("Root/Leaf"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("localScale"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("summary:"), std::string::npos);
+}
+
+TEST_F(SpiralrunTest, HeadlessRunStepsTheSceneAndPrintsOneSummaryLine) {
+    WriteScene("Empty", R"({"objects": [{"name": "Nothing"}]})");
+    const Outcome outcome = RunGame(Env(), "--headless --seconds 2 --scene Empty " + DataDir());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("summary: distance="), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("frames=120 "), std::string::npos) << outcome.output;
+}
+
+TEST_F(SpiralrunTest, WithoutADisplayAndWithoutHeadlessItSaysSoAndFails) {
+    WriteScene("Empty", R"({"objects": []})");
+    const Outcome outcome = RunGame("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Env(), "--scene Empty " + DataDir());
+    EXPECT_NE(outcome.exitCode, 0);
+    EXPECT_NE(outcome.output.find("display"), std::string::npos) << outcome.output;
+}
+
+}  // namespace
