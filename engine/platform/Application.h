@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,21 +10,31 @@ namespace Engine {
 enum class RuntimePlatform { Linux, Windows, macOS, Android, iOS };
 
 // Facts and actions of the running application. The platform id can be overridden from the
-// command line so the phone paths run on a desktop.
+// command line so the phone paths run on a desktop. Main thread only.
 class Application {
 public:
+    // Hands an already vetted URL to a browser; returns whether that worked.
+    using UrlOpener = std::function<bool(std::string_view url)>;
+
+    // The platform of the build unless overridden.
     [[nodiscard]] static RuntimePlatform platform();
     static void platform(RuntimePlatform value);
     [[nodiscard]] static bool isMobilePlatform();
+    // Frames per second the frame loop aims for: 60 unless set; -1 (any value <= 0) runs unpaced.
     [[nodiscard]] static int targetFrameRate();
     static void targetFrameRate(int value);
-    // The folder the preference store and service files live in (XDG data folder or --data-dir).
+    // The folder the preference store and service files live in: $XDG_DATA_HOME/infinite-spiralrun-3d,
+    // ~/.local/share/infinite-spiralrun-3d or the override (--data-dir). Created on first use.
     [[nodiscard]] static const std::filesystem::path& persistentDataPath();
+    // Overrides the folder; an empty path goes back to the default.
     static void persistentDataPath(std::filesystem::path value);
     [[nodiscard]] static std::string productName() { return "Infinite Spiralrun 3D"; }
     // Opens http and https URLs in the desktop's browser; anything else is refused with a warning.
     // Returns whether it was handed to the browser.
     static bool OpenURL(std::string_view url);
+    // Replaces the desktop browser (tests, other front ends); an empty function restores it.
+    static void SetUrlOpener(UrlOpener opener);
+    // Asks the current runtime to stop after this frame; does nothing when no runtime is running.
     static void Quit();
     [[nodiscard]] static std::string_view PlatformName(RuntimePlatform value);
 };
