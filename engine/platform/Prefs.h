@@ -11,8 +11,11 @@ namespace Engine {
 class Prefs {
 public:
     // Opens (or creates) the store file; a damaged file is set aside under a new name, logged, and the
-    // game starts with defaults. Called by the application at start-up and by tests.
+    // game starts with defaults. Values set before Open stay, as changes not yet saved. A file that
+    // cannot be opened now (missing folder, no permission) is logged and tried again by Save.
+    // Called by the application at start-up and by tests. Main thread only, like everything here.
     static void Open(const std::filesystem::path& file);
+    // Saves what is pending, then forgets the store and every value.
     static void Close();
     [[nodiscard]] static bool IsOpen();
 

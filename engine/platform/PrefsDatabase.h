@@ -1,0 +1,86 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+using PrefValue = std::variant<int, float, std::string>;
+using PrefEntries = std::map<std::string, PrefValue, std::less<>>;
+
+struct SqliteStatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+};
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementDeleter>;
+
+// One key to write: the new value, or null to delete the key.
+struct PrefChange {
+    std::string_view key;
+    const PrefValue* value;
+};
+
+// The preference store's SQLite file: opened with a health check, written in single transactions.
+// A damaged file is closed and renamed aside (with its -wal and -shm files) before a fresh one is made.
+class PrefsDatabase {
+public:
+    struct Opened {
+        std::unique_ptr<PrefsDatabase> database;  // null when the file cannot be used now
+        PrefEntries entries;
+        std::string error;  // why `database` is null
+    };
+
+    static Opened Open(const std::filesystem::path& file);
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    // One transaction: everything cleared first when asked, then each change. Returns the error on
+    // failure, in which case nothing of it reached the file.
+    [[nodiscard]] std::optional<std::string> Write(bool clearFirst, const std::vector<PrefChange>& changes);
+
+private:
+    enum class Health { Ready, Damaged, Unusable };
+    struct Attempt {
+        Opened opened;
+        Health health = Health::Ready;
+    };
+
+    struct Problem {
+        Health health;
+        std::string reason;
+    };
+
+    PrefsDatabase(sqlite3* connection, std::filesystem::path file);
+    static Attempt Connect(const std::filesystem::path& file);
+    [[nodiscard]] std::optional<Problem> Check();
+    [[nodiscard]] std::optional<Problem> ReadExisting(PrefEntries& entries);
+    [[nodiscard]] std::optional<Problem> PrepareForWriting();
+    [[nodiscard]] Problem FromCode(int code) const;
+    [[nodiscard]] Problem NotOurs() const;
+    [[nodiscard]] bool Run(sqlite3_stmt* statement);
+    [[nodiscard]] bool WriteChange(const PrefChange& change);
+    [[nodiscard]] std::string FailTransaction();
+
+    sqlite3* connection_;
+    std::filesystem::path file_;
+    std::string lastError_;
+    SqliteStatement select_;
+    SqliteStatement upsert_;
+    SqliteStatement remove_;
+    SqliteStatement clear_;
+    SqliteStatement begin_;
+    SqliteStatement commit_;
+    SqliteStatement rollback_;
+};
+
+}  // namespace Engine
