@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiInputFrame.h"
+
+namespace Engine {
+
+class Selectable;
+
+// Routes pointers and keys to the interface. The selected object is the interface focus: arrows,
+// Tab and the gamepad move it, Enter, Space and the gamepad's A submit it, and text goes to a
+// focused input field. Pointer and touch hits reach the topmost raycast target whose groups block
+// raycasts; its nearest selectable receives the events and decides by being interactable.
+class EventSystem : public Component {
+    ENGINE_COMPONENT(EventSystem)
+public:
+    static void Describe(TypeBuilder<EventSystem>& type);
+
+    // Receives the focus when the system starts.
+    Ref<GameObject> firstSelectedGameObject;
+
+    // The enabled event system, or null.
+    [[nodiscard]] static EventSystem* current();
+
+    [[nodiscard]] GameObject* currentSelectedGameObject() const;
+    // Moves the focus; null clears it. The old selectable is told first, then the new one.
+    void SetSelectedGameObject(GameObject* object);
+
+    // Delivers one frame of input.
+    void Process(const UiInputFrame& frame);
+    // The object of the topmost raycast target under a screen point, or null.
+    [[nodiscard]] static GameObject* RaycastTop(const Vector2& screenPoint);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override;
+
+private:
+    struct PointerState {
+        Ref<Selectable> hovered;
+        Ref<Selectable> pressed;
+    };
+
+    [[nodiscard]] GameObject* Raycast(const Vector2& screenPoint);
+    void ProcessPointer(const UiPointer& pointer);
+    void ReleasePointer(int id);
+    void Hover(PointerState& state, Selectable* target);
+    void ProcessKeys(const std::vector<UiKey>& keys, const std::string& text);
+    void Navigate(UiKey key);
+    void Submit();
+    [[nodiscard]] Selectable* SelectedSelectable() const;
+    [[nodiscard]] std::vector<Selectable*> Navigable() const;
+
+    Ref<GameObject> selected_;
+    std::map<int, PointerState> pointers_;
+    std::vector<Canvas::Element> elements_;  // the frame's raycast targets, reused
+    std::vector<Canvas*> roots_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Asset.h"
+
+namespace Engine {
+
+class Texture2D;
+
+// A DejaVu face from the system's fonts (fonts-dejavu-core) with a glyph cache: every glyph is
+// rasterised once per pixel size into one atlas texture, so all text of a font draws in one batch.
+class Font final : public Asset {
+public:
+    // One cached glyph: where it sits in the atlas and how it sits on the line, in pixels.
+    struct Glyph {
+        Vector4 uv{0.0f};      // min uv (xy), max uv (zw)
+        Vector2 size{0, 0};    // quad size; its top is at the ascent line
+        float advance = 0;
+    };
+
+    // The face by file name without extension ("DejaVuSans-Bold"); null and one error when the
+    // name is not a plain file name or the file cannot be opened.
+    [[nodiscard]] static std::shared_ptr<Font> Load(std::string_view face);
+    // DejaVu Sans, loaded once.
+    [[nodiscard]] static std::shared_ptr<Font> Default();
+    // The folder faces are read from.
+    [[nodiscard]] static std::string FaceFolder();
+
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    [[nodiscard]] const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
+    [[nodiscard]] float Kerning(char32_t previous, char32_t next, int pixelSize);
+    [[nodiscard]] float Ascent(int pixelSize);
+    [[nodiscard]] float LineHeight(int pixelSize);
+
+    [[nodiscard]] const std::shared_ptr<Texture2D>& atlas() const;
+    // Texture coordinates of an always-opaque texel, for carets and underlines.
+    [[nodiscard]] Vector2 SolidUv() const;
+    // Raised each time the atlas filled up and was started again.
+    [[nodiscard]] std::uint64_t generation() const;
+
+private:
+    Font();
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace Engine

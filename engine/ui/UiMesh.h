@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/ui/UiVertex.h"
+
+namespace Engine {
+
+class Texture2D;
+
+// The interface of one frame as triangles, grouped into batches of consecutive quads that share
+// a texture, so the device draws each batch with one call. A null texture means plain colour.
+class UiMesh {
+public:
+    struct Batch {
+        std::shared_ptr<Texture2D> texture;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+    };
+
+    void Clear();
+    // Corners in order lower-left, upper-left, upper-right, lower-right.
+    void AddQuad(const std::array<UiVertex, 4>& corners, const std::shared_ptr<Texture2D>& texture);
+
+    [[nodiscard]] const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return indices_; }
+    [[nodiscard]] const std::vector<Batch>& Batches() const { return batches_; }
+
+private:
+    std::vector<UiVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<Batch> batches_;
+};
+
+}  // namespace Engine
