@@ -9,6 +9,7 @@
 #include "engine/core/RuntimeModule.h"
 #include "engine/core/SteadyClock.h"
 #include "engine/core/TimeState.h"
+#include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeInfo.h"
 
@@ -261,6 +262,8 @@ void Runtime::SendApplicationPause(bool paused) {
         if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         Guard(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     }
+    // A paused app may be killed without warning: keep what the pause hooks just stored.
+    if (paused && Prefs::IsOpen()) Prefs::Save();
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
