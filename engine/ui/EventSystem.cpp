@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiInputReader.h"
 
 namespace Engine {
 
@@ -75,13 +76,15 @@ void EventSystem::OnEnable() { EnabledSystems().push_back(this); }
 
 void EventSystem::OnDisable() {
     std::erase(EnabledSystems(), this);
-    for (auto& [id, state] : pointers_) Hover(state, nullptr);
+    for (auto& [id, state] : pointers_) Forget(state);
     pointers_.clear();
 }
 
 void EventSystem::OnStart() {
     if (GameObject* first = firstSelectedGameObject.Get()) SetSelectedGameObject(first);
 }
+
+void EventSystem::OnUpdate() { Process(UiInputReader::Read()); }
 
 GameObject* EventSystem::currentSelectedGameObject() const { return selected_.Get(); }
 
@@ -110,7 +113,7 @@ void EventSystem::Process(const UiInputFrame& frame) {
             ++it;
             continue;
         }
-        Hover(it->second, nullptr);
+        Forget(it->second);
         it = pointers_.erase(it);
     }
     ProcessKeys(frame.keys, frame.text);
@@ -142,6 +145,13 @@ void EventSystem::ProcessPointer(const UiPointer& pointer) {
         }
         if (!pointer.hovers) Hover(state, nullptr);
     }
+}
+
+// A pointer that is gone (a cancelled touch) lets go without clicking.
+void EventSystem::Forget(PointerState& state) {
+    if (Selectable* pressed = state.pressed.Get()) pressed->OnPointerUp();
+    state.pressed = nullptr;
+    Hover(state, nullptr);
 }
 
 void EventSystem::Hover(PointerState& state, Selectable* target) {

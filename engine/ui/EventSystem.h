@@ -40,6 +40,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
+    // Reads this frame's Input and delivers it.
+    void OnUpdate() override;
 
 private:
     struct PointerState {
@@ -49,7 +51,7 @@ private:
 
     [[nodiscard]] GameObject* Raycast(const Vector2& screenPoint);
     void ProcessPointer(const UiPointer& pointer);
-    void ReleasePointer(int id);
+    void Forget(PointerState& state);
     void Hover(PointerState& state, Selectable* target);
     void ProcessKeys(const std::vector<UiKey>& keys, const std::string& text);
     void Navigate(UiKey key);

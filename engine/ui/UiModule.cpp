@@ -1,0 +1,102 @@
+#include "engine/ui/UiModule.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+namespace Engine {
+
+namespace {
+constexpr const char* shaderPath = "shaders/Ui.json";
+}  // namespace
+
+UiModule::UiModule() = default;
+UiModule::~UiModule() = default;
+
+void UiModule::OnRender() {
+    Build();
+    if (RenderDevice* device = RenderDevice::Current()) Submit(*device);
+}
+
+void UiModule::Build() {
+    Canvas::LayoutAll();
+    mesh_.Clear();
+    for (Canvas* canvas : Canvas::Roots()) {
+        selectables_ = canvas->GetComponentsInChildren<Selectable>();
+        Selectable::ApplyTints(selectables_);
+        elements_.clear();
+        canvas->CollectElements(elements_);
+        const float scale = canvas->scaleFactor();
+        for (const Canvas::Element& element : elements_) {
+            if (element.group.alpha > 0) element.graphic->Draw(mesh_, element.group.alpha, scale);
+        }
+    }
+}
+
+bool UiModule::LoadShader() {
+    if (shader_) return true;
+    if (shaderFailed_) return false;
+    try {
+        shader_ = AssetDatabase::Load<Shader>(shaderPath);
+    } catch (const SceneLoadError& error) {
+        shaderFailed_ = true;
+        Log::Error(std::string("ui: the interface is not drawn: ") + error.what());
+        return false;
+    }
+    return true;
+}
+
+void UiModule::Submit(RenderDevice& device) {
+    if (mesh_.Batches().empty() || !LoadShader()) return;
+    CameraView view;
+    view.projection = glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,
+                                 static_cast<float>(Screen::height()), -1.0f, 1.0f);
+    view.clearColor = false;
+    view.clearDepth = true;
+    device.BeginCamera(view);
+    const auto& batches = mesh_.Batches();
+    if (draws_.size() < batches.size()) draws_.resize(batches.size());
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        FillBatch(draws_[i], batches[i]);
+        DrawCommand command;
+        command.mesh = draws_[i].mesh.get();
+        command.material = draws_[i].material.get();
+        command.queue = RenderQueue::Transparent;
+        device.Draw(command);
+    }
+}
+
+// Each batch is a run of whole quads, so its vertices are one contiguous range.
+void UiModule::FillBatch(BatchDraw& draw, const UiMesh::Batch& batch) {
+    if (!draw.mesh) draw.mesh = std::make_shared<Mesh>();
+    if (!draw.material) draw.material = std::make_shared<Material>(shader_);
+    Mesh& mesh = *draw.mesh;
+    const std::uint32_t firstVertex = batch.firstIndex / 6 * 4;
+    const std::uint32_t vertexCount = batch.indexCount / 6 * 4;
+    mesh.vertices.resize(vertexCount);
+    mesh.uv.resize(vertexCount);
+    mesh.colors.resize(vertexCount);
+    mesh.normals.clear();
+    const auto& vertices = mesh_.Vertices();
+    for (std::uint32_t i = 0; i < vertexCount; ++i) {
+        const UiVertex& v = vertices[firstVertex + i];
+        mesh.vertices[i] = Vector3(v.position, 0);
+        mesh.uv[i] = v.uv;
+        mesh.colors[i] = v.color;
+    }
+    mesh.triangles.resize(batch.indexCount);
+    const auto& indices = mesh_.Indices();
+    for (std::uint32_t i = 0; i < batch.indexCount; ++i) mesh.triangles[i] = indices[batch.firstIndex + i] - firstVertex;
+    mesh.MarkChanged();
+    if (draw.material->mainTexture() != batch.texture) draw.material->mainTexture(batch.texture);
+}
+
+}  // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/RuntimeModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiMesh.h"
+
+namespace Engine {
+
+class Material;
+class Mesh;
+class RenderDevice;
+class Selectable;
+class Shader;
+
+// The interface's part of the frame: after the 3D cameras, lays out every canvas, builds one mesh
+// of all visible elements and draws it over the scene through the current render device, one draw
+// per run of quads that share a texture. Add it after the render module.
+class UiModule final : public RuntimeModule {
+public:
+    UiModule();
+    ~UiModule() override;
+    UiModule(const UiModule&) = delete;
+    UiModule& operator=(const UiModule&) = delete;
+
+    void OnRender() override;
+
+    // Lays out and tessellates the canvases into Mesh() without drawing.
+    void Build();
+    // Draws the built mesh into `device` over whatever it holds.
+    void Submit(RenderDevice& device);
+    [[nodiscard]] const UiMesh& BuiltMesh() const { return mesh_; }
+
+private:
+    struct BatchDraw {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+    };
+    [[nodiscard]] bool LoadShader();
+    void FillBatch(BatchDraw& draw, const UiMesh::Batch& batch);
+
+    UiMesh mesh_;
+    std::vector<Canvas::Element> elements_;
+    std::vector<Selectable*> selectables_;
+    std::vector<BatchDraw> draws_;
+    std::shared_ptr<Shader> shader_;
+    bool shaderFailed_ = false;
+};
+
+}  // namespace Engine
