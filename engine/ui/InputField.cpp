@@ -1,10 +1,9 @@
 #include "engine/ui/InputField.h"
 
-#include <SDL.h>
-
 #include "engine/core/Time.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTextInput.h"
 #include "engine/ui/Utf8.h"
 
 namespace Engine {
@@ -15,15 +14,6 @@ constexpr float caretBlinkSeconds = 0.5f;
 bool IsDigit(char32_t cp) { return cp >= U'0' && cp <= U'9'; }
 bool IsLetter(char32_t cp) { return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z'); }
 
-// The platform's text input (and its on-screen keyboard on phones) follows the editing field.
-void PlatformTextInput(bool on) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (on) {
-        SDL_StartTextInput();
-    } else {
-        SDL_StopTextInput();
-    }
-}
 }  // namespace
 
 void InputField::Describe(TypeBuilder<InputField>& type) {
@@ -86,14 +76,14 @@ void InputField::BeginEdit() {
     if (editing_ || !IsInteractable()) return;
     editing_ = true;
     caret_ = static_cast<int>(codepoints_.size());
-    PlatformTextInput(true);
+    UiTextInput::Start();
     Refresh();
 }
 
 void InputField::EndEdit() {
     if (!editing_) return;
     editing_ = false;
-    PlatformTextInput(false);
+    UiTextInput::Stop();
     Refresh();
     OnEndEdit.Invoke(text_);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/input/Input.h"
+#include "engine/ui/UiTextInput.h"
 
 namespace Engine {
 
@@ -50,6 +51,7 @@ UiInputFrame UiInputReader::Read() {
     UiInputFrame frame;
     ReadPointers(frame);
     ReadKeys(frame);
+    frame.text = UiTextInput::Drain();
     return frame;
 }
 
