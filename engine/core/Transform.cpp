@@ -261,6 +261,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    ++changeCount_;
     OnTransformChanged();
     for (Transform* child : children_) child->MarkDirty();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     [[nodiscard]] Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
 
     [[nodiscard]] const Matrix4& localToWorldMatrix() const;
+    // Grows with every change to this transform or an ancestor; readers that cache world state compare it.
+    [[nodiscard]] std::uint64_t changeCount() const { return changeCount_; }
     [[nodiscard]] Matrix4 worldToLocalMatrix() const;
     [[nodiscard]] Vector3 TransformPoint(const Vector3& point) const;
     [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& point) const;
@@ -86,6 +89,7 @@ private:
     std::vector<Transform*> children_;
     mutable Matrix4 localToWorld_{1.0f};
     mutable bool dirty_ = true;
+    std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace Engine
