@@ -8,12 +8,13 @@ namespace Engine {
 
 // The persistent preference store: typed int, float and string entries (kinds kept apart), held in
 // memory and flushed by Save in one SQLite transaction. Saved at quit and when the app is paused.
+// Main thread only.
 class Prefs {
 public:
     // Opens (or creates) the store file; a damaged file is set aside under a new name, logged, and the
     // game starts with defaults. Values set before Open stay, as changes not yet saved. A file that
     // cannot be opened now (missing folder, no permission) is logged and tried again by Save.
-    // Called by the application at start-up and by tests. Main thread only, like everything here.
+    // Called by the application at start-up and by tests.
     static void Open(const std::filesystem::path& file);
     // Saves what is pending, then forgets the store and every value.
     static void Close();
