@@ -1,9 +1,5 @@
 #include "tween/Tween.h"
 
-#include <algorithm>
-
-#include "engine/core/Time.h"
-
 namespace Halvex::SimpleTween {
 
 Tween::Tween(float seconds) : duration(seconds >= minimumDuration ? seconds : minimumDuration) {}
@@ -26,17 +22,6 @@ std::shared_ptr<Tween> Tween::Ease(Easing curve) {
 std::shared_ptr<Tween> Tween::UseRealTime(bool realTime) {
     useRealTime = realTime;
     return shared_from_this();
-}
-
-void Tween::Update(float scaledDeltaTime) {
-    const float deltaTime = useRealTime ? Engine::Time::unscaledDeltaTime() : scaledDeltaTime;
-    if (delay > 0.0f) {
-        // The frame that ends the delay does not count towards progress.
-        delay -= deltaTime;
-        return;
-    }
-    t = std::clamp(t + deltaTime / duration, 0.0f, 1.0f);
-    SetValue(CalcEase(t));
 }
 
 }  // namespace Halvex::SimpleTween

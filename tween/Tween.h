@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "engine/core/Time.h"
 #include "tween/Easing.h"
 
 namespace Halvex::SimpleTween {
@@ -33,8 +35,17 @@ class Tween : public std::enable_shared_from_this<Tween> {
     [[nodiscard]] bool IsComplete() const { return t >= 1.0f; }
     [[nodiscard]] const SimpleTween::Callback& Callback() const { return callback; }
 
-    // One step of `scaledDeltaTime` seconds (the runner's frame time).
-    void Update(float scaledDeltaTime);
+    // One step of `scaledDeltaTime` seconds (the runner's frame time). Inline: called per tween per frame.
+    void Update(float scaledDeltaTime) {
+        const float deltaTime = useRealTime ? Engine::Time::unscaledDeltaTime() : scaledDeltaTime;
+        if (delay > 0.0f) {
+            // The frame that ends the delay does not count towards progress.
+            delay -= deltaTime;
+            return;
+        }
+        t = std::clamp(t + deltaTime / duration, 0.0f, 1.0f);
+        SetValue(CalcEase(t));
+    }
     [[nodiscard]] float CalcEase(float progress) const { return Evaluate(ease, progress); }
 
     static constexpr float minimumDuration = 0.01f;
