@@ -1,0 +1,174 @@
+#include "engine/ui/UiModule.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/HeadlessDevice.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/render/GlesTestContext.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::Vector2;
+using Testing::GlesTestContext;
+
+// Draws the scene's canvases over a black frame of the offscreen device and reads it back.
+class UiDrawTest : public testing::Test {
+protected:
+    UiDrawTest() {
+        Engine::RenderAssets::RegisterKinds();
+        Engine::Screen::SetSize(GlesTestContext::width, GlesTestContext::height);
+        ui.canvas()->GetComponent<Engine::Canvas>()->referenceResolution = {GlesTestContext::width,
+                                                                           GlesTestContext::height};
+    }
+
+    std::shared_ptr<Engine::Texture2D> Draw() {
+        Engine::GlesDevice* device = GlesTestContext::Device();
+        if (device == nullptr) return nullptr;
+        device->BeginFrame(GlesTestContext::width, GlesTestContext::height);
+        ui.harness().Step();
+        module.Build();
+        module.Submit(*device);
+        auto pixels = device->ReadPixels();
+        device->EndFrame();
+        return pixels;
+    }
+
+    // Pixels whose colour is within `tolerance` of `color`, over the whole frame.
+    static int CountNear(const Engine::Texture2D& frame, const Color& color, float tolerance) {
+        int count = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const Color p = frame.GetPixel(x, y);
+                if (std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
+                    std::abs(p.b - color.b) <= tolerance) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    }
+
+    Testing::UiTestScene ui;
+    Engine::UiModule module;
+};
+
+TEST_F(UiDrawTest, APanelCoversItsRectangleInItsColour) {
+    auto* image = ui.Panel("Panel", nullptr, {0, 0}, {40, 20})->GetComponent<Engine::Image>();
+    image->color = {1, 0, 0, 1};
+    auto frame = Draw();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(CountNear(*frame, {1, 0, 0, 1}, 0.02f), 40 * 20);
+    EXPECT_EQ(frame->GetPixel(80, 60), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(frame->GetPixel(10, 10), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(UiDrawTest, APanelTurned90DegreesAboutXCoversNoPixels) {
+    auto* image = ui.Panel("Panel", nullptr, {0, 0}, {60, 60})->GetComponent<Engine::Image>();
+    image->color = {0, 1, 0, 1};
+    image->transform()->localEulerAngles({90, 0, 0});
+    auto frame = Draw();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(CountNear(*frame, {0, 1, 0, 1}, 0.5f), 0);
+
+    image->transform()->localEulerAngles({60, 0, 0});  // the projection: half the height
+    frame = Draw();
+    EXPECT_EQ(CountNear(*frame, {0, 1, 0, 1}, 0.02f), 60 * 30);
+}
+
+TEST_F(UiDrawTest, TextRendersPixelsOfItsColour) {
+    auto* text = ui.Box("Label", nullptr, {0, 0}, {150, 60})->AddComponent<Engine::Text>();
+    text->font = Engine::Font::Load("DejaVuSans-Bold");
+    ASSERT_NE(text->font, nullptr);
+    text->text = "HUD 12.3m";
+    text->fontSize = 24;
+    text->color = {1, 1, 0, 1};
+    text->alignment = Engine::TextAnchor::MiddleCenter;
+    auto frame = Draw();
+    ASSERT_NE(frame, nullptr);
+    const int yellow = CountNear(*frame, {1, 1, 0, 1}, 0.05f);
+    EXPECT_GT(yellow, 100);  // solid glyph cores, not just antialiased edges
+    // Every lit pixel is a shade of the text's colour over black, and inside the label (5..155, 30..90).
+    int outside = 0, otherHue = 0;
+    for (int y = 0; y < frame->height(); ++y) {
+        for (int x = 0; x < frame->width(); ++x) {
+            const Color p = frame->GetPixel(x, y);
+            if (p == Color{0, 0, 0, 1}) continue;
+            if (!(x >= 5 && x < 155 && y >= 30 && y < 90)) ++outside;
+            if (std::abs(p.r - p.g) > 0.02f || p.b > 0.02f) ++otherHue;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(otherHue, 0);
+}
+
+TEST_F(UiDrawTest, AGroupsAlphaFadesItsChildren) {
+    Engine::GameObject* screen = ui.Box("Screen", nullptr, {0, 0}, {160, 120});
+    screen->AddComponent<Engine::CanvasGroup>()->alpha = 0.5f;
+    ui.Panel("Panel", screen, {0, 0}, {40, 40})->GetComponent<Engine::Image>()->color = {1, 1, 1, 1};
+    auto frame = Draw();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(frame->GetPixel(80, 60).r, 0.5f, 0.02f);
+    screen->GetComponent<Engine::CanvasGroup>()->alpha = 0;
+    frame = Draw();
+    EXPECT_EQ(frame->GetPixel(80, 60), (Color{0, 0, 0, 1}));
+}
+
+TEST_F(UiDrawTest, ASlicedImageKeepsItsBordersAndStretchesTheMiddle) {
+    // A 4×4 sprite: a one-pixel red border around a blue middle.
+    auto texture = std::make_shared<Engine::Texture2D>(4, 4);
+    texture->filterMode = Engine::FilterMode::Point;
+    texture->mipmaps = false;
+    texture->Fill({1, 0, 0, 1});
+    for (int y = 1; y < 3; ++y) {
+        for (int x = 1; x < 3; ++x) texture->SetPixel(x, y, {0, 0, 1, 1});
+    }
+    texture->Apply();
+    auto* image = ui.Panel("Button", nullptr, {0, 0}, {60, 40})->GetComponent<Engine::Image>();
+    image->sprite = Engine::Sprite::Create(texture);
+    image->type = Engine::ImageType::Sliced;
+    image->border = {1, 1, 1, 1};
+    image->pixelsPerUnitMultiplier = 0.25f;  // borders 4 units wide
+    auto frame = Draw();
+    ASSERT_NE(frame, nullptr);
+    // The panel spans x 50..110, y 40..80: red for 4 pixels at each edge, blue inside.
+    EXPECT_EQ(frame->GetPixel(51, 60), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(frame->GetPixel(108, 60), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(frame->GetPixel(80, 41), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(frame->GetPixel(80, 60), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(frame->GetPixel(55, 60), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(CountNear(*frame, {0, 0, 1, 1}, 0.02f), 52 * 32);
+}
+
+// ---- batching, through the headless device --------------------------------------------------------
+
+TEST(UiBatching, QuadsSharingATextureDrawInOneCall) {
+    Testing::UiTestScene ui;
+    Engine::RenderAssets::RegisterKinds();
+    for (int i = 0; i < 5; ++i) ui.Panel("Panel" + std::to_string(i), nullptr, {i * 50.0f, 0}, {40, 40});
+    auto* label = ui.Box("Label", nullptr, {0, 200}, {400, 50})->AddComponent<Engine::Text>();
+    label->text = "distance";
+    ui.Panel("Last", nullptr, {0, -200}, {40, 40});
+    ui.harness().Step();
+
+    Engine::HeadlessDevice device;
+    Engine::UiModule module;
+    device.BeginFrame(1920, 1080);
+    module.Build();
+    module.Submit(device);
+    device.EndFrame();
+    // Five plain panels, then the text's glyphs, then one more panel: three runs.
+    ASSERT_EQ(module.BuiltMesh().Batches().size(), 3u);
+    EXPECT_EQ(module.BuiltMesh().Batches()[0].indexCount, 5u * 6u);
+    EXPECT_EQ(device.Draws().size(), 3u);
+    EXPECT_EQ(device.Cameras().size(), 1u);
+    EXPECT_FALSE(device.Cameras()[0].clearColor);
+}
+
+}  // namespace
