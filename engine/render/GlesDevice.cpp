@@ -198,6 +198,9 @@ void UploadTexture(TextureGpu& gpu, const Texture2D& texture) {
 }  // namespace
 
 struct GlesDevice::State {
+    // Ids never repeat, so GPU copies made for an earlier device (context) are never reused.
+    static inline std::uint64_t lastId = 0;
+    std::uint64_t id = ++lastId;
     ContextAlive alive = std::make_shared<bool>(true);
     CameraView camera;
     Matrix4 viewProjection{1.0f};
@@ -254,7 +257,7 @@ void GlesDevice::BeginCamera(const CameraView& camera) {
 }
 
 void GlesDevice::PrepareShader(Shader& shader) {
-    if (shader.Gpu()) return;
+    if (shader.Gpu() && shader.Gpu()->deviceId == state_->id) return;
     const std::string what = "shader '" + shader.path + "'";
     GLuint vertex = CompileStage(GL_VERTEX_SHADER, shader.vertexSource, what + ": vertex stage '" + shader.vertexPath + "'");
     GLuint fragment = 0;
@@ -280,6 +283,7 @@ void GlesDevice::PrepareShader(Shader& shader) {
     glGetProgramiv(program->id, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) throw SceneLoadError(what + " did not link: " + InfoLog(program->id, true));
     CollectUniforms(*program);
+    program->deviceId = state_->id;
     state_->boundProgram = program->id;
     shader.Gpu() = std::move(program);
 }
@@ -304,7 +308,10 @@ void GlesDevice::ApplyPassState(const Shader& shader, RenderQueue queue) {
 unsigned GlesDevice::TextureFor(const Texture2D* texture) {
     if (texture == nullptr) texture = state_->white.get();
     auto& gpu = texture->Gpu();
-    if (!gpu) gpu = std::make_unique<TextureGpu>(state_->alive);
+    if (!gpu || gpu->deviceId != state_->id) {
+        gpu = std::make_unique<TextureGpu>(state_->alive);
+        gpu->deviceId = state_->id;
+    }
     auto& typed = static_cast<TextureGpu&>(*gpu);
     if (typed.version != texture->version()) UploadTexture(typed, *texture);
     return typed.id;
@@ -359,7 +366,10 @@ void GlesDevice::SetUniforms(const DrawCommand& command, const Shader& shader) {
 
 void GlesDevice::BindMesh(const Mesh& mesh) {
     auto& gpu = mesh.Gpu();
-    if (!gpu) gpu = std::make_unique<MeshGpu>(state_->alive);
+    if (!gpu || gpu->deviceId != state_->id) {
+        gpu = std::make_unique<MeshGpu>(state_->alive);
+        gpu->deviceId = state_->id;
+    }
     auto& typed = static_cast<MeshGpu&>(*gpu);
     if (typed.version != mesh.version()) {
         UploadMesh(typed, mesh);
@@ -372,7 +382,7 @@ void GlesDevice::Draw(const DrawCommand& command) {
     if (!command.mesh || !command.material || command.mesh->triangles.empty()) return;
     Shader* shader = command.material->shader().get();
     if (!shader || !shader->buildError.empty()) return;
-    if (!shader->Gpu()) {
+    if (!shader->Gpu() || shader->Gpu()->deviceId != state_->id) {
         try {
             PrepareShader(*shader);
         } catch (const SceneLoadError& error) {

@@ -10,6 +10,7 @@ class GpuResource {
 public:
     virtual ~GpuResource() = default;
     std::uint64_t version = 0;
+    std::uint64_t deviceId = 0;  // the device (and so the context) it was made in
 };
 
 }  // namespace Engine

@@ -12,6 +12,10 @@ std::optional<std::filesystem::path>& Pending() {
     static std::optional<std::filesystem::path> pending;
     return pending;
 }
+bool& LastWritten() {
+    static bool written = false;
+    return written;
+}
 }  // namespace
 
 std::shared_ptr<Texture2D> ScreenCapture::Capture() {
@@ -33,7 +37,12 @@ bool ScreenCapture::WritePng(const std::filesystem::path& file, std::string& err
     return picture->WritePng(file, error);
 }
 
-void ScreenCapture::WritePngAtFrameEnd(const std::filesystem::path& file) { Pending() = file; }
+void ScreenCapture::WritePngAtFrameEnd(const std::filesystem::path& file) {
+    Pending() = file;
+    LastWritten() = false;
+}
+
+bool ScreenCapture::LastPendingWritten() { return LastWritten(); }
 
 bool ScreenCapture::HasPending() { return Pending().has_value(); }
 
@@ -47,6 +56,7 @@ bool ScreenCapture::WritePending() {
         return false;
     }
     Log::Info("render: screenshot written to '" + file.string() + "'");
+    LastWritten() = true;
     return true;
 }
 

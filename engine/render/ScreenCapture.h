@@ -20,6 +20,8 @@ public:
     // Called by the render module before presenting; true when a pending capture was written.
     static bool WritePending();
     [[nodiscard]] static bool HasPending();
+    // Whether the last pending capture was written (false also when none has been made yet).
+    [[nodiscard]] static bool LastPendingWritten();
 };
 
 }  // namespace Engine

@@ -1,0 +1,26 @@
+#version 300 es
+precision highp float;
+
+// Soft round sprites: the quad's uv gives the distance from its centre.
+
+in vec2 v_uv;
+in vec4 v_color;
+in float v_depth;
+
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec3 _FogParams;  // start, end, on
+
+out vec4 fragColor;
+
+float FogKeep() {
+    if (_FogParams.z < 0.5) return 1.0;
+    return clamp((_FogParams.y - v_depth) / max(_FogParams.y - _FogParams.x, 1e-4), 0.0, 1.0);
+}
+
+void main() {
+    float r = length(v_uv - vec2(0.5)) * 2.0;
+    float soft = clamp(1.0 - r, 0.0, 1.0);
+    vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+    fragColor = vec4(c.rgb, c.a * soft * soft * FogKeep());
+}

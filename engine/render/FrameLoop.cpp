@@ -1,0 +1,39 @@
+#include "engine/render/FrameLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace Engine {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+void PaceFrame(WallClock::time_point frameStart) {
+    const int target = Application::targetFrameRate();
+    if (target <= 0) return;
+    const auto budget = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(1.0 / target));
+    std::this_thread::sleep_until(frameStart + budget);
+}
+
+}  // namespace
+
+int FrameLoop::Run(Runtime& runtime, const FrameLoopOptions& options) {
+    const auto start = WallClock::now();
+    const bool shotWanted = options.frames > 0 && !options.screenshot.empty();
+    for (int frame = 1; !runtime.QuitRequested(); ++frame) {
+        const auto frameStart = WallClock::now();
+        const bool last = options.frames > 0 && frame >= options.frames;
+        if (last && shotWanted) ScreenCapture::WritePngAtFrameEnd(options.screenshot);
+        runtime.RunFrame();
+        if (last) return shotWanted && !ScreenCapture::LastPendingWritten() ? 1 : 0;
+        if (options.seconds > 0 && std::chrono::duration<double>(WallClock::now() - start).count() >= options.seconds) break;
+        PaceFrame(frameStart);
+    }
+    return 0;
+}
+
+}  // namespace Engine
