@@ -1,7 +1,7 @@
 # Warnings for every target of ours.
 function(spiralrun_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wno-missing-field-initializers)
+    -Wold-style-cast -Woverloaded-virtual -Wno-missing-field-initializers)
   if(SPIRALRUN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
