@@ -21,7 +21,6 @@ struct ColliderShapeKey {
     Vector3 extent{0, 0, 0};
     const void* source = nullptr;
     std::uint64_t revision = 0;
-    friend bool operator==(const ColliderShapeKey&, const ColliderShapeKey&) = default;
 };
 
 // Base of the shapes physics queries meet. A collider takes part while it is enabled and its object

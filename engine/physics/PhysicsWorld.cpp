@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -16,17 +17,14 @@
 
 namespace Engine {
 
-// A collider's stand-in in the Bullet world, with what it was last synced from.
+// A collider's stand-in in the Bullet world.
 struct PhysicsBody {
     Collider* collider = nullptr;
-    std::size_t index = 0;
+    std::size_t index = 0;  // of its sync state
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
-    bool synced = false;
     bool inWorld = false;
-    Matrix4 syncedMatrix{1.0f};
-    Vector3 syncedScale{1, 1, 1};
-    ColliderShapeKey syncedKey;
+    Vector3 scale{1, 1, 1};
 };
 
 namespace {
@@ -109,6 +107,13 @@ std::vector<RuntimeWorld>& Registry() {
 
 const Runtime* CurrentRuntime() { return Runtime::HasCurrent() ? &Runtime::Current() : nullptr; }
 
+// Bitwise, so a NaN field does not look changed on every query and the check needs no float branches.
+bool SameShape(const ColliderShapeKey& a, const ColliderShapeKey& b) {
+    static_assert(sizeof(ColliderShapeKey) == 2 * sizeof(Vector3) + sizeof(void*) + sizeof(std::uint64_t),
+                  "no padding inside the key");
+    return std::memcmp(&a, &b, sizeof(ColliderShapeKey)) == 0;
+}
+
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void FillHit(RaycastHit& hit, const PhysicsBody& body, float distance, const Vector3& point, const Vector3& normal) {
@@ -121,16 +126,31 @@ void FillHit(RaycastHit& hit, const PhysicsBody& body, float distance, const Vec
 
 }  // namespace
 
+// What a body was last synced from, kept densely so the check before each query stays cheap.
+struct SyncState {
+    const Collider* collider = nullptr;
+    const Transform* transform = nullptr;
+    std::unique_ptr<PhysicsBody> body;
+    bool synced = false;
+    std::uint64_t transformChanges = 0;
+    ColliderShapeKey key;
+};
+
 struct PhysicsWorld::Impl {
+    Impl() {
+        // Colliders are never paired with each other, so moving one needs no pair search.
+        broadphase.m_deferedcollide = true;
+    }
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<SyncState> states;
     bool badQueryLogged = false;
 
-    void Sync(PhysicsBody& body);
-    void Reshape(PhysicsBody& body, const Vector3& scale);
+    void Sync(SyncState& state);
+    void Reshape(PhysicsBody& body, const ColliderShapeKey& key, const Vector3& scale);
     void Unlink(PhysicsBody& body);
     [[nodiscard]] float ReachLimit(const Vector3& origin, float radius) const;
     [[nodiscard]] bool AcceptsQuery(const Vector3& origin, float radius, const Vector3& direction, float maxDistance);
@@ -140,33 +160,33 @@ struct PhysicsWorld::Impl {
                              float reach, int layerMask, RaycastHit& hit);
 };
 
-void PhysicsWorld::Impl::Sync(PhysicsBody& body) {
-    const Transform& transform = *body.collider->transform();
-    const Matrix4& matrix = transform.localToWorldMatrix();
-    const ColliderShapeKey key = body.collider->ShapeKey();
-    const bool reshaped = !body.synced || key != body.syncedKey;
-    if (!reshaped && matrix == body.syncedMatrix) return;
+void PhysicsWorld::Impl::Sync(SyncState& state) {
+    const std::uint64_t transformChanges = state.transform->changeCount();
+    const ColliderShapeKey key = state.collider->ShapeKey();
+    const bool reshaped = !state.synced || !SameShape(key, state.key);
+    if (!reshaped && transformChanges == state.transformChanges) return;
 
-    const Vector3 scale = transform.lossyScale();
-    body.syncedMatrix = matrix;
-    body.syncedKey = key;
-    body.synced = true;
-    if (reshaped || scale != body.syncedScale) {
-        body.syncedScale = scale;
-        Reshape(body, scale);
+    state.transformChanges = transformChanges;
+    state.key = key;
+    state.synced = true;
+    PhysicsBody& body = *state.body;
+    const Vector3 scale = state.transform->lossyScale();
+    if (reshaped || scale != body.scale) {
+        Reshape(body, key, scale);
         return;
     }
     if (!body.inWorld) return;
-    body.object.setWorldTransform(BodyTransform(transform, key.center, scale));
+    body.object.setWorldTransform(BodyTransform(*state.transform, key.center, scale));
     world.updateSingleAabb(&body.object);
 }
 
-void PhysicsWorld::Impl::Reshape(PhysicsBody& body, const Vector3& scale) {
+void PhysicsWorld::Impl::Reshape(PhysicsBody& body, const ColliderShapeKey& key, const Vector3& scale) {
     Unlink(body);
+    body.scale = scale;
     body.shape = body.collider->CreateShape(scale);
     if (!body.shape) return;
     body.object.setCollisionShape(body.shape.get());
-    body.object.setWorldTransform(BodyTransform(*body.collider->transform(), body.syncedKey.center, scale));
+    body.object.setWorldTransform(BodyTransform(*body.collider->transform(), key.center, scale));
     world.addCollisionObject(&body.object, colliderGroup, colliderMask);
     body.inWorld = true;
 }
@@ -228,7 +248,7 @@ bool PhysicsWorld::Impl::Sweep(const btSphereShape& sphere, const Vector3& origi
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& body : impl_->bodies) impl_->Unlink(*body);
+    for (SyncState& state : impl_->states) impl_->Unlink(*state.body);
 }
 
 std::shared_ptr<PhysicsWorld> PhysicsWorld::OfCurrentRuntime() {
@@ -254,29 +274,33 @@ PhysicsWorld* PhysicsWorld::FindForCurrentRuntime() {
 }
 
 PhysicsBody* PhysicsWorld::Add(Collider& collider) {
+    auto& states = impl_->states;
     auto body = std::make_unique<PhysicsBody>();
     body->collider = &collider;
-    body->index = impl_->bodies.size();
+    body->index = states.size();
     body->object.setUserPointer(body.get());
-    impl_->bodies.push_back(std::move(body));
-    return impl_->bodies.back().get();
+    SyncState& state = states.emplace_back();
+    state.collider = &collider;
+    state.transform = collider.transform();
+    state.body = std::move(body);
+    return state.body.get();
 }
 
 void PhysicsWorld::Remove(PhysicsBody* body) {
-    auto& bodies = impl_->bodies;
+    auto& states = impl_->states;
     impl_->Unlink(*body);
     const std::size_t index = body->index;
-    if (index + 1 != bodies.size()) {
-        std::swap(bodies[index], bodies.back());
-        bodies[index]->index = index;
+    if (index + 1 != states.size()) {
+        std::swap(states[index], states.back());
+        states[index].body->index = index;
     }
-    bodies.pop_back();
+    states.pop_back();
 }
 
-std::size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::BodyCount() const { return impl_->states.size(); }
 
 void PhysicsWorld::SyncTransforms() {
-    for (auto& body : impl_->bodies) impl_->Sync(*body);
+    for (SyncState& state : impl_->states) impl_->Sync(state);
 }
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
