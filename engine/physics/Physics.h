@@ -13,11 +13,12 @@ public:
     static constexpr int IgnoreRaycastLayer = 1 << LayerMask::ignoreRaycastLayer;
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
 
-    // Sweeps a sphere of `radius` from `origin` along `direction` (any length) for `maxDistance` and
-    // fills `hit` with the first collider on a layer of `layerMask` that it meets. A collider that
-    // already overlaps the sphere at `origin` is met at distance 0. Colliders' transforms are synced
-    // first. Returns false, leaving `hit` untouched, when nothing is within reach; a negative or
-    // non-finite radius or distance is logged and meets nothing.
+    // Sweeps a sphere of `radius` from `origin` along `direction` (any length) for `maxDistance` (may be
+    // infinite) and fills `hit` with the first collider on a layer of `layerMask` that it meets. A collider
+    // that already overlaps the sphere at `origin` is met at distance 0, with the normal pushing the sphere
+    // out. Radius 0 sweeps a point. Colliders' transforms are synced first. Returns false, leaving `hit`
+    // untouched, when nothing is within reach. A negative radius or distance, a NaN distance, or a
+    // non-finite origin, direction or radius is logged (once per world) and meets nothing.
     [[nodiscard]] static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                          float maxDistance, RaycastHit& hit, int layerMask = DefaultRaycastLayers);
 

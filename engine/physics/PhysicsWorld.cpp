@@ -42,17 +42,16 @@ btTransform BodyTransform(const Transform& transform, const Vector3& center, con
     return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin));
 }
 
+const PhysicsBody* BodyOf(const btCollisionObject* object) {
+    return static_cast<const PhysicsBody*>(object->getUserPointer());
+}
+
 bool OnMaskedLayer(const btBroadphaseProxy* proxy, int layerMask) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto* body = static_cast<const PhysicsBody*>(object->getUserPointer());
+    const PhysicsBody* body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (body == nullptr) return false;
     const int layer = body->collider->gameObject()->layer();
     if (layer < 0 || layer >= LayerMask::layerCount) return false;
     return (static_cast<unsigned>(layerMask) & (1u << layer)) != 0;
-}
-
-const PhysicsBody* BodyOf(const btCollisionObject* object) {
-    return static_cast<const PhysicsBody*>(object->getUserPointer());
 }
 
 // The deepest collider the query sphere already penetrates.
