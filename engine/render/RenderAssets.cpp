@@ -235,9 +235,21 @@ std::shared_ptr<Asset> LoadPng(const std::string& path) {
     return texture;
 }
 
+// Meshes moved by a vertex shader (the tube bend) draw outside their own shape; "boundsPadding"
+// widens their bounds by that much on each side so culling keeps them.
+std::shared_ptr<Asset> WithBoundsPadding(std::shared_ptr<Asset> asset, const AssetParams& params) {
+    auto* mesh = dynamic_cast<Mesh*>(asset.get());
+    if (!mesh || !params.Has("boundsPadding")) return asset;
+    Bounds bounds = mesh->bounds();
+    bounds.extents += glm::max(params.Vec3("boundsPadding", Vector3(0.0f)), Vector3(0.0f));
+    mesh->bounds(bounds);
+    return asset;
+}
+
 void Register(const char* kind, Maker make) {
     AssetDatabase::RegisterKind(kind, [make](const std::string& path, const Json* description) {
-        return make(AssetParams(path, *description));
+        const AssetParams params(path, *description);
+        return WithBoundsPadding(make(params), params);
     });
 }
 
