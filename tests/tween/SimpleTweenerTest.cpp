@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "tween/SimpleTweener.h"
 
 namespace Halvex::SimpleTween {
@@ -263,6 +266,7 @@ TEST_F(SimpleTweenerTest, TheRunnerLivesOnATweenHandlerObjectRecreatedAfterItIsD
     runtime.StepFrame(0.25);
     EXPECT_EQ(ActiveTweens(), 2);
 
+    const std::uint64_t firstHandlerId = handler->InstanceId();
     Engine::Object::Destroy(handler);
     runtime.StepFrame(0.25);
     EXPECT_FALSE(SimpleTweener::instance);
@@ -271,9 +275,26 @@ TEST_F(SimpleTweenerTest, TheRunnerLivesOnATweenHandlerObjectRecreatedAfterItIsD
     runtime.StepFrame(0.25);
     Engine::GameObject* replacement = Engine::GameObject::Find("TweenHandler");
     ASSERT_NE(replacement, nullptr);
-    EXPECT_NE(replacement, handler);
+    EXPECT_NE(replacement->InstanceId(), firstHandlerId);
     EXPECT_EQ(ActiveTweens(), 1) << "the new runner starts with an empty list";
     EXPECT_FLOAT_EQ(first.value, 2.5f) << "tweens of the lost runner stop";
+}
+
+TEST_F(SimpleTweenerTest, TheRunnerIsNotKeptAcrossSceneLoads) {
+    Animated<float> before;
+    const auto oldTween = Linear(before, 10.0f, 1.0f);
+    runtime.StepFrame(0.25);
+    runtime.Scenes().LoadSceneFromText(R"({"objects": [{"name": "Level"}]})", "next-scene.json");
+    EXPECT_FALSE(SimpleTweener::instance);
+    SimpleTweener::RemoveTween(oldTween);  // no runner: nothing to do
+    Animated<float> after;
+    Linear(after, 10.0f, 1.0f);
+    runtime.StepFrame(0.25);
+    EXPECT_EQ(runtime.Scenes().ActiveScene().Find("TweenHandler"),
+              SimpleTweener::instance.Require().gameObject());
+    EXPECT_EQ(ActiveTweens(), 1);
+    EXPECT_FLOAT_EQ(before.value, 2.5f);
+    EXPECT_FLOAT_EQ(after.value, 2.5f);
 }
 
 // Every supported value type blends each of its components.
