@@ -13,7 +13,7 @@ namespace Engine {
 class Texture2D;
 
 // A DejaVu face from the system's fonts (fonts-dejavu-core) with a glyph cache: every glyph is
-// rasterised once per pixel size into one atlas texture, so all text of a font draws in one batch.
+// rasterised once per pixel size into the shared glyph atlas, so text draws in few batches.
 class Font final : public Asset {
 public:
     // One cached glyph: where it sits in the atlas and how it sits on the line, in pixels.
@@ -41,10 +41,8 @@ public:
     [[nodiscard]] float LineHeight(int pixelSize);
 
     [[nodiscard]] const std::shared_ptr<Texture2D>& atlas() const;
-    // Texture coordinates of an always-opaque texel, for carets and underlines.
+    // Texture coordinates of an always-opaque texel, for carets.
     [[nodiscard]] Vector2 SolidUv() const;
-    // Raised each time the atlas filled up and was started again.
-    [[nodiscard]] std::uint64_t generation() const;
 
 private:
     Font();

@@ -5,12 +5,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
 namespace {
-const std::shared_ptr<Texture2D> noTexture;
 
 // Splits [lo, hi] at lo + a and hi - b, shrinking a and b together when they overlap.
 std::array<float, 4> Cuts(float lo, float hi, float a, float b) {
@@ -36,13 +36,16 @@ void Image::Describe(TypeBuilder<Image>& type) {
 
 void Image::Populate(UiMesh& mesh, const Color& vertexColor, float /*canvasScale*/) {
     const Rect area = rectTransform()->rect();
-    const Vector4 uv = sprite ? sprite->uvRect() : Vector4(0, 0, 1, 1);
+    // Without a sprite: the atlas's opaque texel, so plain panels batch with text.
+    const GlyphAtlas& atlas = GlyphAtlas::Shared();
+    const Vector2 solid = atlas.SolidUv();
+    const Vector4 uv = sprite ? sprite->uvRect() : Vector4(solid, solid);
     if (type == ImageType::Sliced && sprite && border != Vector4(0.0f)) {
         PopulateSliced(mesh, vertexColor, area, uv);
         return;
     }
     AddLocalQuad(mesh, area, {uv.x, uv.y, uv.z - uv.x, uv.w - uv.y}, vertexColor,
-                 sprite ? sprite->texture() : noTexture);
+                 sprite ? sprite->texture() : atlas.texture());
 }
 
 void Image::PopulateSliced(UiMesh& mesh, const Color& vertexColor, const Rect& area, const Vector4& uv) {

@@ -151,9 +151,12 @@ TEST_F(UiDrawTest, ASlicedImageKeepsItsBordersAndStretchesTheMiddle) {
 TEST(UiBatching, QuadsSharingATextureDrawInOneCall) {
     Testing::UiTestScene ui;
     Engine::RenderAssets::RegisterKinds();
-    for (int i = 0; i < 5; ++i) ui.Panel("Panel" + std::to_string(i), nullptr, {i * 50.0f, 0}, {40, 40});
+    for (int i = 0; i < 4; ++i) ui.Panel("Panel" + std::to_string(i), nullptr, {i * 50.0f, 0}, {40, 40});
     auto* label = ui.Box("Label", nullptr, {0, 200}, {400, 50})->AddComponent<Engine::Text>();
     label->text = "distance";
+    ui.Panel("AfterText", nullptr, {0, 100}, {40, 40});
+    auto* icon = ui.Panel("Icon", nullptr, {0, -100}, {40, 40})->GetComponent<Engine::Image>();
+    icon->sprite = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(8, 8));
     ui.Panel("Last", nullptr, {0, -200}, {40, 40});
     ui.harness().Step();
 
@@ -163,9 +166,10 @@ TEST(UiBatching, QuadsSharingATextureDrawInOneCall) {
     module.Build();
     module.Submit(device);
     device.EndFrame();
-    // Five plain panels, then the text's glyphs, then one more panel: three runs.
+    // Plain panels and text share the glyph atlas; only the sprite's own texture breaks the run.
     ASSERT_EQ(module.BuiltMesh().Batches().size(), 3u);
-    EXPECT_EQ(module.BuiltMesh().Batches()[0].indexCount, 5u * 6u);
+    EXPECT_EQ(module.BuiltMesh().Batches()[0].indexCount, (5u + 8u) * 6u);
+    EXPECT_EQ(module.BuiltMesh().Batches()[1].indexCount, 6u);
     EXPECT_EQ(device.Draws().size(), 3u);
     EXPECT_EQ(device.Cameras().size(), 1u);
     EXPECT_FALSE(device.Cameras()[0].clearColor);
