@@ -126,7 +126,8 @@ T ReadEntry(std::string_view key, const char* width) {
     }
     if (!value) {
         Engine::Log::Warning("settings: stored entry \"" + entryKey + "\" for \"" + std::string(key) +
-                             "\" holds \"" + text + "\", not a " + width + "-bit number; reading 0");
+                             "\" holds \"" + text + "\", which has no " + width +
+                             "-bit value after its '$'; reading 0");
         return 0;
     }
     return *value;
