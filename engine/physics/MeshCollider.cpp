@@ -101,7 +101,8 @@ ColliderShapeKey MeshCollider::ShapeKey() const {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale) const {
-    if (!sharedMesh) return nullptr;
+    // Bullet's scaled mesh divides by the scale; a mesh flattened to nothing has nothing to meet.
+    if (!sharedMesh || scale.x == 0 || scale.y == 0 || scale.z == 0) return nullptr;
     auto triangles = SharedTriangles(sharedMesh, gameObject()->Path());
     if (!triangles) return nullptr;
     return std::make_unique<ScaledMeshShape>(std::move(triangles), scale);

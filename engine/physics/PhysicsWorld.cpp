@@ -24,6 +24,7 @@ struct PhysicsBody {
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
     bool inWorld = false;
+    bool misplaced = false;  // out of the world for a non-finite transform or shape
     Vector3 scale{1, 1, 1};
 };
 
@@ -115,6 +116,12 @@ bool SameShape(const ColliderShapeKey& a, const ColliderShapeKey& b) {
 
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+bool IsFinite(const btTransform& t) {
+    const btMatrix3x3& basis = t.getBasis();
+    return IsFinite(FromBullet(t.getOrigin())) && IsFinite(FromBullet(basis[0])) && IsFinite(FromBullet(basis[1])) &&
+           IsFinite(FromBullet(basis[2]));
+}
+
 void FillHit(RaycastHit& hit, const PhysicsBody& body, float distance, const Vector3& point, const Vector3& normal) {
     hit.distance = distance;
     hit.point = point;
@@ -149,7 +156,8 @@ struct PhysicsWorld::Impl {
     bool badQueryLogged = false;
 
     void Sync(SyncState& state);
-    void Reshape(PhysicsBody& body, const ColliderShapeKey& key, const Vector3& scale);
+    void Reshape(PhysicsBody& body, const btTransform& placement, const Vector3& scale);
+    void Misplace(PhysicsBody& body);
     void Unlink(PhysicsBody& body);
     [[nodiscard]] float ReachLimit(const Vector3& origin, float radius) const;
     [[nodiscard]] bool AcceptsQuery(const Vector3& origin, float radius, const Vector3& direction, float maxDistance);
@@ -170,24 +178,39 @@ void PhysicsWorld::Impl::Sync(SyncState& state) {
     state.synced = true;
     PhysicsBody& body = *state.body;
     const Vector3 scale = state.transform->lossyScale();
-    if (reshaped || scale != body.scale) {
-        Reshape(body, key, scale);
+    const btTransform placement = BodyTransform(*state.transform, key.center, scale);
+    // A NaN would poison Bullet's tree for every query, not just this collider's.
+    if (!IsFinite(scale) || !IsFinite(key.center) || !IsFinite(key.extent) || !IsFinite(placement)) {
+        Misplace(body);
+        return;
+    }
+    if (reshaped || body.misplaced || scale != body.scale) {
+        Reshape(body, placement, scale);
         return;
     }
     if (!body.inWorld) return;
-    body.object.setWorldTransform(BodyTransform(*state.transform, key.center, scale));
+    body.object.setWorldTransform(placement);
     world.updateSingleAabb(&body.object);
 }
 
-void PhysicsWorld::Impl::Reshape(PhysicsBody& body, const ColliderShapeKey& key, const Vector3& scale) {
+void PhysicsWorld::Impl::Reshape(PhysicsBody& body, const btTransform& placement, const Vector3& scale) {
     Unlink(body);
+    body.misplaced = false;
     body.scale = scale;
     body.shape = body.collider->CreateShape(scale);
     if (!body.shape) return;
     body.object.setCollisionShape(body.shape.get());
-    body.object.setWorldTransform(BodyTransform(*body.collider->transform(), key.center, scale));
+    body.object.setWorldTransform(placement);
     world.addCollisionObject(&body.object, colliderGroup, colliderMask);
     body.inWorld = true;
+}
+
+void PhysicsWorld::Impl::Misplace(PhysicsBody& body) {
+    Unlink(body);
+    if (body.misplaced) return;
+    body.misplaced = true;
+    Log::Error("physics: the collider on '" + body.collider->gameObject()->Path() +
+               "' has a non-finite position, rotation, scale or size; it collides with nothing until that is fixed");
 }
 
 void PhysicsWorld::Impl::Unlink(PhysicsBody& body) {

@@ -127,6 +127,27 @@ TEST_F(ColliderSync, DestroyedColliderIsGoneAtOnce) {
     EXPECT_FALSE(Probe());
 }
 
+TEST_F(ColliderSync, NonFiniteTransformOrSizeIsLoggedAndMeetsNothingUntilFixed) {
+    Engine::BoxCollider* box = Box("Wall", 10);
+    Box("Far", 30);
+
+    box->transform()->position({0, NAN, 10});
+    EXPECT_NEAR(Probe("Far").value_or(-1), 28.5f, tolerance);
+    box->transform()->localScale({INFINITY, 1, 1});
+    EXPECT_NEAR(Probe("Far").value_or(-1), 28.5f, tolerance);
+    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Error, "'Wall' has a non-finite"), 1);
+
+    box->transform()->position({0, 0, 10});
+    box->transform()->localScale({1, 1, 1});
+    EXPECT_NEAR(Probe("Wall").value_or(-1), 8.5f, tolerance);
+
+    box->size = {2, NAN, 2};
+    EXPECT_NEAR(Probe("Far").value_or(-1), 28.5f, tolerance);
+    box->size = {2, 2, 2};
+    EXPECT_NEAR(Probe("Wall").value_or(-1), 8.5f, tolerance);
+    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Error, "'Wall' has a non-finite"), 2);
+}
+
 TEST_F(ColliderSync, InstantiatedCopiesCollideWhereTheyArePlaced) {
     Engine::BoxCollider* original = Box("Wall", 30);
     original->size = {2, 2, 4};
@@ -212,6 +233,14 @@ TEST_F(MeshColliderSync, SwappedMeshTakesEffect) {
     EXPECT_NEAR(Probe().value_or(-1), 11.5f, tolerance);
     collider->sharedMesh = Quad(-2);
     EXPECT_NEAR(Probe().value_or(-1), 7.5f, tolerance);
+}
+
+TEST_F(MeshColliderSync, FlattenedToZeroScaleMeetsNothing) {
+    Engine::MeshCollider* collider = MeshObject("Quad", 10, Quad(0));
+    collider->transform()->localScale({1, 0, 1});
+    EXPECT_FALSE(Probe());
+    collider->transform()->localScale({1, 1, 1});
+    EXPECT_NEAR(Probe().value_or(-1), 9.5f, tolerance);
 }
 
 TEST_F(MeshColliderSync, BrokenTrianglesAreLoggedAndMeetNothing) {
