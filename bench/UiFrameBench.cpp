@@ -43,7 +43,8 @@ void UiFrame150Widgets(benchmark::State& state) {
     Engine::Text* counter = nullptr;
     int widgets = 0;
     for (int i = 0; widgets < 150; ++i) {
-        const Engine::Vector2 at{static_cast<float>(i % 10) * 170 - 800, static_cast<float>(i / 10) * 90 - 450};
+        const Engine::Vector2 at{static_cast<float>(i % 10) * 170 - 800,
+                                 static_cast<float>(i / 10) * 90 - 450};
         Engine::GameObject* panel = Element(scene, "Panel" + std::to_string(i), screen, at, {160, 80});
         panel->AddComponent<Engine::Image>();
         ++widgets;

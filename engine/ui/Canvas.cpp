@@ -30,7 +30,8 @@ void Collect(const Transform& node, GroupState group, std::vector<Canvas::Elemen
     group = own.Within(ignoresParents ? GroupState{} : group);
     for (const auto& component : object.Components()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic != nullptr && !graphic->IsDestroyed() && graphic->enabled()) out.push_back({graphic, group});
+        if (graphic != nullptr && !graphic->IsDestroyed() && graphic->enabled())
+            out.push_back({graphic, group});
     }
     for (const Transform* child : node.Children()) Collect(*child, group, out);
 }
@@ -50,7 +51,8 @@ Vector2 Canvas::ScreenSize() {
 std::vector<Canvas*> Canvas::Roots() {
     std::vector<Canvas*> roots;
     for (Canvas* canvas : EnabledCanvases()) {
-        if (!canvas->IsDestroyed() && canvas->isActiveAndEnabled() && !canvas->IsNested()) roots.push_back(canvas);
+        if (!canvas->IsDestroyed() && canvas->isActiveAndEnabled() && !canvas->IsNested())
+            roots.push_back(canvas);
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -95,7 +97,8 @@ RectTransform* Canvas::RootRect() const {
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (rt == nullptr) {
         static bool reported = false;
-        if (!reported) Log::Error("ui: canvas '" + gameObject()->Path() + "' needs a RectTransform; it is not drawn");
+        if (!reported)
+            Log::Error("ui: canvas '" + gameObject()->Path() + "' needs a RectTransform; it is not drawn");
         reported = true;
     }
     return rt;
@@ -106,9 +109,13 @@ bool Canvas::IsNested() const {
     return parent != nullptr && parent->gameObject()->GetComponentInParent<Canvas>() != nullptr;
 }
 
-void Canvas::OnEnable() { EnabledCanvases().push_back(this); }
+void Canvas::OnEnable() {
+    EnabledCanvases().push_back(this);
+}
 
-void Canvas::OnDisable() { std::erase(EnabledCanvases(), this); }
+void Canvas::OnDisable() {
+    std::erase(EnabledCanvases(), this);
+}
 
 }  // namespace Engine
 

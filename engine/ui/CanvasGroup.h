@@ -13,7 +13,8 @@ struct GroupState {
     bool blocksRaycasts = true;
 
     [[nodiscard]] GroupState Within(const GroupState& outer) const {
-        return {alpha * outer.alpha, interactable && outer.interactable, blocksRaycasts && outer.blocksRaycasts};
+        return {alpha * outer.alpha, interactable && outer.interactable,
+                blocksRaycasts && outer.blocksRaycasts};
     }
 };
 
@@ -21,7 +22,7 @@ struct GroupState {
 // are and-ed with the groups above unless ignoreParentGroups is set.
 class CanvasGroup : public Component {
     ENGINE_COMPONENT(CanvasGroup)
-public:
+  public:
     static void Describe(TypeBuilder<CanvasGroup>& type);
 
     float alpha = 1;

@@ -36,16 +36,20 @@ Vector2 ScreenCenter(const Selectable& s) {
 
 Vector2 DirectionOf(UiKey key) {
     switch (key) {
-        case UiKey::Up: return {0, 1};
-        case UiKey::Down: return {0, -1};
-        case UiKey::Left: return {-1, 0};
-        default: return {1, 0};
+        case UiKey::Up:
+            return {0, 1};
+        case UiKey::Down:
+            return {0, -1};
+        case UiKey::Left:
+            return {-1, 0};
+        default:
+            return {1, 0};
     }
 }
 
 // Canvases are searched topmost first, and each from its last-drawn element back.
 GameObject* TopHit(const std::vector<Canvas*>& roots, std::vector<Canvas::Element>& elements,
-               const Vector2& point) {
+                   const Vector2& point) {
     for (auto canvas = roots.rbegin(); canvas != roots.rend(); ++canvas) {
         elements.clear();
         (*canvas)->CollectElements(elements);
@@ -64,7 +68,9 @@ bool IsArrow(UiKey key) {
 }  // namespace
 
 void EventSystem::Describe(TypeBuilder<EventSystem>& type) {
-    type.Name("EventSystem").Order(-1000).Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
+    type.Name("EventSystem")
+        .Order(-1000)
+        .Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
 }
 
 EventSystem* EventSystem::current() {
@@ -72,7 +78,9 @@ EventSystem* EventSystem::current() {
     return systems.empty() ? nullptr : systems.front();
 }
 
-void EventSystem::OnEnable() { EnabledSystems().push_back(this); }
+void EventSystem::OnEnable() {
+    EnabledSystems().push_back(this);
+}
 
 void EventSystem::OnDisable() {
     std::erase(EnabledSystems(), this);
@@ -84,9 +92,13 @@ void EventSystem::OnStart() {
     if (GameObject* first = firstSelectedGameObject.Get()) SetSelectedGameObject(first);
 }
 
-void EventSystem::OnUpdate() { Process(UiInputReader::Read()); }
+void EventSystem::OnUpdate() {
+    Process(UiInputReader::Read());
+}
 
-GameObject* EventSystem::currentSelectedGameObject() const { return selected_.Get(); }
+GameObject* EventSystem::currentSelectedGameObject() const {
+    return selected_.Get();
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* previous = selected_.Get();
@@ -125,7 +137,9 @@ GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) {
     return TopHit(Canvas::Roots(), elements, screenPoint);
 }
 
-GameObject* EventSystem::Raycast(const Vector2& screenPoint) { return TopHit(roots_, elements_, screenPoint); }
+GameObject* EventSystem::Raycast(const Vector2& screenPoint) {
+    return TopHit(roots_, elements_, screenPoint);
+}
 
 void EventSystem::ProcessPointer(const UiPointer& pointer) {
     PointerState& state = pointers_[pointer.id];
@@ -172,7 +186,8 @@ Selectable* EventSystem::SelectedSelectable() const {
 }
 
 void EventSystem::ProcessKeys(const std::vector<UiKey>& keys, const std::string& text) {
-    if (Selectable* focused = SelectedSelectable(); focused != nullptr && !text.empty()) focused->OnTextInput(text);
+    if (Selectable* focused = SelectedSelectable(); focused != nullptr && !text.empty())
+        focused->OnTextInput(text);
     for (UiKey key : keys) {
         Selectable* focused = SelectedSelectable();
         if (focused != nullptr && focused->OnKey(key)) continue;

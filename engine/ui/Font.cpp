@@ -3,9 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <unordered_map>
-
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputGates.h"
@@ -32,7 +31,9 @@ std::shared_ptr<Asset> LoadFontAsset(const std::string& path, const nlohmann::js
         throw SceneLoadError("font asset '" + path + "' needs a \"face\" string");
     }
     auto font = Font::Load(face->get<std::string>());
-    if (!font) throw SceneLoadError("font asset '" + path + "': face '" + face->get<std::string>() + "' cannot be opened");
+    if (!font)
+        throw SceneLoadError("font asset '" + path + "': face '" + face->get<std::string>() +
+                             "' cannot be opened");
     return font;
 }
 
@@ -58,7 +59,8 @@ struct Font::Cache {
         auto it = sizes.find(pixelSize);
         if (it != sizes.end()) return it->second;
         TTF_Font* face = TTF_OpenFont(file.c_str(), pixelSize);
-        if (face == nullptr) Log::Error("ui: cannot open font '" + file + "' at size " + std::to_string(pixelSize));
+        if (face == nullptr)
+            Log::Error("ui: cannot open font '" + file + "' at size " + std::to_string(pixelSize));
         sizes.emplace(pixelSize, face);
         return face;
     }
@@ -78,8 +80,8 @@ struct Font::Cache {
         GlyphAtlas& atlas = GlyphAtlas::Shared();
         int x = 0, y = 0;
         if (atlas.Reserve(surface->w, surface->h, x, y)) {
-            atlas.Write(x, y, surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels), surface->pitch,
-                        3);
+            atlas.Write(x, y, surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels),
+                        surface->pitch, 3);
             constexpr auto side = static_cast<float>(GlyphAtlas::size);
             glyph.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
             glyph.uv = {static_cast<float>(x) / side, static_cast<float>(y) / side,
@@ -94,7 +96,9 @@ Font::Font() : cache_(std::make_unique<Cache>()) {}
 
 Font::~Font() = default;
 
-std::string Font::FaceFolder() { return "/usr/share/fonts/truetype/dejavu"; }
+std::string Font::FaceFolder() {
+    return "/usr/share/fonts/truetype/dejavu";
+}
 
 std::shared_ptr<Font> Font::Load(std::string_view face) {
     if (!InputGates::IsSafeFileName(face)) {
@@ -148,8 +152,12 @@ float Font::LineHeight(int pixelSize) {
     return face != nullptr ? static_cast<float>(TTF_FontLineSkip(face)) : 0.0f;
 }
 
-const std::shared_ptr<Texture2D>& Font::atlas() const { return GlyphAtlas::Shared().texture(); }
+const std::shared_ptr<Texture2D>& Font::atlas() const {
+    return GlyphAtlas::Shared().texture();
+}
 
-Vector2 Font::SolidUv() const { return GlyphAtlas::Shared().SolidUv(); }
+Vector2 Font::SolidUv() const {
+    return GlyphAtlas::Shared().SolidUv();
+}
 
 }  // namespace Engine

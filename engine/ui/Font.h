@@ -15,11 +15,11 @@ class Texture2D;
 // A DejaVu face from the system's fonts (fonts-dejavu-core) with a glyph cache: every glyph is
 // rasterised once per pixel size into the shared glyph atlas, so text draws in few batches.
 class Font final : public Asset {
-public:
+  public:
     // One cached glyph: where it sits in the atlas and how it sits on the line, in pixels.
     struct Glyph {
-        Vector4 uv{0.0f};      // min uv (xy), max uv (zw)
-        Vector2 size{0, 0};    // quad size; its top is at the ascent line
+        Vector4 uv{0.0f};    // min uv (xy), max uv (zw)
+        Vector2 size{0, 0};  // quad size; its top is at the ascent line
         float advance = 0;
     };
 
@@ -44,7 +44,7 @@ public:
     // Texture coordinates of an always-opaque texel, for carets.
     [[nodiscard]] Vector2 SolidUv() const;
 
-private:
+  private:
     Font();
     struct Cache;
     std::unique_ptr<Cache> cache_;

@@ -17,7 +17,9 @@ void Graphic::Describe(TypeBuilder<Graphic>& type) {
     type.Name("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 void Graphic::Draw(UiMesh& mesh, float groupAlpha, float canvasScale) {
     if (rectTransform() == nullptr) return;

@@ -63,8 +63,8 @@ void Image::PopulateSliced(UiMesh& mesh, const Color& vertexColor, const Rect& a
             if (row == 1 && col == 1 && !fillCenter) continue;
             const Rect quad{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             if (quad.width <= 0 || quad.height <= 0) continue;
-            AddLocalQuad(mesh, quad, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}, vertexColor,
-                         sprite->texture());
+            AddLocalQuad(mesh, quad, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
+                         vertexColor, sprite->texture());
         }
     }
 }

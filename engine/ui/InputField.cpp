@@ -11,8 +11,12 @@ namespace Engine {
 namespace {
 constexpr float caretBlinkSeconds = 0.5f;
 
-bool IsDigit(char32_t cp) { return cp >= U'0' && cp <= U'9'; }
-bool IsLetter(char32_t cp) { return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z'); }
+bool IsDigit(char32_t cp) {
+    return cp >= U'0' && cp <= U'9';
+}
+bool IsLetter(char32_t cp) {
+    return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z');
+}
 
 }  // namespace
 
@@ -46,10 +50,14 @@ std::string InputField::DisplayText() const {
 bool InputField::Accepts(char32_t cp, std::size_t at) const {
     if (cp < 0x20 || cp == 0x7F) return false;
     switch (contentType) {
-        case InputContentType::Alphanumeric: return IsDigit(cp) || IsLetter(cp);
-        case InputContentType::IntegerNumber: return IsDigit(cp) || (cp == U'-' && at == 0);
-        case InputContentType::Pin: return IsDigit(cp);
-        default: return true;
+        case InputContentType::Alphanumeric:
+            return IsDigit(cp) || IsLetter(cp);
+        case InputContentType::IntegerNumber:
+            return IsDigit(cp) || (cp == U'-' && at == 0);
+        case InputContentType::Pin:
+            return IsDigit(cp);
+        default:
+            return true;
     }
 }
 
@@ -106,13 +114,25 @@ bool InputField::OnKey(UiKey key) {
                 SetCodepoints(std::move(edited));
             }
             return true;
-        case UiKey::Left: caret_ = std::max(caret_ - 1, 0); break;
-        case UiKey::Right: caret_ = std::min(caret_ + 1, length); break;
-        case UiKey::Home: caret_ = 0; break;
-        case UiKey::End: caret_ = length; break;
-        case UiKey::Enter: EndEdit(); return true;
-        case UiKey::Space: return true;  // arrives as typed text
-        default: return false;
+        case UiKey::Left:
+            caret_ = std::max(caret_ - 1, 0);
+            break;
+        case UiKey::Right:
+            caret_ = std::min(caret_ + 1, length);
+            break;
+        case UiKey::Home:
+            caret_ = 0;
+            break;
+        case UiKey::End:
+            caret_ = length;
+            break;
+        case UiKey::Enter:
+            EndEdit();
+            return true;
+        case UiKey::Space:
+            return true;  // arrives as typed text
+        default:
+            return false;
     }
     Refresh();
     return true;

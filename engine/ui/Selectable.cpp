@@ -20,19 +20,32 @@ void Selectable::Describe(TypeBuilder<Selectable>& type) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && !IsDestroyed() && isActiveAndEnabled() && CanvasGroup::StateAt(*gameObject()).interactable;
+    return interactable && !IsDestroyed() && isActiveAndEnabled() &&
+           CanvasGroup::StateAt(*gameObject()).interactable;
 }
 
 void Selectable::Select() {
     if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(gameObject());
 }
 
-void Selectable::OnPointerEnter() { pointerInside_ = true; }
-void Selectable::OnPointerExit() { pointerInside_ = false; }
-void Selectable::OnPointerDown() { pointerDown_ = IsInteractable(); }
-void Selectable::OnPointerUp() { pointerDown_ = false; }
-void Selectable::OnSelect() { selected_ = true; }
-void Selectable::OnDeselect() { selected_ = false; }
+void Selectable::OnPointerEnter() {
+    pointerInside_ = true;
+}
+void Selectable::OnPointerExit() {
+    pointerInside_ = false;
+}
+void Selectable::OnPointerDown() {
+    pointerDown_ = IsInteractable();
+}
+void Selectable::OnPointerUp() {
+    pointerDown_ = false;
+}
+void Selectable::OnSelect() {
+    selected_ = true;
+}
+void Selectable::OnDeselect() {
+    selected_ = false;
+}
 
 void Selectable::OnDisable() {
     pointerInside_ = false;

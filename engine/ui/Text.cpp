@@ -22,8 +22,12 @@ float RunWidth(const std::u32string& cps, std::size_t begin, std::size_t end, Fo
     return width;
 }
 
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 }  // namespace
 
 void Text::Describe(TypeBuilder<Text>& type) {
@@ -37,9 +41,12 @@ void Text::Describe(TypeBuilder<Text>& type) {
         .Field("lineSpacing", &Text::lineSpacing);
 }
 
-Font* Text::ActiveFont() const { return font ? font.get() : Font::Default().get(); }
+Font* Text::ActiveFont() const {
+    return font ? font.get() : Font::Default().get();
+}
 
-std::vector<Text::Line> Text::BreakLines(const std::u32string& cps, Font& face, int px, float maxWidth) const {
+std::vector<Text::Line> Text::BreakLines(const std::u32string& cps, Font& face, int px,
+                                         float maxWidth) const {
     std::vector<Line> lines;
     std::size_t begin = 0;
     while (begin <= cps.size()) {
@@ -90,7 +97,8 @@ void Text::Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) {
             const Font::Glyph& glyph = face->GetGlyph(cps[i], px);
             if (glyph.size.x > 0) {
                 const Rect quad{x, top - glyph.size.y * unit, glyph.size.x * unit, glyph.size.y * unit};
-                AddLocalQuad(mesh, quad, {glyph.uv.x, glyph.uv.y, glyph.uv.z - glyph.uv.x, glyph.uv.w - glyph.uv.y},
+                AddLocalQuad(mesh, quad,
+                             {glyph.uv.x, glyph.uv.y, glyph.uv.z - glyph.uv.x, glyph.uv.w - glyph.uv.y},
                              vertexColor, atlas);
             }
             x += glyph.advance * unit;

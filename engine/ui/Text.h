@@ -16,7 +16,7 @@ class Font;
 // at every canvas scale.
 class Text : public Graphic {
     ENGINE_COMPONENT(Text)
-public:
+  public:
     static void Describe(TypeBuilder<Text>& type);
 
     std::string text;
@@ -33,10 +33,10 @@ public:
 
     [[nodiscard]] Font* ActiveFont() const;
 
-protected:
+  protected:
     void Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) override;
 
-private:
+  private:
     struct Line {
         std::size_t begin, end;  // code point range
         float width;             // pixels

@@ -48,7 +48,8 @@ void Toggle::ShowCheck() {
 void Toggle::Notify() {
     ActionList actions = onValueChanged;
     for (Action& action : actions.actions) {
-        if (std::holds_alternative<std::monostate>(action.argument) && TakesBool(action)) action.argument = isOn_;
+        if (std::holds_alternative<std::monostate>(action.argument) && TakesBool(action))
+            action.argument = isOn_;
     }
     actions.Invoke();
     OnValueChanged.Invoke(isOn_);

@@ -9,7 +9,21 @@ namespace Engine {
 
 // Keys the interface reacts to, as pressed this frame (gamepad d-pad and stick arrive as arrows,
 // the gamepad's A as GamepadSubmit).
-enum class UiKey { Up, Down, Left, Right, Tab, BackTab, Enter, Space, GamepadSubmit, Backspace, Delete, Home, End };
+enum class UiKey {
+    Up,
+    Down,
+    Left,
+    Right,
+    Tab,
+    BackTab,
+    Enter,
+    Space,
+    GamepadSubmit,
+    Backspace,
+    Delete,
+    Home,
+    End
+};
 
 // One pointer (the mouse, or a touch) in screen pixels with the origin at the bottom-left.
 struct UiPointer {

@@ -42,8 +42,8 @@ void ReadPointers(UiInputFrame& frame) {
     }
     if (!frame.pointers.empty()) return;
     const Vector3 mouse = Input::mousePosition();
-    frame.pointers.push_back({mousePointerId, Vector2(mouse), Input::GetMouseButtonDown(0), Input::GetMouseButton(0),
-                              Input::GetMouseButtonUp(0), true});
+    frame.pointers.push_back({mousePointerId, Vector2(mouse), Input::GetMouseButtonDown(0),
+                              Input::GetMouseButton(0), Input::GetMouseButtonUp(0), true});
 }
 }  // namespace
 

@@ -94,7 +94,8 @@ void UiModule::FillBatch(BatchDraw& draw, const UiMesh::Batch& batch) {
     }
     mesh.triangles.resize(batch.indexCount);
     const auto& indices = mesh_.Indices();
-    for (std::uint32_t i = 0; i < batch.indexCount; ++i) mesh.triangles[i] = indices[batch.firstIndex + i] - firstVertex;
+    for (std::uint32_t i = 0; i < batch.indexCount; ++i)
+        mesh.triangles[i] = indices[batch.firstIndex + i] - firstVertex;
     mesh.MarkChanged();
     if (draw.material->mainTexture() != batch.texture) draw.material->mainTexture(batch.texture);
 }

@@ -1,9 +1,8 @@
-#include "engine/ui/EventSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -22,7 +21,7 @@ struct CountedButton {
 };
 
 class EventSystemTest : public testing::Test {
-protected:
+  protected:
     CountedButton& AddButton(const char* name, Engine::GameObject* parent, Vector2 position,
                              Vector2 size = {200, 80}) {
         auto& entry = buttons_.emplace_back();
@@ -71,9 +70,9 @@ struct GroupCase {
     bool interactable;
     bool blocksRaycasts;
     bool ignoreParentGroups;
-    bool frontHit;      // the front button is what the pointer reaches
-    int frontClicks;    // clicks the front button runs
-    int behindClicks;   // clicks the button behind runs
+    bool frontHit;     // the front button is what the pointer reaches
+    int frontClicks;   // clicks the front button runs
+    int behindClicks;  // clicks the button behind runs
 };
 
 class GroupGates : public EventSystemTest, public testing::WithParamInterface<GroupCase> {};
@@ -95,7 +94,8 @@ TEST_P(GroupGates, DecideWhatThePointerReachesAndWhatClicks) {
     CountedButton& front = AddButton("Front", panel, {0, 0});
     ui.harness().Step();
 
-    EXPECT_EQ(Engine::EventSystem::RaycastTop(UiTestScene::Screen({0, 0})) == front.button->gameObject(), c.frontHit);
+    EXPECT_EQ(Engine::EventSystem::RaycastTop(UiTestScene::Screen({0, 0})) == front.button->gameObject(),
+              c.frontHit);
     ui.Click(UiTestScene::Screen({0, 0}));
     EXPECT_EQ(front.clicks, c.frontClicks);
     EXPECT_EQ(behind.clicks, c.behindClicks);

@@ -1,9 +1,8 @@
-#include "engine/ui/Font.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/LogCapture.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Utf8.h"
 
 namespace {
@@ -44,14 +43,15 @@ TEST_P(Utf8Decode, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(Engine::Utf8::Decode(GetParam().bytes), GetParam().codepoints);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Utf8Decode,
-    testing::Values(Utf8Case{"Ascii", "m/s", U"m/s"}, Utf8Case{"TwoAndThreeBytes", "\xC3\xA9\xE2\x82\xAC", U"\u00E9\u20AC"},
-                    Utf8Case{"FourBytes", "\xF0\x9F\x8E\xB5", U"\U0001F3B5"},
-                    Utf8Case{"TruncatedSequence", "a\xE2\x82", U"a\uFFFD\uFFFD"},
-                    Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
-                    Utf8Case{"StrayContinuation", "\x80z", U"\uFFFDz"}),
-    [](const testing::TestParamInfo<Utf8Case>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8Decode,
+                         testing::Values(Utf8Case{"Ascii", "m/s", U"m/s"},
+                                         Utf8Case{"TwoAndThreeBytes", "\xC3\xA9\xE2\x82\xAC",
+                                                  U"\u00E9\u20AC"},
+                                         Utf8Case{"FourBytes", "\xF0\x9F\x8E\xB5", U"\U0001F3B5"},
+                                         Utf8Case{"TruncatedSequence", "a\xE2\x82", U"a\uFFFD\uFFFD"},
+                                         Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                                         Utf8Case{"StrayContinuation", "\x80z", U"\uFFFDz"}),
+                         [](const testing::TestParamInfo<Utf8Case>& param) { return param.param.name; });
 
 TEST(Utf8, EncodesWhatItDecodes) {
     const std::string text = "Pa\xC3\x9F \xE2\x82\xAC \xF0\x9F\x8E\xB5";

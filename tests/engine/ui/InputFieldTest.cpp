@@ -1,7 +1,6 @@
-#include "engine/ui/InputField.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -12,7 +11,7 @@ using Engine::UiKey;
 
 // A password-dialog style field: a text child shows the value, a placeholder child the hint.
 class InputFieldTest : public testing::Test {
-protected:
+  protected:
     InputFieldTest() {
         Engine::GameObject* object = ui.Panel("PasswordInputField", nullptr, {0, 0}, {400, 60});
         field = object->AddComponent<Engine::InputField>();
@@ -114,13 +113,14 @@ TEST_P(InputContent, FiltersLimitsAndMasks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, InputContent,
-    testing::Values(ContentCase{"Standard", InputContentType::Standard, 0, "Hi there!", "Hi there!", "Hi there!"},
-                    ContentCase{"Password", InputContentType::Password, 0, "s3cr\xC3\xA9t", "s3cr\xC3\xA9t", "******"},
-                    ContentCase{"PinKeepsDigits", InputContentType::Pin, 0, "12a3-4", "1234", "****"},
-                    ContentCase{"Integer", InputContentType::IntegerNumber, 0, "-12-3x", "-123", "-123"},
-                    ContentCase{"Alphanumeric", InputContentType::Alphanumeric, 0, "ab c_9", "abc9", "abc9"},
-                    ContentCase{"Limit", InputContentType::Password, 4, "abcdef", "abcd", "****"},
-                    ContentCase{"ControlCharacters", InputContentType::Standard, 0, "a\tb\x7F", "ab", "ab"}),
+    testing::Values(
+        ContentCase{"Standard", InputContentType::Standard, 0, "Hi there!", "Hi there!", "Hi there!"},
+        ContentCase{"Password", InputContentType::Password, 0, "s3cr\xC3\xA9t", "s3cr\xC3\xA9t", "******"},
+        ContentCase{"PinKeepsDigits", InputContentType::Pin, 0, "12a3-4", "1234", "****"},
+        ContentCase{"Integer", InputContentType::IntegerNumber, 0, "-12-3x", "-123", "-123"},
+        ContentCase{"Alphanumeric", InputContentType::Alphanumeric, 0, "ab c_9", "abc9", "abc9"},
+        ContentCase{"Limit", InputContentType::Password, 4, "abcdef", "abcd", "****"},
+        ContentCase{"ControlCharacters", InputContentType::Standard, 0, "a\tb\x7F", "ab", "ab"}),
     [](const testing::TestParamInfo<ContentCase>& param) { return param.param.name; });
 
 TEST_F(InputFieldTest, ANonInteractableFieldDoesNotEdit) {

@@ -1,7 +1,6 @@
-#include "engine/ui/RectTransform.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 namespace {
@@ -38,11 +37,19 @@ TEST_P(RectLayout, PlacesTheRectangleInItsParent) {
 INSTANTIATE_TEST_SUITE_P(
     Anchors, RectLayout,
     testing::Values(
-        LayoutCase{"CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {50, 30}, {945, 505}, {50, 30}},
+        LayoutCase{"CentredPoint",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {10, -20},
+                   {50, 30},
+                   {945, 505},
+                   {50, 30}},
         LayoutCase{"LowerLeftCorner", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {20, 10}, {765, 445}, {20, 10}},
         LayoutCase{"TopRightPivot", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, {1060, 590}, {100, 50}},
         LayoutCase{"Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {760, 440}, {400, 200}},
-        LayoutCase{"StretchedWithMargins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {770, 460}, {380, 160}},
+        LayoutCase{
+            "StretchedWithMargins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {770, 460}, {380, 160}},
         LayoutCase{"TopBand", {0, 1}, {1, 1}, {0.5f, 1}, {0, -67}, {0, 40}, {760, 533}, {400, 40}}),
     [](const testing::TestParamInfo<LayoutCase>& param) { return param.param.name; });
 
@@ -111,12 +118,12 @@ TEST_P(CanvasScale, ScalesTheReferenceResolutionToTheScreen) {
     EXPECT_NEAR(corners[2].y, static_cast<float>(c.height), 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, CanvasScale,
-    testing::Values(ScaleCase{"Reference", 1920, 1080, 0, 1}, ScaleCase{"HalfByWidth", 960, 540, 0, 0.5f},
-                    ScaleCase{"PortraitByWidth", 1080, 1920, 0, 0.5625f},
-                    ScaleCase{"PortraitByHeight", 1080, 1920, 1, 1920.0f / 1080.0f},
-                    ScaleCase{"WideBlended", 3840, 1080, 0.5f, 1.41421356f}),
-    [](const testing::TestParamInfo<ScaleCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
+                         testing::Values(ScaleCase{"Reference", 1920, 1080, 0, 1},
+                                         ScaleCase{"HalfByWidth", 960, 540, 0, 0.5f},
+                                         ScaleCase{"PortraitByWidth", 1080, 1920, 0, 0.5625f},
+                                         ScaleCase{"PortraitByHeight", 1080, 1920, 1, 1920.0f / 1080.0f},
+                                         ScaleCase{"WideBlended", 3840, 1080, 0.5f, 1.41421356f}),
+                         [](const testing::TestParamInfo<ScaleCase>& param) { return param.param.name; });
 
 }  // namespace

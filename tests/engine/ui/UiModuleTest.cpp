@@ -1,5 +1,3 @@
-#include "engine/ui/UiModule.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/HeadlessDevice.h"
@@ -9,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -20,12 +19,12 @@ using Testing::GlesTestContext;
 
 // Draws the scene's canvases over a black frame of the offscreen device and reads it back.
 class UiDrawTest : public testing::Test {
-protected:
+  protected:
     UiDrawTest() {
         Engine::RenderAssets::RegisterKinds();
         Engine::Screen::SetSize(GlesTestContext::width, GlesTestContext::height);
         ui.canvas()->GetComponent<Engine::Canvas>()->referenceResolution = {GlesTestContext::width,
-                                                                           GlesTestContext::height};
+                                                                            GlesTestContext::height};
     }
 
     std::shared_ptr<Engine::Texture2D> Draw() {
