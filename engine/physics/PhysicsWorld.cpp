@@ -146,6 +146,8 @@ struct PhysicsWorld::Impl {
     Impl() {
         // Colliders are never paired with each other, so moving one needs no pair search.
         broadphase.m_deferedcollide = true;
+        // The tube streams past without pause: leaves stretched along the motion are re-sorted less often.
+        broadphase.setVelocityPrediction(2);
     }
 
     btDefaultCollisionConfiguration configuration;
