@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -39,7 +38,6 @@ std::shared_ptr<Engine::Mesh> FinMesh() {
 class TubeStretch {
 public:
     TubeStretch() {
-        Engine::Log::SetConsoleEnabled(false);
         Engine::Scene& scene = runtime_.Scenes().ActiveScene();
         const auto fin = FinMesh();
         std::uint32_t seed = 12345;

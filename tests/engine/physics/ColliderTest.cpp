@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/AssetDatabase.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -171,19 +172,27 @@ TEST_F(ColliderSync, EachRuntimeHasItsOwnWorld) {
     EXPECT_NEAR(Probe("Wall").value_or(-1), 8.5f, tolerance);
 }
 
-TEST_F(ColliderSync, LoadedFromASceneFileWithANamedLayer) {
-    harness.LoadScene(R"({"objects": [{
-        "name": "Pickup", "layer": "Interactable",
-        "transform": {"localPosition": [0, 0, 10]},
-        "components": [{"type": "BoxCollider", "fields": {"center": [0, 0, -1], "size": [2, 2, 2]}}]
-    }]})");
+TEST_F(ColliderSync, LoadedFromASceneFileWithNamedLayersAndAMeshAsset) {
+    auto fin = std::make_shared<Engine::Mesh>();
+    fin->vertices = {{-2, -2, 0}, {2, -2, 0}, {0, 2, 0}};
+    fin->triangles = {0, 1, 2};
+    Engine::AssetDatabase::Add("test/physics-fin.mesh", fin);
+    harness.LoadScene(R"({"objects": [
+        {"name": "Pickup", "layer": "Interactable", "transform": {"localPosition": [0, 0, 10]},
+         "components": [{"type": "BoxCollider", "fields": {"center": [0, 0, -1], "size": [2, 2, 2]}}]},
+        {"name": "Fin", "transform": {"localPosition": [0, 0, 12]},
+         "components": [{"type": "MeshCollider", "fields": {"sharedMesh": "test/physics-fin.mesh"}}]}
+    ]})");
 
     Engine::RaycastHit hit;
     ASSERT_TRUE(Engine::Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 20, hit,
                                             Engine::LayerMask::GetMask("Interactable")));
     EXPECT_EQ(hit.collider->gameObject()->name(), "Pickup");
     EXPECT_NEAR(hit.distance, 7.5f, tolerance);
-    EXPECT_FALSE(Engine::Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 20, hit, Engine::LayerMask::GetMask("Default")));
+    ASSERT_TRUE(Engine::Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 20, hit, Engine::LayerMask::GetMask("Default")));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Fin");
+    EXPECT_NEAR(hit.distance, 11.5f, tolerance);
+    EXPECT_EQ(dynamic_cast<Engine::MeshCollider*>(hit.collider)->sharedMesh, fin);
 }
 
 class MeshColliderSync : public ColliderSync {
