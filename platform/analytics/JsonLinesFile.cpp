@@ -1,0 +1,25 @@
+#include "platform/analytics/JsonLinesFile.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace Platform {
+
+JsonLinesFile::JsonLinesFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+void JsonLinesFile::Append(const nlohmann::json& record) {
+    std::ofstream out(file_, std::ios::app);
+    out << record.dump() << '\n';
+    out.flush();
+    if (out) {
+        failureLogged_ = false;
+        return;
+    }
+    if (!failureLogged_) Engine::Log::Error("analytics: cannot append to " + file_.string() + "; events are dropped");
+    failureLogged_ = true;
+}
+
+}  // namespace Platform
