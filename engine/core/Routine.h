@@ -85,6 +85,9 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle handle) { fill(handle.promise().wait); }
     void await_resume() const noexcept {}
 };
+// Spelled out for compilers without class template argument deduction for aggregates (clang 14).
+template <typename Fill>
+WaitAwaiter(Fill) -> WaitAwaiter<Fill>;
 double ScaledNow();
 double RealNow();
 }  // namespace routine_detail
