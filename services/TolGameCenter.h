@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/TypeInfo.h"
+
+enum class GCStatus { kGCAuthenticating = 0, kGCAuthenticated = 1 };
+
+using UserAuthenticatationDelegate = Engine::Event<const std::string&>;
+using ScoreSubmissionDelegate = Engine::Event<const std::string&, const std::string&>;
+using AchievementSubmissionDelegate = Engine::Event<const std::string&, const std::string&>;
+using ResetAchievementsDelegate = Engine::Event<const std::string&>;
+
+// The facade of the iOS game services (leaderboards, achievements). Requests do nothing on other
+// platforms; the result handlers take the texts the game services send back.
+class TolGameCenter : public Engine::Component {
+    ENGINE_COMPONENT(TolGameCenter)
+public:
+    static void Describe(Engine::TypeBuilder<TolGameCenter>& type);
+
+    static Engine::Ref<TolGameCenter> sharedInstance;
+    GCStatus currentStatus = GCStatus::kGCAuthenticating;
+    UserAuthenticatationDelegate GCUserAuthenticated;
+    ScoreSubmissionDelegate GCScoreSubmitted;
+    AchievementSubmissionDelegate GCAchievementSubmitted;
+    ResetAchievementsDelegate GCAchievementsReset;
+
+    [[nodiscard]] static TolGameCenter* SharedCenter() { return sharedInstance.Get(); }
+    [[nodiscard]] bool IsGameCenterAuthenticated() const { return currentStatus == GCStatus::kGCAuthenticated; }
+    [[nodiscard]] const std::string& PlayerName() const { return playerName; }
+    [[nodiscard]] const std::string& PlayerAlias() const { return playerAlias; }
+    [[nodiscard]] const std::string& PlayerId() const { return playerId; }
+
+    void Authenticate();
+    void ShowLeaderboard(const std::string& leadboardId);
+    void ShowAchievements();
+    void ResetAchievements();
+    void SubmitScore(int score, const std::string& leaderboardId);
+    void SubmitIncrementalScore(int score, const std::string& leaderboardId);
+    void SubmitFloatScore(float score, int decimals, const std::string& leaderboardId);
+    void SubmitFloatIncrementalScore(float score, int decimals, const std::string& leaderboardId);
+    void SubmitAchievement(int percantage, const std::string& achivementId, bool showBanner);
+
+    // Results from the game services.
+    void IsAuthenticated(const std::string& error);
+    void ScoreSubmitted(const std::string& result);
+    void AchievementSubmitted(const std::string& result);
+    void AchievementReset(const std::string& error);
+    void SetVariables(const std::string& val);
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnStart() override;
+    void OnDisable() override;
+
+private:
+    [[nodiscard]] static bool OnIos();
+    void ClaimSharedInstance();
+
+    std::string playerName;
+    std::string playerAlias;
+    std::string playerId;
+    bool listening_ = false;
+};

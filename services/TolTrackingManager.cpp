@@ -1,0 +1,42 @@
+#include "services/TolTrackingManager.h"
+
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+#include "platform/PlatformServices.h"
+#include "platform/tracking/TrackingConsentLayer.h"
+#include "services/AnalyticsManager.h"
+
+ENGINE_REGISTER_TYPE(TolTrackingManager)
+
+Engine::Ref<TolTrackingManager> TolTrackingManager::sharedInstance;
+std::function<void()> TolTrackingManager::CompletionCallback;
+
+void TolTrackingManager::Describe(Engine::TypeBuilder<TolTrackingManager>& type) {
+    type.Name("TolTrackingManager").Method("OnAuthorisationChanged", &TolTrackingManager::OnAuthorisationChanged);
+}
+
+void TolTrackingManager::RequestIDFA(const std::function<void()>& Callback) {
+    if (Callback) Callback();
+}
+
+void TolTrackingManager::OnStart() {
+    if (!sharedInstance) {
+        sharedInstance = this;
+        Engine::SceneManager::DontDestroyOnLoad(*gameObject());
+        Platform::PlatformServices::TrackingConsent().OnAuthorisationChanged.Add(this, &TolTrackingManager::OnAuthorisationChanged);
+    } else if (sharedInstance.Get() != this) {
+        Engine::Object::Destroy(gameObject());
+    }
+}
+
+void TolTrackingManager::OnDestroy() {
+    if (sharedInstance.Get() != this) return;
+    Platform::PlatformServices::TrackingConsent().OnAuthorisationChanged.RemoveAll(this);
+    sharedInstance.Reset();
+    CompletionCallback = nullptr;
+}
+
+void TolTrackingManager::OnAuthorisationChanged(const std::string& status) {
+    AnalyticsManager::LogIDFAStatusEvent(status);
+    if (CompletionCallback) CompletionCallback();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// Every key the game keeps in the preference store, whoever writes it. Obscured entries go through
+// Tol::TolPlayerPrefs (filed under a hashed form of the key); plain ones use the key as it is.
+//
+// | key                       | form         | absent reads as | values                                   | flushed |
+// |---------------------------|--------------|-----------------|------------------------------------------|---------|
+// | highScoreKey              | obscured int | 0               | best distance as a whole number          | yes     |
+// | controlsKey               | obscured int | 0 (touch)       | steering: 0 touch, 1 tilt                | yes     |
+// | languageIndexKey          | obscured int | 0               | index of the interface language          | yes     |
+// | languageKey               | plain string | ""              | code of the interface language           | yes     |
+// | localNotificationsKey + n | obscured int | 0               | reminder n: 1 scheduled, 0 not           | yes     |
+// | currentThemeKey           | plain int    | 1               | tube theme in use                        | yes     |
+// | hasSwitchedThemeKey       | plain int    | absent          | 12 once switched; only presence counts   | yes     |
+// | christmasThemeEnabledKey  | plain int    | 1 (on)          | seasonal theme: 1 on, 0 off              | no      |
+// | soundToggleKey            | plain int    | 1 (on)          | sound: 1 on, 0 off                       | yes     |
+// | recordDistanceKey         | plain float  | 0               | best distance in tube units              | no      |
+// | highScoreAchievedCountKey | plain int    | 0               | game overs of runs that set a record     | no      |
+class StorageKeys {
+public:
+    StorageKeys() = delete;
+
+    static constexpr const char* highScoreKey = "KSDKsldaskKdlsadklas";
+    static constexpr const char* localNotificationsKey = "LNKsadlwadkqwlkdll";
+    static constexpr const char* controlsKey = "Dngdrqgckbffxtkoyplvdthq";
+    static constexpr const char* languageIndexKey = "LKlsdakalsdksao";
+    static constexpr const char* languageKey = "KlxkasdoaspasKKLLKKLdsk";
+    static constexpr const char* currentThemeKey = "currentThemeKey";
+    static constexpr const char* hasSwitchedThemeKey = "hasSwitchedTheme";
+    static constexpr const char* christmasThemeEnabledKey = "is_christmas_theme_enabled";
+    static constexpr const char* soundToggleKey = "SoundToggleKey";
+    static constexpr const char* recordDistanceKey = "RecordDistance";
+    static constexpr const char* highScoreAchievedCountKey = "Tol_HighScoreAchievedCount";
+};
