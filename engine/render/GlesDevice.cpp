@@ -80,6 +80,9 @@ public:
     }
     GLuint id = 0;
     std::vector<Uniform> uniforms;
+    // Uniforms live in the program: they are sent again only for a new camera or material.
+    std::uint64_t passStamp = 0;
+    const Material* lastMaterial = nullptr;
 
 private:
     ContextAlive alive_;
@@ -186,7 +189,8 @@ void UploadTexture(TextureGpu& gpu, const Texture2D& texture) {
     GLint minFilter = point ? GL_NEAREST : GL_LINEAR;
     if (texture.mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        minFilter = point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+        // One mip level per sample: trilinear costs software rasterisers a lot for little on these patterns.
+        minFilter = point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
@@ -208,6 +212,13 @@ struct GlesDevice::State {
     int height = 0;
     std::shared_ptr<Texture2D> white;
     GLuint boundProgram = 0;
+    std::uint64_t passStamp = 0;  // moves with every camera, so programs refresh their camera values
+    std::array<GLuint, 16> unitTextures{};
+    // Fixed-function state as last set; -1 when unknown.
+    int blend = -1;
+    int depthWrite = -1;
+    int cullBack = -1;
+    bool frameCleared = false;  // the first camera (or the frame's end) clears everything once
 };
 
 GlesDevice::GlesDevice(Window& window) : window_(window), state_(std::make_unique<State>()) {
@@ -233,27 +244,33 @@ std::string GlesDevice::VersionString() const {
 
 void GlesDevice::BeginFrame(int width, int height) {
     BeginStats();
+    // Other code (the interface's drawing) may have touched GL state since the last frame.
+    state_->blend = state_->depthWrite = state_->cullBack = -1;
+    state_->unitTextures.fill(0);
+    state_->boundProgram = 0;
     state_->width = width;
     state_->height = height;
     glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    state_->frameCleared = false;
 }
 
 void GlesDevice::BeginCamera(const CameraView& camera) {
     state_->camera = camera;
     state_->viewProjection = camera.projection * camera.view;
     GLbitfield mask = 0;
-    if (camera.clearColor) {
-        glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+    if (camera.clearColor || !state_->frameCleared) {
+        const Color c = camera.clearColor ? camera.background : Color::Black();
+        glClearColor(c.r, c.g, c.b, c.a);
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if (camera.clearDepth) {
+    if (camera.clearDepth || !state_->frameCleared) {
         glDepthMask(GL_TRUE);
+        state_->depthWrite = 1;
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if (mask != 0) glClear(mask);
+    state_->frameCleared = true;
+    ++state_->passStamp;
 }
 
 void GlesDevice::PrepareShader(Shader& shader) {
@@ -289,19 +306,31 @@ void GlesDevice::PrepareShader(Shader& shader) {
 }
 
 void GlesDevice::ApplyPassState(const Shader& shader, RenderQueue queue) {
-    if (queue == RenderQueue::Opaque) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, queue == RenderQueue::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    const int blend = static_cast<int>(queue);
+    if (state_->blend != blend) {
+        if (queue == RenderQueue::Opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, queue == RenderQueue::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glEnable(GL_DEPTH_TEST);
+        state_->blend = blend;
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(shader.zWrite && queue == RenderQueue::Opaque ? GL_TRUE : GL_FALSE);
-    if (shader.cull == CullMode::Back) {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-    } else {
-        glDisable(GL_CULL_FACE);
+    const int depthWrite = shader.zWrite && queue == RenderQueue::Opaque ? 1 : 0;
+    if (state_->depthWrite != depthWrite) {
+        glDepthMask(depthWrite != 0 ? GL_TRUE : GL_FALSE);
+        state_->depthWrite = depthWrite;
+    }
+    const int cullBack = shader.cull == CullMode::Back ? 1 : 0;
+    if (state_->cullBack != cullBack) {
+        if (cullBack != 0) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        state_->cullBack = cullBack;
     }
 }
 
@@ -313,17 +342,32 @@ unsigned GlesDevice::TextureFor(const Texture2D* texture) {
         gpu->deviceId = state_->id;
     }
     auto& typed = static_cast<TextureGpu&>(*gpu);
-    if (typed.version != texture->version()) UploadTexture(typed, *texture);
+    if (typed.version != texture->version()) {
+        UploadTexture(typed, *texture);
+        state_->unitTextures.fill(0);  // the upload rebound the active unit
+    }
     return typed.id;
 }
 
 void GlesDevice::SetUniforms(const DrawCommand& command, const Shader& shader) {
-    const auto& program = static_cast<const ProgramGpu&>(*shader.Gpu());
+    auto& program = static_cast<ProgramGpu&>(*shader.Gpu());
     const Material& material = *command.material;
+    const bool newPass = program.passStamp != state_->passStamp;
+    const bool newMaterial = newPass || program.lastMaterial != &material;
+    program.passStamp = state_->passStamp;
+    program.lastMaterial = &material;
     for (const Uniform& u : program.uniforms) {
+        if (u.builtin == Builtin::ObjectToWorld) {
+            glUniformMatrix4fv(u.location, 1, GL_FALSE, &command.objectToWorld[0][0]);
+            continue;
+        }
+        if (u.type == GL_SAMPLER_2D) {
+            BindTexture(u.unit, TextureFor(material.GetTexture(u.name).get()));
+            continue;
+        }
+        if (!(u.builtin == Builtin::None ? newMaterial : newPass)) continue;
         switch (u.builtin) {
             case Builtin::ObjectToWorld:
-                glUniformMatrix4fv(u.location, 1, GL_FALSE, &command.objectToWorld[0][0]);
                 continue;
             case Builtin::MatrixV:
                 glUniformMatrix4fv(u.location, 1, GL_FALSE, &state_->camera.view[0][0]);
@@ -346,10 +390,7 @@ void GlesDevice::SetUniforms(const DrawCommand& command, const Shader& shader) {
             case Builtin::None:
                 break;
         }
-        if (u.type == GL_SAMPLER_2D) {
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
-            glBindTexture(GL_TEXTURE_2D, TextureFor(material.GetTexture(u.name).get()));
-        } else if (u.type == GL_FLOAT) {
+        if (u.type == GL_FLOAT) {
             auto it = material.Floats().find(u.name);
             const float* global = it == material.Floats().end() ? Shader::FindGlobalFloat(u.name) : &it->second;
             glUniform1f(u.location, global ? *global : 0.0f);
@@ -362,6 +403,14 @@ void GlesDevice::SetUniforms(const DrawCommand& command, const Shader& shader) {
             if (u.type == GL_FLOAT_VEC2) glUniform2fv(u.location, 1, &v.x);
         }
     }
+}
+
+void GlesDevice::BindTexture(int unit, unsigned texture) {
+    auto& bound = state_->unitTextures.at(static_cast<std::size_t>(unit));
+    if (bound == texture) return;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bound = texture;
 }
 
 void GlesDevice::BindMesh(const Mesh& mesh) {
@@ -406,9 +455,15 @@ void GlesDevice::Draw(const DrawCommand& command) {
 
 void GlesDevice::EndFrame() {
     EndStats();
+    if (!state_->frameCleared) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindVertexArray(0);
     window_.Present();
 }
+
+void GlesDevice::Finish() { glFinish(); }
 
 std::shared_ptr<Texture2D> GlesDevice::ReadPixels() {
     if (state_->width <= 0 || state_->height <= 0) return nullptr;

@@ -27,6 +27,7 @@ public:
     void EndFrame() override;
     [[nodiscard]] std::shared_ptr<Texture2D> ReadPixels() override;
     void PrepareShader(Shader& shader) override;
+    void Finish() override;
 
     // "OpenGL ES 3.2 Mesa 22.3.6" and the like, for the start-up log line.
     [[nodiscard]] std::string VersionString() const;
@@ -37,6 +38,7 @@ private:
     void SetUniforms(const DrawCommand& command, const Shader& shader);
     void BindMesh(const Mesh& mesh);
     unsigned TextureFor(const Texture2D* texture);
+    void BindTexture(int unit, unsigned texture);
 
     Window& window_;
     std::unique_ptr<State> state_;

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] virtual std::shared_ptr<Texture2D> ReadPixels() = 0;
     // Builds the program now; throws SceneLoadError naming the asset and the compiler's message.
     virtual void PrepareShader(Shader& shader) = 0;
+    // Waits until the GPU has finished everything submitted (benchmarks, captures).
+    virtual void Finish() {}
 
     void CountCulled() { ++current_.culled; }
     [[nodiscard]] const RenderStats& LastFrame() const { return last_; }

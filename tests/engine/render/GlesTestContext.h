@@ -19,9 +19,11 @@ public:
 
     // Null (with the test failed) when no context can be made.
     static Engine::GlesDevice* Device() {
-        static GlesTestContext context;
-        if (!context.device_) ADD_FAILURE() << "no GLES context: " << context.error_;
-        return context.device_.get();
+        // Kept to the end of the process: tearing the context down unloads Mesa's driver, whose
+        // few unfreed bytes the leak checker then cannot attribute.
+        static GlesTestContext* context = new GlesTestContext();
+        if (!context->device_) ADD_FAILURE() << "no GLES context: " << context->error_;
+        return context->device_.get();
     }
 
 private:
