@@ -1,0 +1,418 @@
+#include "game/flow/GameManager.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "audio/SoundManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/InputGates.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Toggle.h"
+#include "game/flow/RunStatistics.h"
+#include "game/player/PlayerControl.h"
+#include "game/world/LevelManager.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/PlatformServices.h"
+#include "platform/share/ShareSheetService.h"
+#include "services/AnalyticsManager.h"
+#include "services/FirebaseInitializor.h"
+#include "services/GoogleInAppReview.h"
+#include "services/MaxAdsManager.h"
+#include "services/RemoteNotificationsController.h"
+#include "services/RemoteSettingsManager.h"
+#include "services/TolGameCenter.h"
+#include "settings/StorageKeys.h"
+#include "settings/TolController.h"
+#include "settings/TolPlayerPrefs.h"
+#include "tween/SimpleTweener.h"
+#include "ui/HUD.h"
+#include "ui/InfoPopup.h"
+#include "ui/MenuScreen.h"
+#include "ui/MenuSystem.h"
+
+namespace Halvex::Spiralrun {
+
+using Direction = MenuScreen::TransitionDirection;
+
+Engine::Ref<GameManager> GameManager::instance;
+
+void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
+    type.Name("Halvex.Spiralrun.GameManager")
+        .Field("advertMode", &GameManager::advertMode)
+        .Field("controlsToggle", &GameManager::controlsToggle)
+        .Field("sharingTexture", &GameManager::sharingTexture)
+        .Field("continueVideoButton", &GameManager::continueVideoButton)
+        .Field("leadersButton", &GameManager::leadersButton)
+        .Field("facebookButton", &GameManager::facebookButton)
+        .Field("moreGamesButton", &GameManager::moreGamesButton)
+        .Field("christmasButton", &GameManager::christmasButton)
+        .Field("chooseDifficultyPanel", &GameManager::chooseDifficultyPanel)
+        .Field("soundToggle", &GameManager::soundToggle)
+        .Method("ChooseDifficulty", &GameManager::ChooseDifficulty)
+        .Method("EasyPressed", &GameManager::EasyPressed)
+        .Method("MediumPressed", &GameManager::MediumPressed)
+        .Method("HardPressed", &GameManager::HardPressed)
+        .Method("StartGame", &GameManager::StartGame)
+        .Method("OnStartGamePressed", &GameManager::OnStartGamePressed)
+        .Method("OnEnterStateGame", &GameManager::OnEnterStateGame)
+        .Method("PauseGame", &GameManager::PauseGame)
+        .Method("ResumeGame", &GameManager::ResumeGame)
+        .Method("QuitGame", &GameManager::QuitGame)
+        .Method("OnEnterStateDeath", &GameManager::OnEnterStateDeath)
+        .Method("ContinueWithAdvert", &GameManager::ContinueWithAdvert)
+        .Method("OnRewardedVideoComplete", &GameManager::OnRewardedVideoComplete)
+        .Method("OnShowMainMenu", &GameManager::OnShowMainMenu)
+        .Method("SharePressed", &GameManager::SharePressed)
+        .Method("LeaderboardsPressed", &GameManager::LeaderboardsPressed)
+        .Method("MoreGamesPressed", &GameManager::MoreGamesPressed)
+        .Method("OnFacebookPressed", &GameManager::OnFacebookPressed)
+        .Method("ControlsPressed", &GameManager::ControlsPressed)
+        .Method("OnSoundTogglePressed", &GameManager::OnSoundTogglePressed);
+}
+
+// --- statics -----------------------------------------------------------------------------------
+
+PlayerControl* GameManager::Player() { return instance ? instance->player.Get() : nullptr; }
+
+Spiralrun::LevelManager* GameManager::LevelManager() { return instance ? instance->levelManager.Get() : nullptr; }
+
+Spiralrun::MenuSystem* GameManager::MenuSystem() { return instance ? instance->menuSystem.Get() : nullptr; }
+
+GameState GameManager::CurrentState() { return instance->state; }
+
+AdvertMode GameManager::AdvertMode() { return instance->advertMode; }
+
+float GameManager::RecordDistance() { return Engine::Prefs::GetFloat(StorageKeys::recordDistanceKey, 0); }
+
+void GameManager::RecordDistance(float value) { Engine::Prefs::SetFloat(StorageKeys::recordDistanceKey, value); }
+
+int GameManager::GetNumberOfHighScoresAchieved() { return Engine::Prefs::GetInt(highScoreAchievedCountKey, 0); }
+
+void GameManager::ShowInfo(const std::string& msg) { instance->infoPopup->ShowMessage(msg, 2, 0.3f); }
+
+void GameManager::FlashScreen(float fadeTime) {
+    GameManager& self = instance.Require();
+    self.screenFade->gameObject()->SetActive(true);
+    self.screenFade->alpha = 1;
+    self.ScreenFaderFadeOut(fadeTime);
+}
+
+void GameManager::OnGameOver() { instance->GameOver(); }
+
+// --- settings ----------------------------------------------------------------------------------
+
+void GameManager::IncrementHighScoreAchieved() {
+    Engine::Prefs::SetInt(highScoreAchievedCountKey, GetNumberOfHighScoresAchieved() + 1);
+}
+
+bool GameManager::IsSoundEnabled() const { return Engine::Prefs::GetInt(soundToggleKey, 1) == 1; }
+
+void GameManager::EnableSound(bool enable) {
+    Engine::Prefs::SetInt(soundToggleKey, enable ? 1 : 0);
+    Engine::Prefs::Save();
+    auto& sound = *GetComponent<Halvex::SoundManager>();
+    sound.sfxAudio->mute(!enable);
+    sound.musicAudio->mute(!enable);
+}
+
+// --- hooks -------------------------------------------------------------------------------------
+
+void GameManager::OnCreate() {
+    FirebaseInitializor::OnInitialized.Add(this, &GameManager::OnInitalized);
+    FirebaseInitializor::Initialize();
+    instance = this;
+    player = gameObject()->scene()->FindObjectOfType<PlayerControl>(true);
+    levelManager = gameObject()->scene()->FindObjectOfType<Spiralrun::LevelManager>(true);
+}
+
+void GameManager::OnInitalized() {
+    FirebaseInitializor::OnInitialized.Remove(this, &GameManager::OnInitalized);
+    facebookButton->SetActive(RemoteSettingsManager::ShowFacebookButton());
+    christmasButton->SetActive(RemoteSettingsManager::ShowChristmasButton());
+}
+
+void GameManager::OnStart() {
+    leadersButton->SetActive(true);
+    moreGamesButton->SetActive(false);
+    menuSystem = gameObject()->scene()->FindObjectOfType<Spiralrun::MenuSystem>(true);
+    hud = gameObject()->scene()->FindObjectOfType<HUD>(true);
+    mainMenu = menuSystem->GetScreen("MainMenu");
+    pauseMenu = menuSystem->GetScreen("PauseMenu");
+    restartMenu = menuSystem->GetScreen("RestartMenu");
+    Engine::GameObject* cover = Engine::GameObject::Find("ScreenFade");
+    if (cover == nullptr) throw Engine::NullReferenceError("no scene object named \"ScreenFade\"");
+    screenFade = cover->GetComponent<Engine::CanvasGroup>();
+    infoPopup = gameObject()->scene()->FindObjectOfType<InfoPopup>(true);
+    screenFade->alpha = 1;
+    if (!MaxAdsManager::IsRewardedVideoAvailable() && advertMode != Spiralrun::AdvertMode::Disabled) {
+        advertMode = Spiralrun::AdvertMode::Disabled;
+    }
+    OnEnterStateMenus();
+    controlsToggle->isOn(Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0);
+    soundToggle->isOn(Engine::Prefs::GetInt(soundToggleKey, 1) == 1);
+    EnableSound(soundToggle->isOn());
+    facebookButton->SetActive(RemoteSettingsManager::ShowFacebookButton());
+}
+
+void GameManager::OnEnterStateMenus() {
+    menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
+    levelManager->Reset();
+    state = GameState::InMenus;
+    Halvex::SoundManager::PlayMusic("IntroLoop");
+    ScreenFaderFadeOut(1);
+}
+
+void GameManager::OnUpdate() {
+    TrackRecord();
+    HandleBackKey();
+    RunStatistics::Instance().distance = levelManager->TotalDistance();
+    RunStatistics::Instance().record = RecordDistance();
+}
+
+void GameManager::TrackRecord() {
+    if (state != GameState::Playing || !(targetDistance < levelManager->TotalDistance())) return;
+    if (!brokenRecord) {
+        infoPopup->ShowMessage("NEW RECORD!", 2, 0.3f);
+        Hud().OnNewRecord();
+        brokenRecord = true;
+    }
+    RecordDistance(levelManager->TotalDistance());
+}
+
+void GameManager::HandleBackKey() {
+    if (!Engine::Input::GetKeyDown(Engine::Key::Escape)) return;
+    switch (state) {
+        case GameState::InMenus:
+            if (!chooseDifficultyPanel->activeSelf()) {
+                Engine::Application::Quit();
+            } else {
+                chooseDifficultyPanel->SetActive(false);
+                menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
+            }
+            break;
+        case GameState::Playing:
+            if (!pauseMenu->isActiveAndEnabled()) PauseGame();
+            break;
+        case GameState::Paused:
+            if (pauseMenu->isActiveAndEnabled()) ResumeGame();
+            break;
+        case GameState::Dead: OnShowMainMenu(); break;
+    }
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (!focused && state == GameState::Playing) PauseGame();
+}
+
+void GameManager::OnDestroy() {
+    RemoteNotificationsController::Unregister();
+    FirebaseInitializor::OnInitialized.Remove(this, &GameManager::OnInitalized);
+}
+
+HUD& GameManager::Hud() const { return hud.Require(); }
+
+// --- run lifecycle -----------------------------------------------------------------------------
+
+void GameManager::ChooseDifficulty() {
+    Halvex::SoundManager::PlaySfx("ButtonPress");
+    menuSystem->ExitAll(0.5f, nullptr);
+    chooseDifficultyPanel->SetActive(true);
+}
+
+void GameManager::StartGame(float speedMultiplier) {
+    chooseDifficultyPanel->SetActive(false);
+    if (PlayerControl* craft = gameObject()->scene()->FindObjectOfType<PlayerControl>(true)) {
+        craft->speedFactor = speedMultiplier;
+    }
+    OnStartGamePressed();
+}
+
+void GameManager::OnStartGamePressed() {
+    Halvex::SoundManager::PlaySfx("ButtonPress");
+    menuSystem->ExitAll(0.5f, nullptr);
+    if (PlayerControl* craft = gameObject()->scene()->FindObjectOfType<PlayerControl>(true)) {
+        craft->inputMode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0 ? MobileInputMode::Accelerometer
+                                                                                       : MobileInputMode::Touch;
+    }
+    AnalyticsManager::LogGameStartEvent(Engine::Prefs::GetInt(Tol::TolController::currentThemeKey, 1));
+    ScreenFaderFadeIn(0.8f, [this] { OnEnterStateGame(); });
+}
+
+void GameManager::OnEnterStateGame() {
+    Hud().Show();
+    player->Reset();
+    targetDistance = RecordDistance();
+    brokenRecord = targetDistance == 0;
+    levelManager->StartGame();
+    state = GameState::Playing;
+    ++RunStatistics::Instance().runsStarted;
+    const bool seasonal = RemoteSettingsManager::ShowChristmasButton() &&
+                          Engine::Prefs::GetInt(StorageKeys::christmasThemeEnabledKey, 1) == 1;
+    Halvex::SoundManager::PlayMusic(seasonal ? "JingleBells" : "GameLoop");
+    ScreenFaderFadeOut(0.4f);
+}
+
+void GameManager::PauseGame() {
+    if (state != GameState::Playing || Hud().IsCountDownTimerOn()) return;
+    Engine::Time::timeScale(0);
+    state = GameState::Paused;
+    Halvex::SoundManager::PlaySfx("Pause");
+    Halvex::SoundManager::PauseMusic(0.5f);
+    pauseMenu->Show(0.3f, Direction::Forward, nullptr);
+}
+
+void GameManager::ResumeGame() {
+    Hud().ShowCountDownTimer([this] {
+        state = GameState::Playing;
+        Engine::Time::timeScale(1);
+        Halvex::SoundManager::PlaySfx("Pause");
+        Halvex::SoundManager::UnpauseMusic();
+    });
+    pauseMenu->Hide(0.3f, Direction::Back, nullptr);
+}
+
+void GameManager::QuitGame() {
+    Engine::Time::timeScale(1);
+    Halvex::SoundManager::PlaySfx("Pause");
+    Halvex::SoundManager::UnpauseMusic();
+    pauseMenu->Hide(0.01f, Direction::Back, nullptr);
+    state = GameState::Dead;
+    Hud().Hide();
+    menuSystem->ShowScreen(restartMenu.Get(), 0.01f, nullptr);
+    OnEnterStateMenus();
+}
+
+void GameManager::GameOver() {
+    const float distance = levelManager->TotalDistance();
+    if (distance > RecordDistance()) RecordDistance(distance);
+    if (brokenRecord) {
+        IncrementHighScoreAchieved();
+        if (GetNumberOfHighScoresAchieved() % 10 == 0) {
+            Engine::Log::Info("show app rate");
+            GoogleInAppReview::Initialize();
+        }
+    }
+    state = GameState::Dead;
+    ++RunStatistics::Instance().crashes;
+    Hud().Hide();
+    Halvex::SoundManager::PauseMusic(0.2f);
+    AnalyticsManager::LogGameEndEvent();
+    Invoke("OnEnterStateDeath", 1.5f);
+}
+
+void GameManager::OnEnterStateDeath() {
+    menuSystem->ShowScreen(restartMenu.Get(), 0.5f, nullptr);
+    Tol::TolController::UpdateLevelScore(static_cast<int>(levelManager->TotalDistance()));
+    continueVideoButton->SetActive(MaxAdsManager::IsRewardedVideoAvailable());
+}
+
+void GameManager::ContinueWithAdvert() {
+    Engine::Log::Info(std::string("show video mode= ") +
+                      Engine::FieldCodec<Spiralrun::AdvertMode>::Dump(advertMode).get<std::string>());
+    MaxAdsManager::ShowRewardedVideo([this] { Revive(); });
+}
+
+void GameManager::Revive() {
+    menuSystem->ExitAll(0.5f, nullptr);
+    Hud().Show();
+    Hud().ShowCountDownTimer([this] {
+        player->Revive();
+        Halvex::SoundManager::UnpauseMusic();
+        state = GameState::Playing;
+        AnalyticsManager::LogReviveEvent(static_cast<int>(levelManager->TotalDistance()));
+    });
+}
+
+void GameManager::OnRewardedVideoComplete(bool success) {
+    if (success) Revive();
+}
+
+void GameManager::OnShowMainMenu() {
+    Halvex::SoundManager::PlaySfx("ButtonPress");
+    menuSystem->ExitAll(0.5f, nullptr);
+    ScreenFaderFadeIn(0.8f, [this] { OnEnterStateMenus(); });
+}
+
+// --- screen fader ------------------------------------------------------------------------------
+
+void GameManager::ScreenFaderFadeIn(float time, SimpleTween::Callback onCompletedCB) {
+    if (fadeTween) SimpleTween::SimpleTweener::RemoveTween(fadeTween);
+    screenFade->gameObject()->SetActive(true);
+    screenFade->alpha = 0;
+    Engine::Ref<Engine::CanvasGroup> cover = screenFade;
+    fadeTween = SimpleTween::SimpleTweener::AddTween<float>([cover] { return cover->alpha; }, [cover](float a) { cover->alpha = a; }, 1.0f,
+                                        time);
+    fadeTween->OnCompleted(std::move(onCompletedCB));
+}
+
+void GameManager::ScreenFaderFadeOut(float time) {
+    if (!screenFade->gameObject()->activeSelf()) return;
+    Engine::Ref<Engine::CanvasGroup> cover = screenFade;
+    fadeTween = SimpleTween::SimpleTweener::AddTween<float>([cover] { return cover->alpha; }, [cover](float a) { cover->alpha = a; }, 0.0f,
+                                        time);
+    fadeTween->OnCompleted([cover] {
+        if (cover) cover->gameObject()->SetActive(false);
+    });
+}
+
+// --- menu actions ------------------------------------------------------------------------------
+
+std::string GameManager::ShareText() const {
+    return "I have been playing geometry defying #Spiralrun. You can play it too for free " +
+           RemoteSettingsManager::ShareURL();
+}
+
+void GameManager::SharePressed() {
+    const std::string text = ShareText();
+    Engine::Log::Info("share message " + text);
+    const auto platform = Engine::Application::platform();
+    if (platform != Engine::RuntimePlatform::iOS && platform != Engine::RuntimePlatform::Android) return;
+    const std::string fileName = (sharingTexture ? sharingTexture->name : std::string()) + ".png";
+    // The texture's name becomes part of a path: only a plain file name may.
+    if (!Engine::InputGates::IsSafeFileName(fileName)) {
+        Engine::Log::Error("share: the picture name '" + fileName + "' is not a safe file name");
+        return;
+    }
+    const std::filesystem::path path = Engine::Application::persistentDataPath() / fileName;
+    if (!std::filesystem::exists(path)) {
+        std::string problem;
+        if (!sharingTexture->WritePng(path, problem)) Engine::Log::Error("share: " + problem);
+    }
+    Platform::PlatformServices::ShareSheet().Share({"Infinite Spiralrun 3D", text, {path}});
+}
+
+void GameManager::LeaderboardsPressed() {
+    if (Engine::Application::platform() != Engine::RuntimePlatform::iOS) return;
+    if (TolGameCenter* center = TolGameCenter::SharedCenter()) center->ShowLeaderboard("");
+}
+
+void GameManager::MoreGamesPressed() {
+    const auto& deployment = Platform::DeploymentSettings::Current();
+    if (Engine::Application::platform() == Engine::RuntimePlatform::iOS) {
+        Engine::Application::OpenURL(deployment.appStorePage);
+    } else if (Engine::Application::platform() == Engine::RuntimePlatform::Android) {
+        Engine::Application::OpenURL(deployment.googlePlayPage);
+    }
+}
+
+void GameManager::OnFacebookPressed() { Engine::Application::OpenURL(RemoteSettingsManager::FacebookPageURL()); }
+
+void GameManager::ControlsPressed() {
+    const int mode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey);
+    Tol::TolPlayerPrefs::SetInt(Tol::TolController::controlsKey, mode == 0 ? 1 : 0);
+}
+
+void GameManager::OnSoundTogglePressed() { EnableSound(!soundToggle->isOn()); }
+
+}  // namespace Halvex::Spiralrun
+
+ENGINE_REGISTER_TYPE(Halvex::Spiralrun::GameManager)

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/TypeInfo.h"
+#include "game/flow/AdvertMode.h"
+#include "game/flow/GameState.h"
+#include "settings/StorageKeys.h"
+#include "tween/Tween.h"
+
+namespace Engine {
+class CanvasGroup;
+class Texture2D;
+class Toggle;
+}  // namespace Engine
+
+namespace Halvex::Spiralrun {
+
+class HUD;
+class InfoPopup;
+class LevelManager;
+class MenuScreen;
+class MenuSystem;
+class PlayerControl;
+
+// The hub of the game: owns the game state, wires the central components at start-up, runs the
+// run's lifecycle (start, pause, resume, quit, game over, continue, back to the menus), keeps the
+// record and the sound setting, drives the screen fader and answers the menu buttons.
+class GameManager : public Engine::Component {
+    ENGINE_COMPONENT(GameManager)
+public:
+    static void Describe(Engine::TypeBuilder<GameManager>& type);
+
+    static Engine::Ref<GameManager> instance;
+    static constexpr const char* soundToggleKey = StorageKeys::soundToggleKey;
+    static constexpr const char* highScoreAchievedCountKey = StorageKeys::highScoreAchievedCountKey;
+    static constexpr float easyFactor = 0.75f;
+    static constexpr float mediumFactor = 1.0f;
+    static constexpr float hardFactor = 1.25f;
+
+    Spiralrun::AdvertMode advertMode = Spiralrun::AdvertMode::WatchToContinue;
+    Engine::Ref<Engine::Toggle> controlsToggle;
+    std::shared_ptr<Engine::Texture2D> sharingTexture;
+    Engine::Ref<Engine::GameObject> continueVideoButton;
+    Engine::Ref<Engine::GameObject> leadersButton;
+    Engine::Ref<Engine::GameObject> facebookButton;
+    Engine::Ref<Engine::GameObject> moreGamesButton;
+    Engine::Ref<Engine::GameObject> christmasButton;
+    Engine::Ref<Engine::GameObject> chooseDifficultyPanel;
+    Engine::Ref<Engine::Toggle> soundToggle;
+    Spiralrun::GameState state = Spiralrun::GameState::InMenus;
+    Engine::Ref<PlayerControl> player;
+    Engine::Ref<Spiralrun::LevelManager> levelManager;
+    Engine::Ref<Spiralrun::MenuSystem> menuSystem;
+    Engine::Ref<MenuScreen> mainMenu;
+    Engine::Ref<MenuScreen> pauseMenu;
+    Engine::Ref<MenuScreen> restartMenu;
+    Engine::Ref<InfoPopup> infoPopup;
+    Engine::Ref<Engine::CanvasGroup> screenFade;
+    std::shared_ptr<SimpleTween::Tween> fadeTween;
+    float targetDistance = 0;
+    bool brokenRecord = false;
+
+    // Statics reaching the live controller.
+    [[nodiscard]] static PlayerControl* Player();
+    [[nodiscard]] static Spiralrun::LevelManager* LevelManager();
+    [[nodiscard]] static Spiralrun::MenuSystem* MenuSystem();
+    [[nodiscard]] static GameState CurrentState();
+    [[nodiscard]] static Spiralrun::AdvertMode AdvertMode();
+    [[nodiscard]] static float RecordDistance();
+    static void RecordDistance(float value);
+    [[nodiscard]] static int GetNumberOfHighScoresAchieved();
+    static void ShowInfo(const std::string& msg);
+    static void FlashScreen(float fadeTime);
+    static void OnGameOver();
+
+    void IncrementHighScoreAchieved();
+    [[nodiscard]] bool IsSoundEnabled() const;
+    void EnableSound(bool enable);
+    void OnEnterStateMenus();
+    void OnInitalized();
+
+    // Run lifecycle.
+    void ChooseDifficulty();
+    void EasyPressed() { StartGame(easyFactor); }
+    void MediumPressed() { StartGame(mediumFactor); }
+    void HardPressed() { StartGame(hardFactor); }
+    void StartGame(float speedMultiplier);
+    void OnStartGamePressed();
+    void OnEnterStateGame();
+    void PauseGame();
+    void ResumeGame();
+    void QuitGame();
+    void GameOver();
+    void OnEnterStateDeath();
+    void ContinueWithAdvert();
+    void Revive();
+    void OnRewardedVideoComplete(bool success);
+    void OnShowMainMenu();
+    void ScreenFaderFadeIn(float time, SimpleTween::Callback onCompletedCB);
+    void ScreenFaderFadeOut(float time);
+
+    // Menu actions.
+    void SharePressed();
+    void LeaderboardsPressed();
+    void MoreGamesPressed();
+    void OnFacebookPressed();
+    void ControlsPressed();
+    void OnSoundTogglePressed();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnDestroy() override;
+
+private:
+    Engine::Ref<HUD> hud;  // the menu system's HUD, found with it
+
+    void TrackRecord();
+    void HandleBackKey();
+    [[nodiscard]] HUD& Hud() const;
+    [[nodiscard]] std::string ShareText() const;
+};
+
+}  // namespace Halvex::Spiralrun

@@ -1,0 +1,28 @@
+#include "game/player/CameraLookAhead.h"
+
+#include "engine/core/Transform.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/flow/GameManager.h"
+#include "game/world/LevelManager.h"
+
+namespace Halvex::Spiralrun {
+
+void CameraLookAhead::Describe(Engine::TypeBuilder<CameraLookAhead>& type) {
+    type.Name("Halvex.Spiralrun.CameraLookAhead").Field("lookatDist", &CameraLookAhead::lookatDist);
+}
+
+void CameraLookAhead::OnUpdate() {
+    Spiralrun::LevelManager* level = GameManager::LevelManager();
+    if (level == nullptr) throw Engine::NullReferenceError("the camera look-ahead needs a level manager");
+    const Engine::Vector3 p = transform()->position();
+    const Engine::Vector3 a = p + lookatDist * Engine::Vector3(0, 0, 1);
+    const Engine::Vector3 target = a + level->CalcOffset(a.z) - level->CameraOffset();
+    const float length = glm::length(p);
+    Engine::Vector3 up = length > 1e-5f ? p / length : Engine::Vector3(0);
+    if (insideTunnel) up = -up;
+    transform()->LookAt(target, up);
+}
+
+}  // namespace Halvex::Spiralrun
+
+ENGINE_REGISTER_TYPE(Halvex::Spiralrun::CameraLookAhead)

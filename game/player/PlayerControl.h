@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/TypeInfo.h"
+#include "game/player/MobileInputMode.h"
+
+namespace Halvex::Spiralrun {
+
+// The craft: its run state, its steering input, the two rates that drive a run (forward speed and
+// roll rate) and its physics tick, which ramps, rolls and probes ahead for collisions.
+class PlayerControl : public Engine::Component {
+    ENGINE_COMPONENT(PlayerControl)
+public:
+    static void Describe(Engine::TypeBuilder<PlayerControl>& type);
+
+    static constexpr float lookAheadMargin = 1.25f;
+    static constexpr float protectedShake = 0.2f;
+    static constexpr float protectedFlash = 0.5f;
+    static constexpr float crashShake = 0.5f;
+    static constexpr float crashFlash = 2.0f;
+    static constexpr float reviveProtection = 2.0f;
+    static constexpr float maxSpeedMultiplier = 2.0f;
+
+    float baseSpeed = 60;
+    float baseSteerSpeed = 80;
+    float accelTime = 5;
+    float collisionRadius = 0.5f;
+    bool isInvincible = false;
+    MobileInputMode inputMode = MobileInputMode::Accelerometer;
+    float accelerometerSensitivity = 8;
+    Engine::Ref<Engine::Transform> effectTransform;
+    int interactLayer = -1;
+    Engine::Ref<Engine::Transform> root;
+    float acceleration = 1;
+    float speedMultiplier = 1;
+    bool crashed = false;
+    float invincibleTimer = 0;
+    float currentSteer = 0;
+    bool insideTunnel = true;
+    float speedFactor = 0;
+
+    [[nodiscard]] bool InsideTunnel() const { return insideTunnel; }
+    void InsideTunnel(bool value) { insideTunnel = value; }
+    [[nodiscard]] float Speed() const;
+    [[nodiscard]] float SteerSpeed() const;
+    [[nodiscard]] float SpeedMultiplier() const { return speedMultiplier; }
+    void SpeedMultiplier(float value);
+
+    void SetControls();
+    void Reset();
+    void Revive();
+    [[nodiscard]] float GetSteerInput() const;
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnFixedUpdate() override;
+
+private:
+    void Roll(float deltaTime);
+    void Probe(float deltaTime);
+    void HitObstacle();
+};
+
+}  // namespace Halvex::Spiralrun

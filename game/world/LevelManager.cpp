@@ -1,0 +1,130 @@
+#include "game/world/LevelManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TubeBend.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerControl.h"
+#include "game/world/LevelBlock.h"
+#include "game/world/LevelSection.h"
+
+namespace Halvex::Spiralrun {
+
+Engine::Ref<LevelManager> LevelManager::instance;
+
+void LevelManager::Describe(Engine::TypeBuilder<LevelManager>& type) {
+    // Its first-frame hook must run before the game controller's, which resets the tube.
+    type.Name("Halvex.Spiralrun.LevelManager")
+        .Order(-100)
+        .Field("tunnelLength", &LevelManager::tunnelLength)
+        .Field("bendFreq", &LevelManager::bendFreq)
+        .Field("bendAmp", &LevelManager::bendAmp);
+}
+
+Engine::Vector3 LevelManager::CalcOffset(float zPos) const {
+    return Engine::TubeBend::Offset(zPos, zOffset, bendAmp, bendFreq);
+}
+
+bool LevelManager::EnableGeneration() { return instance->enableGeneration; }
+
+void LevelManager::EnableGeneration(bool value) { instance->enableGeneration = value; }
+
+void LevelManager::OnStart() {
+    instance = this;
+    sections.clear();
+    for (LevelSection* section : GetComponentsInChildren<LevelSection>(true)) sections.emplace_back(section);
+    player = gameObject()->scene()->FindObjectOfType<PlayerControl>(true);
+    activeBlocks.clear();
+    for (auto& section : sections) section->Initialise();
+    Engine::RenderSettings::fogStartDistance(tunnelLength * 0.7f);
+    Engine::RenderSettings::fogEndDistance(tunnelLength);
+    Engine::RenderSettings::fog(true);
+    enableGeneration = true;
+}
+
+float LevelManager::CurrentSpeed() const {
+    const PlayerControl& craft = player.Require();
+    float speed = craft.crashed ? 0.0f : craft.Speed();
+    if (GameManager::CurrentState() == GameState::InMenus) speed = menuSpeed;
+    return speed;
+}
+
+void LevelManager::OnUpdate() {
+    const float distance = Engine::Time::deltaTime() * CurrentSpeed();
+    currentZ -= distance;
+    ScrollAndRecycle(distance);
+    Generate();
+    zOffset += distance;
+    cameraOffset = CalcOffset(0);
+    PublishCurve();
+}
+
+void LevelManager::ScrollAndRecycle(float distance) {
+    for (std::size_t i = 0; i < activeBlocks.size();) {
+        LevelBlock& block = activeBlocks[i].Require();
+        Engine::Transform* t = block.transform();
+        t->position(t->position() - t->forward() * distance);
+        if (t->position().z < -block.BlockLength()) {
+            activeBlocks.erase(activeBlocks.begin() + static_cast<std::ptrdiff_t>(i));
+            Engine::Object::Destroy(block.gameObject());
+            continue;  // the next piece now sits at index i
+        }
+        ++i;
+    }
+}
+
+void LevelManager::Generate() {
+    while (enableGeneration && currentZ < tunnelLength) {
+        LevelSection& section = sections.at(static_cast<std::size_t>(currentSectionIdx)).Require();
+        LevelBlock* block = section.GenerateBlock(currentZ);
+        activeBlocks.emplace_back(block);
+        currentZ += block->BlockLength();
+        if (section.IsSectionCompleted()) {
+            ++currentSectionIdx;
+            if (currentSectionIdx == static_cast<int>(sections.size())) currentSectionIdx = 1;
+            sections[static_cast<std::size_t>(currentSectionIdx)]->blockCount = 0;
+        }
+    }
+}
+
+void LevelManager::PublishCurve() const {
+    Engine::Shader::SetGlobalFloat(Engine::TubeBend::zOffsetName, zOffset);
+    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendName, bendAmp);
+    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendFreqName, bendFreq);
+    Engine::Shader::SetGlobalVector(Engine::TubeBend::cameraOffsetName,
+                                    Engine::Vector4(cameraOffset.x, cameraOffset.y, cameraOffset.z, 0));
+}
+
+void LevelManager::OnDestroy() {
+    // Straight tube for whatever renders after this scene.
+    Engine::Shader::SetGlobalFloat(Engine::TubeBend::zOffsetName, 0);
+    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendName, 0);
+    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendFreqName, 1);
+    Engine::Shader::SetGlobalVector(Engine::TubeBend::cameraOffsetName, Engine::Vector4(0));
+}
+
+void LevelManager::Reset() {
+    enableGeneration = true;
+    currentSectionIdx = 0;
+    currentZ = 0;
+    zOffset = 0;
+    for (auto& section : sections) section->blockCount = 0;
+    for (auto& block : activeBlocks) {
+        if (block) Engine::Object::Destroy(block->gameObject());
+    }
+    activeBlocks.clear();
+}
+
+void LevelManager::StartGame() {
+    Reset();
+    currentSectionIdx = 1;
+    sections.at(1)->blockCount = 0;
+}
+
+}  // namespace Halvex::Spiralrun
+
+ENGINE_REGISTER_TYPE(Halvex::Spiralrun::LevelManager)

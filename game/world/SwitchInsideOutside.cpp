@@ -1,0 +1,31 @@
+#include "game/world/SwitchInsideOutside.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/flow/GameManager.h"
+#include "game/player/CameraLookAhead.h"
+#include "game/player/PlayerControl.h"
+
+namespace Halvex::Spiralrun {
+
+void SwitchInsideOutside::Describe(Engine::TypeBuilder<SwitchInsideOutside>& type) {
+    type.Name("Halvex.Spiralrun.SwitchInsideOutside")
+        .Field("insideTunnel", &SwitchInsideOutside::insideTunnel)
+        .Field("playerRadius", &SwitchInsideOutside::playerRadius);
+}
+
+void SwitchInsideOutside::OnCreate() {
+    if (Engine::Camera* camera = Engine::Camera::main()) {
+        if (auto* lookAhead = camera->GetComponent<CameraLookAhead>()) lookAhead->InsideTunnel(insideTunnel);
+    }
+    if (PlayerControl* craft = GameManager::Player()) {
+        const float side = insideTunnel ? -1.0f : 1.0f;
+        craft->transform()->localPosition(playerRadius * Engine::Vector3(0, side, 0));
+        craft->InsideTunnel(insideTunnel);
+    }
+}
+
+}  // namespace Halvex::Spiralrun
+
+ENGINE_REGISTER_TYPE(Halvex::Spiralrun::SwitchInsideOutside)

@@ -1,0 +1,11 @@
+#include "game/world/TunnelTextureData.h"
+
+namespace Halvex::Spiralrun {
+
+void TunnelTextureData::Describe(Engine::TypeBuilder<TunnelTextureData>& type) {
+    type.Name("Halvex.Spiralrun.TunnelTextureData")
+        .Field("theme", &TunnelTextureData::theme)
+        .Field("texture", &TunnelTextureData::texture);
+}
+
+}  // namespace Halvex::Spiralrun
