@@ -157,8 +157,9 @@ void GameManager::OnStart() {
         advertMode = Spiralrun::AdvertMode::Disabled;
     }
     OnEnterStateMenus();
-    controlsToggle->isOn(Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0);
-    soundToggle->isOn(Engine::Prefs::GetInt(soundToggleKey, 1) == 1);
+    // Shown without notifying: the toggles' own change actions flip the stored settings.
+    controlsToggle->SetIsOnWithoutNotify(Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0);
+    soundToggle->SetIsOnWithoutNotify(Engine::Prefs::GetInt(soundToggleKey, 1) == 1);
     EnableSound(soundToggle->isOn());
     facebookButton->SetActive(RemoteSettingsManager::ShowFacebookButton());
 }
