@@ -225,8 +225,6 @@ GlesDevice::GlesDevice(Window& window) : window_(window), state_(std::make_uniqu
     state_->white = std::make_shared<Texture2D>(1, 1);
     state_->white->name = "white";
     state_->white->mipmaps = false;
-    glFrontFace(GL_CW);
-    glDepthFunc(GL_LEQUAL);
     Log::Info("render: " + VersionString());
 }
 
@@ -250,6 +248,8 @@ void GlesDevice::BeginFrame(int width, int height) {
     state_->boundProgram = 0;
     state_->width = width;
     state_->height = height;
+    glFrontFace(GL_CW);
+    glDepthFunc(GL_LEQUAL);
     glViewport(0, 0, width, height);
     state_->frameCleared = false;
 }

@@ -91,6 +91,27 @@ TEST_F(GlesRendering, TexturesKeepTheirOrientation) {
     ExpectPixel(*picture, cx + 10, cy + 10, Color::White());
 }
 
+struct FacingCase {
+    const char* shader;
+    float turn;  // degrees about y; 180 shows the quad's back
+    bool drawn;
+};
+
+class GlesFacing : public GlesRendering, public ::testing::WithParamInterface<FacingCase> {};
+
+TEST_P(GlesFacing, BackFacesAreCulledUnlessTheShaderDrawsBoth) {
+    scene_.AddCamera({0, 0, 0}, blue);
+    auto* quad = scene_.AddRenderer("Quad", Quad(2), Testing::RenderTestScene::MaterialWith(GetParam().shader, red), {0, 0, 5});
+    quad->transform()->localEulerAngles({0, GetParam().turn, 0});
+    const auto picture = Draw();
+    ExpectPixel(*picture, Screen::width() / 2, Screen::height() / 2, GetParam().drawn ? red : blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlesFacing,
+                         ::testing::Values(FacingCase{"shaders/UnlitColor.json", 0, true},
+                                           FacingCase{"shaders/UnlitColor.json", 180, false},
+                                           FacingCase{"shaders/UnlitTransparent.json", 180, true}));
+
 struct FogCase {
     float depth;
     float fogShare;  // how much of the fog colour the pixel shows
