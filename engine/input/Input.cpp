@@ -8,23 +8,47 @@
 
 namespace Engine {
 namespace {
-const InputState& State() { return InputState::Current(); }
+const InputState& State() {
+    return InputState::Current();
+}
 }  // namespace
 
-bool Input::GetKey(Key key) { return State().GetKey(key); }
-bool Input::GetKeyDown(Key key) { return State().GetKeyDown(key); }
-bool Input::GetKeyUp(Key key) { return State().GetKeyUp(key); }
-bool Input::anyKeyDown() { return State().AnyKeyDown(); }
+bool Input::GetKey(Key key) {
+    return State().GetKey(key);
+}
+bool Input::GetKeyDown(Key key) {
+    return State().GetKeyDown(key);
+}
+bool Input::GetKeyUp(Key key) {
+    return State().GetKeyUp(key);
+}
+bool Input::anyKeyDown() {
+    return State().AnyKeyDown();
+}
 
-float Input::GetAxis(std::string_view axis) { return State().Axis(axis, TimeState::Current().unscaledTime); }
-float Input::GetAxisRaw(std::string_view axis) { return State().AxisRaw(axis); }
+float Input::GetAxis(std::string_view axis) {
+    return State().Axis(axis, TimeState::Current().unscaledTime);
+}
+float Input::GetAxisRaw(std::string_view axis) {
+    return State().AxisRaw(axis);
+}
 
-Vector3 Input::mousePosition() { return Vector3(State().mousePosition(), 0.0f); }
-bool Input::GetMouseButton(int button) { return State().GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return State().GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return State().GetMouseButtonUp(button); }
+Vector3 Input::mousePosition() {
+    return Vector3(State().mousePosition(), 0.0f);
+}
+bool Input::GetMouseButton(int button) {
+    return State().GetMouseButton(button);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return State().GetMouseButtonDown(button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return State().GetMouseButtonUp(button);
+}
 
-int Input::touchCount() { return static_cast<int>(State().touches().size()); }
+int Input::touchCount() {
+    return static_cast<int>(State().touches().size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& all = State().touches();
@@ -35,8 +59,12 @@ Touch Input::GetTouch(int index) {
     return all[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return State().touches(); }
+const std::vector<Touch>& Input::touches() {
+    return State().touches();
+}
 
-Vector3 Input::acceleration() { return State().acceleration(); }
+Vector3 Input::acceleration() {
+    return State().acceleration();
+}
 
 }  // namespace Engine

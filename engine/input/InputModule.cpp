@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-InputModule::InputModule(InputSource& source) : source_(source) { InputState::Current().Reset(); }
+InputModule::InputModule(InputSource& source) : source_(source) {
+    InputState::Current().Reset();
+}
 
 void InputModule::OnFrameBegin() {
     InputState& state = InputState::Current();

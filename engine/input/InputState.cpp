@@ -16,7 +16,9 @@ void InputState::BeginFrame() {
     up_.reset();
     mouseDown_.fill(false);
     mouseUp_.fill(false);
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2(0.0f);
@@ -32,7 +34,9 @@ void InputState::EndSample(double now) {
     for (auto& [name, axis] : axes_) axis.smoothed.SetRaw(axis.overrideRaw.value_or(KeysRaw(axis)), now);
 }
 
-void InputState::Reset() { *this = InputState{}; }
+void InputState::Reset() {
+    *this = InputState{};
+}
 
 void InputState::PressKey(Key key) {
     if (key == Key::None || key == Key::Count || held_.test(Index(key))) return;
@@ -71,7 +75,8 @@ bool InputState::GetMouseButtonUp(int button) const {
 }
 
 Touch* InputState::FindTouch(int fingerId) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [fingerId](const Touch& t) { return t.fingerId == fingerId; });
     return it == touches_.end() ? nullptr : &*it;
 }
 
@@ -107,13 +112,15 @@ void InputState::EndTouch(int fingerId, bool canceled) {
 
 void InputState::OverrideAxisRaw(std::string_view axis, std::optional<float> raw) {
     auto it = axes_.find(axis);
-    if (it == axes_.end()) throw std::invalid_argument("input axis '" + std::string(axis) + "' is not set up");
+    if (it == axes_.end())
+        throw std::invalid_argument("input axis '" + std::string(axis) + "' is not set up");
     it->second.overrideRaw = raw;
 }
 
 const InputState::AxisSetup& InputState::Setup(std::string_view axis) const {
     auto it = axes_.find(axis);
-    if (it == axes_.end()) throw std::invalid_argument("input axis '" + std::string(axis) + "' is not set up");
+    if (it == axes_.end())
+        throw std::invalid_argument("input axis '" + std::string(axis) + "' is not set up");
     return it->second;
 }
 
@@ -134,7 +141,8 @@ float InputState::Axis(std::string_view axis, double now) const {
 
 float InputState::AxisRaw(std::string_view axis) const {
     const AxisSetup& setup = Setup(axis);
-    if (setup.stick && std::abs(stick_) > stickDeadZone && std::abs(stick_) > std::abs(setup.smoothed.raw())) return stick_;
+    if (setup.stick && std::abs(stick_) > stickDeadZone && std::abs(stick_) > std::abs(setup.smoothed.raw()))
+        return stick_;
     return setup.smoothed.raw();
 }
 

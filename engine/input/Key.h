@@ -3,6 +3,7 @@
 namespace Engine {
 
 // Keyboard keys the game can ask about. The phone's back button arrives as Escape.
+// clang-format off
 enum class Key {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -14,5 +15,6 @@ enum class Key {
     Minus, Equals, Comma, Period, Slash, KeypadEnter,
     Count
 };
+// clang-format on
 
 }  // namespace Engine

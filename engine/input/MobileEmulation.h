@@ -7,14 +7,14 @@ namespace Engine {
 // A desktop standing in for a phone: the left mouse button drives the first touch and Q/E tilt
 // the device left and right. Wraps the real source and adds to what it reported.
 class MobileEmulation final : public InputSource {
-public:
+  public:
     static constexpr int emulatedFingerId = 0;
     static constexpr float tiltG = 0.5f;  // sideways pull of a held tilt, in g
 
     explicit MobileEmulation(InputSource& inner) : inner_(inner) {}
     void Sample(InputState& state) override;
 
-private:
+  private:
     InputSource& inner_;
 };
 

@@ -18,44 +18,63 @@ constexpr SDL_Keycode letters = SDLK_a;
 constexpr SDL_Keycode digits = SDLK_0;
 
 Key KeyFor(SDL_Keycode code) {
-    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - letters));
-    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (code - digits));
-    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    if (code >= SDLK_a && code <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - letters));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (code - digits));
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
     static const std::map<SDL_Keycode, Key> table{
-        {SDLK_SPACE, Key::Space},        {SDLK_RETURN, Key::Return},      {SDLK_ESCAPE, Key::Escape},
-        {SDLK_AC_BACK, Key::Escape},     {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab},
-        {SDLK_DELETE, Key::Delete},      {SDLK_INSERT, Key::Insert},      {SDLK_HOME, Key::Home},
-        {SDLK_END, Key::End},            {SDLK_PAGEUP, Key::PageUp},      {SDLK_PAGEDOWN, Key::PageDown},
-        {SDLK_LEFT, Key::LeftArrow},     {SDLK_RIGHT, Key::RightArrow},   {SDLK_UP, Key::UpArrow},
-        {SDLK_DOWN, Key::DownArrow},     {SDLK_LSHIFT, Key::LeftShift},   {SDLK_RSHIFT, Key::RightShift},
-        {SDLK_LCTRL, Key::LeftControl},  {SDLK_RCTRL, Key::RightControl}, {SDLK_LALT, Key::LeftAlt},
-        {SDLK_RALT, Key::RightAlt},      {SDLK_MINUS, Key::Minus},        {SDLK_EQUALS, Key::Equals},
-        {SDLK_COMMA, Key::Comma},        {SDLK_PERIOD, Key::Period},      {SDLK_SLASH, Key::Slash},
-        {SDLK_KP_ENTER, Key::KeypadEnter}};
+        {SDLK_SPACE, Key::Space},         {SDLK_RETURN, Key::Return},
+        {SDLK_ESCAPE, Key::Escape},       {SDLK_AC_BACK, Key::Escape},
+        {SDLK_BACKSPACE, Key::Backspace}, {SDLK_TAB, Key::Tab},
+        {SDLK_DELETE, Key::Delete},       {SDLK_INSERT, Key::Insert},
+        {SDLK_HOME, Key::Home},           {SDLK_END, Key::End},
+        {SDLK_PAGEUP, Key::PageUp},       {SDLK_PAGEDOWN, Key::PageDown},
+        {SDLK_LEFT, Key::LeftArrow},      {SDLK_RIGHT, Key::RightArrow},
+        {SDLK_UP, Key::UpArrow},          {SDLK_DOWN, Key::DownArrow},
+        {SDLK_LSHIFT, Key::LeftShift},    {SDLK_RSHIFT, Key::RightShift},
+        {SDLK_LCTRL, Key::LeftControl},   {SDLK_RCTRL, Key::RightControl},
+        {SDLK_LALT, Key::LeftAlt},        {SDLK_RALT, Key::RightAlt},
+        {SDLK_MINUS, Key::Minus},         {SDLK_EQUALS, Key::Equals},
+        {SDLK_COMMA, Key::Comma},         {SDLK_PERIOD, Key::Period},
+        {SDLK_SLASH, Key::Slash},         {SDLK_KP_ENTER, Key::KeypadEnter}};
     auto it = table.find(code);
     return it == table.end() ? Key::None : it->second;
 }
 
 Key KeyForButton(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::LeftArrow;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::RightArrow;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::UpArrow;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::DownArrow;
-        case SDL_CONTROLLER_BUTTON_A: return Key::Return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::RightArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::DownArrow;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::Return;
         case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
-        case SDL_CONTROLLER_BUTTON_START: return Key::Space;
-        default: return Key::None;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::Space;
+        default:
+            return Key::None;
     }
 }
 
 int MouseButtonFor(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -78,7 +97,9 @@ Vector2 FromNormalised(float x, float y) {
     return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
 }
 
-int FingerId(SDL_FingerID finger) { return static_cast<int>(finger & 0x7fffffff); }
+int FingerId(SDL_FingerID finger) {
+    return static_cast<int>(finger & 0x7fffffff);
+}
 
 }  // namespace
 
@@ -139,17 +160,21 @@ void SdlInputSource::Handle(const SDL_Event& event, InputState& state) {
             state.ReleaseMouseButton(MouseButtonFor(event.button.button));
             break;
         case SDL_FINGERDOWN:
-            state.BeginTouch(FingerId(event.tfinger.fingerId), FromNormalised(event.tfinger.x, event.tfinger.y));
+            state.BeginTouch(FingerId(event.tfinger.fingerId),
+                             FromNormalised(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            state.MoveTouch(FingerId(event.tfinger.fingerId), FromNormalised(event.tfinger.x, event.tfinger.y));
+            state.MoveTouch(FingerId(event.tfinger.fingerId),
+                            FromNormalised(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
-            state.MoveTouch(FingerId(event.tfinger.fingerId), FromNormalised(event.tfinger.x, event.tfinger.y));
+            state.MoveTouch(FingerId(event.tfinger.fingerId),
+                            FromNormalised(event.tfinger.x, event.tfinger.y));
             state.EndTouch(FingerId(event.tfinger.fingerId));
             break;
         case SDL_SENSORUPDATE:
-            if (devices_->accelerometer && event.sensor.which == SDL_SensorGetInstanceID(devices_->accelerometer)) {
+            if (devices_->accelerometer &&
+                event.sensor.which == SDL_SensorGetInstanceID(devices_->accelerometer)) {
                 // SDL reports the reaction to gravity in m/s²; the game wants g with gravity's sign.
                 const float* d = event.sensor.data;
                 state.SetAcceleration(Vector3(d[0], d[1], d[2]) * (-1.0f / SDL_STANDARD_GRAVITY));
@@ -157,11 +182,13 @@ void SdlInputSource::Handle(const SDL_Event& event, InputState& state) {
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
-                devices_->controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
+                devices_->controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] =
+                    controller;
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = devices_->controllers.find(event.cdevice.which); it != devices_->controllers.end()) {
+            if (auto it = devices_->controllers.find(event.cdevice.which);
+                it != devices_->controllers.end()) {
                 SDL_GameControllerClose(it->second);
                 devices_->controllers.erase(it);
                 state.SetStick(0.0f);

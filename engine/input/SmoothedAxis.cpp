@@ -25,6 +25,8 @@ float SmoothedAxis::Value(double now) const {
     return MoveTowards(anchorValue_, raw_, rate * elapsed);
 }
 
-void SmoothedAxis::Reset() { *this = SmoothedAxis{}; }
+void SmoothedAxis::Reset() {
+    *this = SmoothedAxis{};
+}
 
 }  // namespace Engine

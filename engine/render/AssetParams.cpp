@@ -8,10 +8,12 @@ namespace Engine {
 namespace {
 
 template <int N>
-glm::vec<N, float> ReadVector(const AssetParams& params, std::string_view key, const glm::vec<N, float>& fallback) {
+glm::vec<N, float> ReadVector(const AssetParams& params, std::string_view key,
+                              const glm::vec<N, float>& fallback) {
     const nlohmann::json* value = params.Find(key);
     if (!value) return fallback;
-    if (!value->is_array() || value->size() != N) params.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
+    if (!value->is_array() || value->size() != N)
+        params.Fail(key, "expected an array of " + std::to_string(N) + " numbers");
     glm::vec<N, float> out;
     for (int i = 0; i < N; ++i) {
         const auto& element = (*value)[static_cast<std::size_t>(i)];
@@ -43,7 +45,9 @@ const nlohmann::json* AssetParams::Find(std::string_view key) const {
     return it == description_.end() ? nullptr : &*it;
 }
 
-bool AssetParams::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool AssetParams::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 void AssetParams::Fail(std::string_view key, std::string_view reason) const {
     throw SceneLoadError("asset '" + path_ + "': \"" + std::string(key) + "\": " + std::string(reason));
@@ -97,8 +101,14 @@ Color AssetParams::ColorValue(std::string_view key, const Color& fallback) const
     return out;
 }
 
-Vector2 AssetParams::Vec2(std::string_view key, const Vector2& fallback) const { return ReadVector<2>(*this, key, fallback); }
-Vector3 AssetParams::Vec3(std::string_view key, const Vector3& fallback) const { return ReadVector<3>(*this, key, fallback); }
-Vector4 AssetParams::Vec4(std::string_view key, const Vector4& fallback) const { return ReadVector<4>(*this, key, fallback); }
+Vector2 AssetParams::Vec2(std::string_view key, const Vector2& fallback) const {
+    return ReadVector<2>(*this, key, fallback);
+}
+Vector3 AssetParams::Vec3(std::string_view key, const Vector3& fallback) const {
+    return ReadVector<3>(*this, key, fallback);
+}
+Vector4 AssetParams::Vec4(std::string_view key, const Vector4& fallback) const {
+    return ReadVector<4>(*this, key, fallback);
+}
 
 }  // namespace Engine

@@ -24,7 +24,9 @@ void BendScroller::Publish() const {
     Shader::SetGlobalVector(TubeBend::cameraOffsetName, Vector4(cameraOffset, 0.0f));
 }
 
-void BendScroller::OnEnable() { Publish(); }
+void BendScroller::OnEnable() {
+    Publish();
+}
 
 void BendScroller::OnUpdate() {
     const float d = speed * Time::deltaTime();

@@ -9,7 +9,9 @@ void Bounds::SetMinMax(const Vector3& lo, const Vector3& hi) {
     extents = (hi - lo) * 0.5f;
 }
 
-void Bounds::Encapsulate(const Vector3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
+void Bounds::Encapsulate(const Vector3& point) {
+    SetMinMax(glm::min(min(), point), glm::max(max(), point));
+}
 
 bool Bounds::Contains(const Vector3& point) const {
     const Vector3 d = glm::abs(point - center);

@@ -1,7 +1,6 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
@@ -37,14 +36,18 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras = Cameras().Items();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
 Matrix4 Camera::worldToCameraMatrix() const {
-    const Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
+    const Matrix4 cameraToWorld =
+        glm::translate(Matrix4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
     return glm::inverse(cameraToWorld);
 }
 
@@ -64,11 +67,17 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
 }
 
-Camera::~Camera() { Cameras().Remove(this); }
+Camera::~Camera() {
+    Cameras().Remove(this);
+}
 
-void Camera::OnEnable() { Cameras().Add(this); }
+void Camera::OnEnable() {
+    Cameras().Add(this);
+}
 
-void Camera::OnDisable() { Cameras().Remove(this); }
+void Camera::OnDisable() {
+    Cameras().Remove(this);
+}
 
 }  // namespace Engine
 

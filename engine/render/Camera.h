@@ -14,15 +14,16 @@ enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 template <>
 struct EnumNames<CameraClearFlags> {
-    static constexpr std::array entries{EnumEntry<CameraClearFlags>{CameraClearFlags::SolidColor, "SolidColor"},
-                                        EnumEntry<CameraClearFlags>{CameraClearFlags::Depth, "Depth"},
-                                        EnumEntry<CameraClearFlags>{CameraClearFlags::Nothing, "Nothing"}};
+    static constexpr std::array entries{
+        EnumEntry<CameraClearFlags>{CameraClearFlags::SolidColor, "SolidColor"},
+        EnumEntry<CameraClearFlags>{CameraClearFlags::Depth, "Depth"},
+        EnumEntry<CameraClearFlags>{CameraClearFlags::Nothing, "Nothing"}};
 };
 
 // A perspective view looking along its transform's +Z. Cameras draw in order of depth.
 class Camera final : public Component {
     ENGINE_COMPONENT(Camera)
-public:
+  public:
     static void Describe(TypeBuilder<Camera>& type);
 
     float fieldOfView = 60.0f;  // vertical, degrees

@@ -15,7 +15,8 @@ using WallClock = std::chrono::steady_clock;
 void PaceFrame(WallClock::time_point frameStart) {
     const int target = Application::targetFrameRate();
     if (target <= 0) return;
-    const auto budget = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(1.0 / target));
+    const auto budget =
+        std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(1.0 / target));
     std::this_thread::sleep_until(frameStart + budget);
 }
 
@@ -30,7 +31,9 @@ int FrameLoop::Run(Runtime& runtime, const FrameLoopOptions& options) {
         if (last && shotWanted) ScreenCapture::WritePngAtFrameEnd(options.screenshot);
         runtime.RunFrame();
         if (last) return shotWanted && !ScreenCapture::LastPendingWritten() ? 1 : 0;
-        if (options.seconds > 0 && std::chrono::duration<double>(WallClock::now() - start).count() >= options.seconds) break;
+        if (options.seconds > 0 &&
+            std::chrono::duration<double>(WallClock::now() - start).count() >= options.seconds)
+            break;
         PaceFrame(frameStart);
     }
     return 0;

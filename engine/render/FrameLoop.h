@@ -15,7 +15,7 @@ struct FrameLoopOptions {
 // The windowed frame loop: runs frames on the real clock until quit (or the limits), pacing itself
 // to Application::targetFrameRate whether or not the swap waits for the display.
 class FrameLoop {
-public:
+  public:
     // 0, or 1 when the screenshot asked for could not be written.
     static int Run(Runtime& runtime, const FrameLoopOptions& options);
 };

@@ -17,7 +17,8 @@ bool Frustum::Intersects(const Bounds& box) const {
     for (const Vector4& p : planes_) {
         const Vector3 n(p);
         const float distance = glm::dot(n, box.center) + p.w;
-        const float radius = std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
+        const float radius =
+            std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
         if (distance + radius < 0.0f) return false;
     }
     return true;

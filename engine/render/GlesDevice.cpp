@@ -31,7 +31,7 @@ struct Vertex {
 };
 
 class MeshGpu final : public GpuResource {
-public:
+  public:
     explicit MeshGpu(ContextAlive alive) : alive_(std::move(alive)) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
@@ -46,19 +46,19 @@ public:
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
 
-private:
+  private:
     ContextAlive alive_;
 };
 
 class TextureGpu final : public GpuResource {
-public:
+  public:
     explicit TextureGpu(ContextAlive alive) : alive_(std::move(alive)) { glGenTextures(1, &id); }
     ~TextureGpu() override {
         if (*alive_) glDeleteTextures(1, &id);
     }
     GLuint id = 0;
 
-private:
+  private:
     ContextAlive alive_;
 };
 
@@ -73,7 +73,7 @@ struct Uniform {
 };
 
 class ProgramGpu final : public GpuResource {
-public:
+  public:
     explicit ProgramGpu(ContextAlive alive) : alive_(std::move(alive)) {}
     ~ProgramGpu() override {
         if (*alive_ && id != 0) glDeleteProgram(id);
@@ -84,17 +84,18 @@ public:
     std::uint64_t passStamp = 0;
     const Material* lastMaterial = nullptr;
 
-private:
+  private:
     ContextAlive alive_;
 };
 
 Builtin BuiltinFor(const std::string& name) {
-    static const std::array<std::pair<const char*, Builtin>, 6> table{{{"_ObjectToWorld", Builtin::ObjectToWorld},
-                                                                      {"_MatrixV", Builtin::MatrixV},
-                                                                      {"_MatrixVP", Builtin::MatrixVP},
-                                                                      {"_WorldSpaceCameraPos", Builtin::CameraPosition},
-                                                                      {"_FogColor", Builtin::FogColor},
-                                                                      {"_FogParams", Builtin::FogParams}}};
+    static const std::array<std::pair<const char*, Builtin>, 6> table{
+        {{"_ObjectToWorld", Builtin::ObjectToWorld},
+         {"_MatrixV", Builtin::MatrixV},
+         {"_MatrixVP", Builtin::MatrixVP},
+         {"_WorldSpaceCameraPos", Builtin::CameraPosition},
+         {"_FogColor", Builtin::FogColor},
+         {"_FogParams", Builtin::FogParams}}};
     for (const auto& [text, builtin] : table) {
         if (name == text) return builtin;
     }
@@ -103,7 +104,8 @@ Builtin BuiltinFor(const std::string& name) {
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+              : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
     isProgram ? glGetProgramInfoLog(object, length, nullptr, log.data())
               : glGetShaderInfoLog(object, length, nullptr, log.data());
@@ -136,7 +138,8 @@ void CollectUniforms(ProgramGpu& program) {
         GLsizei length = 0;
         GLint size = 0;
         Uniform u;
-        glGetActiveUniform(program.id, static_cast<GLuint>(i), name.size(), &length, &size, &u.type, name.data());
+        glGetActiveUniform(program.id, static_cast<GLuint>(i), name.size(), &length, &size, &u.type,
+                           name.data());
         u.name.assign(name.data(), static_cast<std::size_t>(length));
         u.location = glGetUniformLocation(program.id, u.name.c_str());
         u.builtin = BuiltinFor(u.name);
@@ -162,9 +165,11 @@ void UploadMesh(MeshGpu& gpu, const Mesh& mesh) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
                  mesh.triangles.data(), GL_DYNAMIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     const auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
@@ -237,7 +242,8 @@ GlesDevice::~GlesDevice() {
 std::string GlesDevice::VersionString() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return std::string(version ? version : "unknown GL") + " on " + (renderer ? renderer : "unknown renderer");
+    return std::string(version ? version : "unknown GL") + " on " +
+           (renderer ? renderer : "unknown renderer");
 }
 
 void GlesDevice::BeginFrame(int width, int height) {
@@ -276,7 +282,8 @@ void GlesDevice::BeginCamera(const CameraView& camera) {
 void GlesDevice::PrepareShader(Shader& shader) {
     if (shader.Gpu() && shader.Gpu()->deviceId == state_->id) return;
     const std::string what = "shader '" + shader.path + "'";
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, shader.vertexSource, what + ": vertex stage '" + shader.vertexPath + "'");
+    GLuint vertex = CompileStage(GL_VERTEX_SHADER, shader.vertexSource,
+                                 what + ": vertex stage '" + shader.vertexPath + "'");
     GLuint fragment = 0;
     try {
         fragment = CompileStage(GL_FRAGMENT_SHADER, shader.fragmentSource,
@@ -392,11 +399,13 @@ void GlesDevice::SetUniforms(const DrawCommand& command, const Shader& shader) {
         }
         if (u.type == GL_FLOAT) {
             auto it = material.Floats().find(u.name);
-            const float* global = it == material.Floats().end() ? Shader::FindGlobalFloat(u.name) : &it->second;
+            const float* global =
+                it == material.Floats().end() ? Shader::FindGlobalFloat(u.name) : &it->second;
             glUniform1f(u.location, global ? *global : 0.0f);
         } else if (u.type == GL_FLOAT_VEC4 || u.type == GL_FLOAT_VEC3 || u.type == GL_FLOAT_VEC2) {
             auto it = material.Vectors().find(u.name);
-            const Vector4* found = it == material.Vectors().end() ? Shader::FindGlobalVector(u.name) : &it->second;
+            const Vector4* found =
+                it == material.Vectors().end() ? Shader::FindGlobalVector(u.name) : &it->second;
             const Vector4 v = found ? *found : Vector4(0.0f);
             if (u.type == GL_FLOAT_VEC4) glUniform4fv(u.location, 1, &v.x);
             if (u.type == GL_FLOAT_VEC3) glUniform3fv(u.location, 1, &v.x);
@@ -463,7 +472,9 @@ void GlesDevice::EndFrame() {
     window_.Present();
 }
 
-void GlesDevice::Finish() { glFinish(); }
+void GlesDevice::Finish() {
+    glFinish();
+}
 
 std::shared_ptr<Texture2D> GlesDevice::ReadPixels() {
     if (state_->width <= 0 || state_->height <= 0) return nullptr;

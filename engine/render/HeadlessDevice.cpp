@@ -10,7 +10,9 @@ void HeadlessDevice::BeginFrame(int, int) {
     cameras_.clear();
 }
 
-void HeadlessDevice::BeginCamera(const CameraView& camera) { cameras_.push_back(camera); }
+void HeadlessDevice::BeginCamera(const CameraView& camera) {
+    cameras_.push_back(camera);
+}
 
 void HeadlessDevice::Draw(const DrawCommand& command) {
     draws_.push_back({command, static_cast<int>(cameras_.size()) - 1});

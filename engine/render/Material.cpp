@@ -30,9 +30,13 @@ Color Material::color() const {
     return {v.x, v.y, v.z, v.w};
 }
 
-void Material::color(const Color& value) { SetColor(colorName, value); }
+void Material::color(const Color& value) {
+    SetColor(colorName, value);
+}
 
-Vector2 Material::mainTextureScale() const { return Vector2(GetVector(textureTransformName)); }
+Vector2 Material::mainTextureScale() const {
+    return Vector2(GetVector(textureTransformName));
+}
 
 void Material::mainTextureScale(const Vector2& value) {
     const Vector4 st = GetVector(textureTransformName);

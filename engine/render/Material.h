@@ -18,7 +18,7 @@ class Texture2D;
 // A shader with its property values. "_MainTex" and "_Color" are the main texture and colour;
 // "_MainTex_ST" holds tiling (xy) and offset (zw).
 class Material final : public Asset {
-public:
+  public:
     static constexpr const char* mainTextureName = "_MainTex";
     static constexpr const char* colorName = "_Color";
 
@@ -42,8 +42,12 @@ public:
     void mainTextureOffset(const Vector2& value);
 
     void SetFloat(std::string_view property, float value) { floats_[std::string(property)] = value; }
-    void SetVector(std::string_view property, const Vector4& value) { vectors_[std::string(property)] = value; }
-    void SetColor(std::string_view property, const Color& c) { SetVector(property, Vector4(c.r, c.g, c.b, c.a)); }
+    void SetVector(std::string_view property, const Vector4& value) {
+        vectors_[std::string(property)] = value;
+    }
+    void SetColor(std::string_view property, const Color& c) {
+        SetVector(property, Vector4(c.r, c.g, c.b, c.a));
+    }
     void SetTexture(std::string_view property, std::shared_ptr<Texture2D> texture);
     [[nodiscard]] float GetFloat(std::string_view property) const;
     [[nodiscard]] Vector4 GetVector(std::string_view property) const;
@@ -56,7 +60,7 @@ public:
         return textures_;
     }
 
-private:
+  private:
     std::shared_ptr<Shader> shader_;
     int queueOverride_ = -1;
     std::map<std::string, float, std::less<>> floats_;

@@ -48,7 +48,8 @@ void Mesh::Append(const Mesh& other, const Matrix4& matrix) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
     for (std::size_t i = 0; i < other.vertices.size(); ++i) {
         vertices.push_back(Vector3(matrix * Vector4(other.vertices[i], 1.0f)));
-        normals.push_back(i < other.normals.size() ? glm::normalize(normalMatrix * other.normals[i]) : Vector3(0, 1, 0));
+        normals.push_back(i < other.normals.size() ? glm::normalize(normalMatrix * other.normals[i])
+                                                   : Vector3(0, 1, 0));
         uv.push_back(i < other.uv.size() ? other.uv[i] : Vector2(0.0f));
         colors.push_back(i < other.colors.size() ? other.colors[i] : Color::White());
     }

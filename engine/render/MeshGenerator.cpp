@@ -10,7 +10,8 @@ namespace Engine {
 namespace {
 
 // Adds a flat triangle whose front faces `outward` (the winding is fixed up to match).
-void AddTriangle(Mesh& m, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward, const Color& color = Color::White()) {
+void AddTriangle(Mesh& m, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward,
+                 const Color& color = Color::White()) {
     Vector3 n = glm::cross(b - a, c - a);
     if (glm::dot(n, outward) < 0.0f) {
         std::swap(b, c);
@@ -79,7 +80,7 @@ void AddShellSide(Mesh& m, const TubeShellDef& def, bool facingAxis) {
         for (int i = 0; i < def.sides; ++i) {
             const auto a = base + static_cast<std::uint32_t>(j * columns + i);
             const auto b = a + static_cast<std::uint32_t>(columns);  // next ring along z
-            const auto c = a + 1;                                     // next column around
+            const auto c = a + 1;                                    // next column around
             const auto d = b + 1;
             if (facingAxis) {
                 for (auto index : {a, b, c, c, b, d}) m.triangles.push_back(index);
@@ -126,36 +127,45 @@ std::shared_ptr<Mesh> MeshGenerator::Box(const BoxDef& def) {
 }
 
 std::shared_ptr<Mesh> MeshGenerator::RingGap(const RingGapDef& def) {
-    Require(def.innerRadius > 0 && def.outerRadius > def.innerRadius, "ring needs 0 < innerRadius < outerRadius");
+    Require(def.innerRadius > 0 && def.outerRadius > def.innerRadius,
+            "ring needs 0 < innerRadius < outerRadius");
     Require(def.depth > 0 && def.sides >= 3, "ring needs a positive depth and at least 3 sides");
     Require(def.gapAngle >= 0 && def.gapAngle < 360, "ring gap must be in [0, 360) degrees");
     auto mesh = std::make_shared<Mesh>();
     const float start = def.gapCenter + def.gapAngle * 0.5f;
     const float sweep = 360.0f - def.gapAngle;
-    const int steps = std::max(1, static_cast<int>(std::ceil(static_cast<float>(def.sides) * sweep / 360.0f)));
+    const int steps =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(def.sides) * sweep / 360.0f)));
     const float ri = def.innerRadius, ro = def.outerRadius, d = def.depth;
     for (int s = 0; s < steps; ++s) {
         const float a0 = start + sweep * static_cast<float>(s) / static_cast<float>(steps);
         const float a1 = start + sweep * static_cast<float>(s + 1) / static_cast<float>(steps);
         const float mid = (a0 + a1) * 0.5f;
         const Vector3 radial = OnCircle(mid, 1.0f, 0.0f);
-        AddQuad(*mesh, OnCircle(a0, ri, 0), OnCircle(a0, ro, 0), OnCircle(a1, ro, 0), OnCircle(a1, ri, 0), {0, 0, -1});
-        AddQuad(*mesh, OnCircle(a0, ri, d), OnCircle(a0, ro, d), OnCircle(a1, ro, d), OnCircle(a1, ri, d), {0, 0, 1});
-        AddQuad(*mesh, OnCircle(a0, ri, 0), OnCircle(a0, ri, d), OnCircle(a1, ri, d), OnCircle(a1, ri, 0), -radial);
-        AddQuad(*mesh, OnCircle(a0, ro, 0), OnCircle(a0, ro, d), OnCircle(a1, ro, d), OnCircle(a1, ro, 0), radial);
+        AddQuad(*mesh, OnCircle(a0, ri, 0), OnCircle(a0, ro, 0), OnCircle(a1, ro, 0), OnCircle(a1, ri, 0),
+                {0, 0, -1});
+        AddQuad(*mesh, OnCircle(a0, ri, d), OnCircle(a0, ro, d), OnCircle(a1, ro, d), OnCircle(a1, ri, d),
+                {0, 0, 1});
+        AddQuad(*mesh, OnCircle(a0, ri, 0), OnCircle(a0, ri, d), OnCircle(a1, ri, d), OnCircle(a1, ri, 0),
+                -radial);
+        AddQuad(*mesh, OnCircle(a0, ro, 0), OnCircle(a0, ro, d), OnCircle(a1, ro, d), OnCircle(a1, ro, 0),
+                radial);
     }
     if (def.gapAngle > 0) {
         const float end = start + sweep;
         const Vector3 outStart = glm::cross(Vector3(0, 0, 1), OnCircle(start, 1.0f, 0.0f));
-        AddQuad(*mesh, OnCircle(start, ri, 0), OnCircle(start, ri, d), OnCircle(start, ro, d), OnCircle(start, ro, 0), outStart);
+        AddQuad(*mesh, OnCircle(start, ri, 0), OnCircle(start, ri, d), OnCircle(start, ro, d),
+                OnCircle(start, ro, 0), outStart);
         const Vector3 outEnd = glm::cross(OnCircle(end, 1.0f, 0.0f), Vector3(0, 0, 1));
-        AddQuad(*mesh, OnCircle(end, ri, 0), OnCircle(end, ri, d), OnCircle(end, ro, d), OnCircle(end, ro, 0), outEnd);
+        AddQuad(*mesh, OnCircle(end, ri, 0), OnCircle(end, ri, d), OnCircle(end, ro, d), OnCircle(end, ro, 0),
+                outEnd);
     }
     return Finish(mesh, "RingGap");
 }
 
 std::shared_ptr<Mesh> MeshGenerator::Wedge(const WedgeDef& def) {
-    Require(def.width > 0 && def.height > 0 && def.length > 0, "wedge needs a positive width, height and length");
+    Require(def.width > 0 && def.height > 0 && def.length > 0,
+            "wedge needs a positive width, height and length");
     auto mesh = std::make_shared<Mesh>();
     const float w = def.width * 0.5f, h = def.height, l = def.length;
     const Vector3 fl(-w, 0, 0), fr(w, 0, 0), bl(-w, 0, l), br(w, 0, l), tl(-w, h, l), tr(w, h, l);
@@ -176,12 +186,14 @@ std::shared_ptr<Mesh> MeshGenerator::Quad(const QuadDef& def) {
 }
 
 std::shared_ptr<Mesh> MeshGenerator::CraftHull(const CraftHullDef& def) {
-    Require(def.length > 0 && def.width > 0 && def.height > 0, "craft hull needs a positive length, width and height");
+    Require(def.length > 0 && def.width > 0 && def.height > 0,
+            "craft hull needs a positive length, width and height");
     auto mesh = std::make_shared<Mesh>();
     const float l = def.length * 0.5f, w = def.width * 0.5f, h = def.height;
     // Fuselage: a stretched diamond from the nose back to a flat tail.
     const Vector3 nose(0, h * 0.15f, l), top(0, h, -l * 0.55f), belly(0, -h * 0.25f, -l * 0.4f);
-    const Vector3 left(-w * 0.3f, h * 0.2f, -l * 0.2f), right(w * 0.3f, h * 0.2f, -l * 0.2f), tail(0, h * 0.3f, -l);
+    const Vector3 left(-w * 0.3f, h * 0.2f, -l * 0.2f), right(w * 0.3f, h * 0.2f, -l * 0.2f),
+        tail(0, h * 0.3f, -l);
     const Vector3 hullCentre(0, h * 0.2f, -l * 0.3f);
     const auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Color& color) {
         AddTriangle(*mesh, a, b, c, (a + b + c) / 3.0f - hullCentre, color);
@@ -196,7 +208,8 @@ std::shared_ptr<Mesh> MeshGenerator::CraftHull(const CraftHullDef& def) {
     face(tail, right, belly, def.trim);
     // Wings: thin swept plates with trim on their leading edges.
     for (float side : {-1.0f, 1.0f}) {
-        const Vector3 root(side * w * 0.25f, h * 0.15f, l * 0.1f), rootBack(side * w * 0.25f, h * 0.15f, -l * 0.8f);
+        const Vector3 root(side * w * 0.25f, h * 0.15f, l * 0.1f),
+            rootBack(side * w * 0.25f, h * 0.15f, -l * 0.8f);
         const Vector3 tip(side * w, 0.0f, -l * 0.85f);
         const Vector3 lift(0, h * 0.06f, 0);
         AddTriangle(*mesh, root + lift, rootBack + lift, tip + lift, {0, 1, 0}, def.body);

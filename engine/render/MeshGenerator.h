@@ -14,9 +14,9 @@ struct TubeShellDef {
     float radius = 9.0f;
     float length = 50.0f;
     int sides = 48;
-    int segments = 25;  // rings along z: the bend moves vertices, so long pieces need many
-    bool inner = true;  // faces seen from the axis
-    bool outer = false; // faces seen from outside
+    int segments = 25;   // rings along z: the bend moves vertices, so long pieces need many
+    bool inner = true;   // faces seen from the axis
+    bool outer = false;  // faces seen from outside
     Vector2 uvTiling{8.0f, 4.0f};
 };
 
@@ -59,7 +59,7 @@ struct CraftHullDef {
 
 // Meshes made from parameters. Front faces wind clockwise, as seen by the viewer.
 class MeshGenerator {
-public:
+  public:
     static std::shared_ptr<Mesh> TubeShell(const TubeShellDef& def);
     static std::shared_ptr<Mesh> Box(const BoxDef& def);
     static std::shared_ptr<Mesh> RingGap(const RingGapDef& def);

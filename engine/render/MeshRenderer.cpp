@@ -42,13 +42,21 @@ Bounds MeshRenderer::bounds() const {
     return mesh->bounds().Transformed(transform()->localToWorldMatrix());
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::Active() { return Renderers().Items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::Active() {
+    return Renderers().Items();
+}
 
-MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
+MeshRenderer::~MeshRenderer() {
+    Renderers().Remove(this);
+}
 
-void MeshRenderer::OnEnable() { Renderers().Add(this); }
+void MeshRenderer::OnEnable() {
+    Renderers().Add(this);
+}
 
-void MeshRenderer::OnDisable() { Renderers().Remove(this); }
+void MeshRenderer::OnDisable() {
+    Renderers().Remove(this);
+}
 
 }  // namespace Engine
 

@@ -21,7 +21,9 @@ ActiveList<ParticleSystem>& Systems() {
     return list;
 }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -51,22 +53,35 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
         .Field("material", &ParticleSystem::material);
 }
 
-ParticleSystem::ParticleSystem() : mesh_(std::make_shared<Mesh>()) { mesh_->name = "Particles"; }
+ParticleSystem::ParticleSystem() : mesh_(std::make_shared<Mesh>()) {
+    mesh_->name = "Particles";
+}
 
-ParticleSystem::~ParticleSystem() { Systems().Remove(this); }
+ParticleSystem::~ParticleSystem() {
+    Systems().Remove(this);
+}
 
 void ParticleSystem::OnCreate() {
-    random_.seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : static_cast<std::uint32_t>(InstanceId()));
+    random_.seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed)
+                                 : static_cast<std::uint32_t>(InstanceId()));
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { Systems().Add(this); }
+void ParticleSystem::OnEnable() {
+    Systems().Add(this);
+}
 
-void ParticleSystem::OnDisable() { Systems().Remove(this); }
+void ParticleSystem::OnDisable() {
+    Systems().Remove(this);
+}
 
-void ParticleSystem::OnUpdate() { Simulate(Time::deltaTime()); }
+void ParticleSystem::OnUpdate() {
+    Simulate(Time::deltaTime());
+}
 
-const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Systems().Items(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Active() {
+    return Systems().Items();
+}
 
 void ParticleSystem::Play() {
     if (playing_) return;
@@ -76,7 +91,9 @@ void ParticleSystem::Play() {
     }
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::Clear() {
     particles_.clear();
@@ -137,13 +154,15 @@ Particle ParticleSystem::NewParticle() {
         }
         case ParticleShape::Sphere: {
             Vector3 v(signedUnit(random_), signedUnit(random_), signedUnit(random_));
-            while (glm::dot(v, v) > 1.0f || glm::dot(v, v) < 1e-6f) v = {signedUnit(random_), signedUnit(random_), signedUnit(random_)};
+            while (glm::dot(v, v) > 1.0f || glm::dot(v, v) < 1e-6f)
+                v = {signedUnit(random_), signedUnit(random_), signedUnit(random_)};
             direction = glm::normalize(v);
             position = direction * shapeRadius * std::cbrt(unit(random_));
             break;
         }
         case ParticleShape::Box:
-            position = Vector3(signedUnit(random_), signedUnit(random_), signedUnit(random_)) * shapeBoxSize * 0.5f;
+            position =
+                Vector3(signedUnit(random_), signedUnit(random_), signedUnit(random_)) * shapeBoxSize * 0.5f;
             break;
     }
     Particle p;
@@ -163,9 +182,11 @@ Particle ParticleSystem::NewParticle() {
 Color ParticleSystem::ColorAt(const Particle& particle) const {
     if (colorOverLifetime.empty()) return particle.startColor;
     if (colorOverLifetime.size() == 1) return Multiply(particle.startColor, colorOverLifetime.front());
-    const float along = std::clamp(particle.Age01(), 0.0f, 1.0f) * static_cast<float>(colorOverLifetime.size() - 1);
+    const float along =
+        std::clamp(particle.Age01(), 0.0f, 1.0f) * static_cast<float>(colorOverLifetime.size() - 1);
     const auto key = std::min(static_cast<std::size_t>(along), colorOverLifetime.size() - 2);
-    const Color tint = Lerp(colorOverLifetime[key], colorOverLifetime[key + 1], along - static_cast<float>(key));
+    const Color tint =
+        Lerp(colorOverLifetime[key], colorOverLifetime[key + 1], along - static_cast<float>(key));
     return Multiply(particle.startColor, tint);
 }
 
@@ -188,7 +209,8 @@ const Mesh& ParticleSystem::BuildMesh(const Vector3& cameraRight, const Vector3&
         const Vector3 up = cameraUp * (p.startSize * 0.5f);
         const auto base = static_cast<std::uint32_t>(m.vertices.size());
         const Color color = ColorAt(p);
-        const Vector3 corners[4] = {center - right - up, center - right + up, center + right + up, center + right - up};
+        const Vector3 corners[4] = {center - right - up, center - right + up, center + right + up,
+                                    center + right - up};
         const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         for (int i = 0; i < 4; ++i) {
             m.vertices.push_back(corners[i]);

@@ -36,26 +36,26 @@ struct EnumNames<ParticleSpace> {
 // over their life and draws them as camera-facing quads.
 class ParticleSystem final : public Component {
     ENGINE_COMPONENT(ParticleSystem)
-public:
+  public:
     static void Describe(TypeBuilder<ParticleSystem>& type);
 
     bool playOnAwake = true;
-    bool prewarm = false;            // starts as if it had been running for `duration`
-    float duration = 5.0f;           // seconds, for prewarming
-    float emissionRate = 10.0f;      // particles per second
-    float startLifetime = 5.0f;      // seconds
-    float startSpeed = 5.0f;         // units per second along the shape's direction
-    float startSize = 1.0f;          // quad edge in units
+    bool prewarm = false;        // starts as if it had been running for `duration`
+    float duration = 5.0f;       // seconds, for prewarming
+    float emissionRate = 10.0f;  // particles per second
+    float startLifetime = 5.0f;  // seconds
+    float startSpeed = 5.0f;     // units per second along the shape's direction
+    float startSize = 1.0f;      // quad edge in units
     Color startColor = Color::White();
     std::vector<Color> colorOverLifetime;  // evenly spaced keys multiplying startColor; empty = none
     int maxParticles = 1000;
     float gravityModifier = 0.0f;
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25.0f;        // cone half-angle, degrees
+    float shapeAngle = 25.0f;  // cone half-angle, degrees
     float shapeRadius = 1.0f;
     Vector3 shapeBoxSize{1, 1, 1};
     ParticleSpace simulationSpace = ParticleSpace::Local;
-    int randomSeed = 0;              // 0: a seed of its own per system
+    int randomSeed = 0;  // 0: a seed of its own per system
     std::shared_ptr<Material> material;
 
     void Play();
@@ -86,7 +86,7 @@ public:
     void OnDisable() override;
     void OnUpdate() override;
 
-private:
+  private:
     void Emit(int count);
     [[nodiscard]] Particle NewParticle();
     [[nodiscard]] Vector3 ToWorld(const Vector3& position) const;

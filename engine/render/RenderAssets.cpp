@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/render/AssetParams.h"
@@ -163,7 +162,8 @@ std::shared_ptr<Asset> MakeShader(const AssetParams& p) {
     shader->vertexPath = p.String("vertex", "");
     shader->fragmentPath = p.String("fragment", "");
     if (shader->vertexPath.empty() || shader->fragmentPath.empty()) {
-        p.Fail(shader->vertexPath.empty() ? "vertex" : "fragment", "a shader names its vertex and fragment files");
+        p.Fail(shader->vertexPath.empty() ? "vertex" : "fragment",
+               "a shader names its vertex and fragment files");
     }
     shader->vertexSource = ReadText(p.path(), shader->vertexPath);
     shader->fragmentSource = ReadText(p.path(), shader->fragmentPath);
@@ -228,7 +228,8 @@ std::shared_ptr<Asset> MakeSprite(const AssetParams& p) {
 std::shared_ptr<Asset> LoadPng(const std::string& path) {
     std::ifstream in(AssetDatabase::FullPath(path), std::ios::binary);
     if (!in) throw SceneLoadError("asset '" + path + "': file not found");
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     std::string error;
     auto texture = Texture2D::Decode(bytes, error);
     if (!texture) throw SceneLoadError("asset '" + path + "': not a readable PNG (" + error + ")");
@@ -269,7 +270,8 @@ void RenderAssets::RegisterKinds() {
     Register("shader", MakeShader);
     Register("material", MakeMaterial);
     Register("sprite", MakeSprite);
-    AssetDatabase::RegisterExtension(".png", [](const std::string& path, const Json*) { return LoadPng(path); });
+    AssetDatabase::RegisterExtension(".png",
+                                     [](const std::string& path, const Json*) { return LoadPng(path); });
 }
 
 }  // namespace Engine

@@ -6,7 +6,7 @@ namespace Engine {
 // "quad", "craftHull"), procedural textures ("grid", "hexagons", "stripes", "gradient"),
 // "shader", "material" and "sprite". Registered before any load (the render module does it).
 class RenderAssets {
-public:
+  public:
     static void RegisterKinds();
 };
 

@@ -12,8 +12,12 @@ RenderDevice::~RenderDevice() {
     if (CurrentDevice() == this) CurrentDevice() = nullptr;
 }
 
-RenderDevice* RenderDevice::Current() { return CurrentDevice(); }
+RenderDevice* RenderDevice::Current() {
+    return CurrentDevice();
+}
 
-void RenderDevice::SetCurrent(RenderDevice* device) { CurrentDevice() = device; }
+void RenderDevice::SetCurrent(RenderDevice* device) {
+    CurrentDevice() = device;
+}
 
 }  // namespace Engine

@@ -2,8 +2,8 @@
 
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace Engine {
 

@@ -11,7 +11,7 @@ class RenderDevice;
 // module draws on top) and shows the frame at its end. Registers the render asset kinds and makes
 // its device current.
 class RenderModule final : public RuntimeModule {
-public:
+  public:
     explicit RenderModule(RenderDevice& device);
     ~RenderModule() override;
     RenderModule(const RenderModule&) = delete;
@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] RenderDevice& Device() { return device_; }
 
-private:
+  private:
     RenderDevice& device_;
     SceneRenderer renderer_;
     bool frameOpen_ = false;

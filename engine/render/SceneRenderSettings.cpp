@@ -22,7 +22,9 @@ void SceneRenderSettings::Apply() const {
     RenderSettings::fogEndDistance(fogEndDistance);
 }
 
-void SceneRenderSettings::OnEnable() { Apply(); }
+void SceneRenderSettings::OnEnable() {
+    Apply();
+}
 
 }  // namespace Engine
 

@@ -20,7 +20,9 @@ struct ViewFacts {
     Frustum frustum;
 };
 
-float DepthOf(const ViewFacts& view, const Vector3& point) { return glm::dot(point - view.position, view.forward); }
+float DepthOf(const ViewFacts& view, const Vector3& point) {
+    return glm::dot(point - view.position, view.forward);
+}
 
 ViewFacts FactsOf(const Camera& camera) {
     return {camera.transform()->position(), camera.transform()->forward(),

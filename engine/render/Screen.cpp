@@ -16,15 +16,23 @@ State& Current() {
 
 }  // namespace
 
-int Screen::width() { return Current().width; }
-int Screen::height() { return Current().height; }
-bool Screen::fullScreen() { return Current().fullScreen; }
+int Screen::width() {
+    return Current().width;
+}
+int Screen::height() {
+    return Current().height;
+}
+bool Screen::fullScreen() {
+    return Current().fullScreen;
+}
 
 void Screen::SetSize(int width, int height) {
     Current().width = width > 0 ? width : 1;
     Current().height = height > 0 ? height : 1;
 }
 
-void Screen::SetFullScreen(bool value) { Current().fullScreen = value; }
+void Screen::SetFullScreen(bool value) {
+    Current().fullScreen = value;
+}
 
 }  // namespace Engine

@@ -42,9 +42,13 @@ void ScreenCapture::WritePngAtFrameEnd(const std::filesystem::path& file) {
     LastWritten() = false;
 }
 
-bool ScreenCapture::LastPendingWritten() { return LastWritten(); }
+bool ScreenCapture::LastPendingWritten() {
+    return LastWritten();
+}
 
-bool ScreenCapture::HasPending() { return Pending().has_value(); }
+bool ScreenCapture::HasPending() {
+    return Pending().has_value();
+}
 
 bool ScreenCapture::WritePending() {
     if (!Pending()) return false;

@@ -12,7 +12,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture) {
     return Create(std::move(texture), whole);
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Vector4& rect, const Vector2& pivot) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Vector4& rect,
+                                       const Vector2& pivot) {
     if (!texture) throw std::invalid_argument("a sprite needs a texture");
     auto sprite = std::make_shared<Sprite>();
     sprite->name = texture->name;

@@ -40,13 +40,15 @@ Texture2D::Texture2D(int width, int height) : width_(width), height_(height) {
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     pixels_[i] = ToByte(color.r);
     pixels_[i + 1] = ToByte(color.g);
     pixels_[i + 2] = ToByte(color.b);
@@ -63,7 +65,8 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<std::uint8_t> png;
     const int stride = width_ * 4;
     // Image rows run top-down; ours bottom-up: start at the last row and step backwards.
-    const std::uint8_t* lastRow = pixels_.data() + static_cast<std::size_t>(height_ - 1) * static_cast<std::size_t>(stride);
+    const std::uint8_t* lastRow =
+        pixels_.data() + static_cast<std::size_t>(height_ - 1) * static_cast<std::size_t>(stride);
     stbi_write_png_to_func(AppendBytes, &png, width_, height_, 4, lastRow, -stride);
     return png;
 }
@@ -78,8 +81,9 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& by
     auto texture = std::make_shared<Texture2D>(w, h);
     const std::size_t stride = static_cast<std::size_t>(w) * 4;
     for (int row = 0; row < h; ++row) {
-        std::copy_n(data + static_cast<std::size_t>(h - 1 - row) * stride, stride,
-                    texture->pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * stride));
+        std::copy_n(
+            data + static_cast<std::size_t>(h - 1 - row) * stride, stride,
+            texture->pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * stride));
     }
     stbi_image_free(data);
     return texture;

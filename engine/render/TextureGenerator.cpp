@@ -95,8 +95,9 @@ std::shared_ptr<Texture2D> TextureGenerator::Stripes(const StripesDef& def) {
         const float f = along - std::floor(along);
         // Distance outside the colorB band, which is centred in each period.
         const float outside = std::abs(f - 0.5f) - def.duty * 0.5f;
-        const float weight = def.softness > 0.0f ? 1.0f - std::clamp(outside / def.softness + 0.5f, 0.0f, 1.0f)
-                                                 : (outside <= 0.0f ? 1.0f : 0.0f);
+        const float weight = def.softness > 0.0f
+                                 ? 1.0f - std::clamp(outside / def.softness + 0.5f, 0.0f, 1.0f)
+                                 : (outside <= 0.0f ? 1.0f : 0.0f);
         return Mix(def.colorA, def.colorB, weight);
     });
 }

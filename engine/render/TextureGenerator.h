@@ -22,8 +22,8 @@ struct HexagonsDef {
     int width = 256, height = 256;
     Color background{0.06f, 0.02f, 0.14f, 1.0f};
     Color line{0.7f, 0.3f, 1.0f, 1.0f};
-    int cellsX = 4;            // hexagons across; rows follow to keep them nearly regular
-    float lineWidth = 0.05f;   // fraction of a cell
+    int cellsX = 4;           // hexagons across; rows follow to keep them nearly regular
+    float lineWidth = 0.05f;  // fraction of a cell
     float glow = 0.1f;
 };
 
@@ -41,13 +41,13 @@ struct GradientDef {
     int width = 16, height = 256;
     Color from{0.0f, 0.5f, 0.5f, 1.0f};
     Color to{0.1f, 1.0f, 0.4f, 1.0f};
-    bool vertical = true;   // along v
-    bool mirrored = true;   // there and back within the texture, so it tiles
-    int bands = 0;          // >0: quantised into that many steps
+    bool vertical = true;  // along v
+    bool mirrored = true;  // there and back within the texture, so it tiles
+    int bands = 0;         // >0: quantised into that many steps
 };
 
 class TextureGenerator {
-public:
+  public:
     static std::shared_ptr<Texture2D> Grid(const GridDef& def);
     static std::shared_ptr<Texture2D> Hexagons(const HexagonsDef& def);
     static std::shared_ptr<Texture2D> Stripes(const StripesDef& def);

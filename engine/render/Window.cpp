@@ -68,9 +68,13 @@ Window::~Window() {
     }
 }
 
-Window* Window::Current() { return CurrentWindow(); }
+Window* Window::Current() {
+    return CurrentWindow();
+}
 
-void Window::Present() { SDL_GL_SwapWindow(window_); }
+void Window::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -82,7 +86,9 @@ void Window::SetFullscreen(bool fullscreen) {
     UpdateScreenSize();
 }
 
-void Window::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+void Window::ToggleFullscreen() {
+    SetFullscreen(!fullscreen_);
+}
 
 int Window::drawableWidth() const {
     int w = 0, h = 0;
@@ -104,7 +110,8 @@ void Window::UpdateScreenSize() const {
 bool Window::HandleFullscreenKey(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
     const SDL_Keycode key = event.key.keysym.sym;
-    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
+    const bool altEnter =
+        (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
     if (key != SDLK_F11 && !altEnter) return false;
     ToggleFullscreen();
     return true;

@@ -1,7 +1,6 @@
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
 #include "engine/input/MobileEmulation.h"
@@ -16,7 +15,7 @@ using namespace Engine;
 // Records, in every frame tick, what the game would read from Input.
 class InputProbe final : public Component {
     ENGINE_COMPONENT(InputProbe)
-public:
+  public:
     static void Describe(TypeBuilder<InputProbe>& type) { type.Name("Tests.InputProbe"); }
     std::vector<bool> escapeDown, escapeHeld, escapeUp;
     std::vector<float> horizontal;
@@ -30,7 +29,7 @@ public:
 
 // A runtime whose input comes from a script, sampled in the frame-begin phase.
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { harness_.runtime().AddModule(&module_); }
     void TearDown() override { harness_.runtime().RemoveModule(&module_); }
     InputProbe* Probe() { return harness_.Create("Probe")->AddComponent<InputProbe>(); }
@@ -77,18 +76,25 @@ TEST_P(InputAxis, EasesTowardTheRawValueAndSnapsThroughZeroOnReversal) {
         expected.push_back(step.expected);
     }
     ASSERT_EQ(probe->horizontal.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(probe->horizontal[i], expected[i], 1e-4f) << "frame " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(probe->horizontal[i], expected[i], 1e-4f) << "frame " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, InputAxis,
-    ::testing::Values(
-        // Press and hold right, then let go: up at 3/s, back down at 3/s.
-        std::vector<AxisStep>{{1.0f, 0.3f}, {{}, 0.6f}, {{}, 0.9f}, {{}, 1.0f}, {0.0f, 0.7f}, {{}, 0.4f}, {{}, 0.1f}, {{}, 0.0f}},
-        // Flip from right to left: the value jumps to 0 and eases from there.
-        std::vector<AxisStep>{{1.0f, 0.3f}, {{}, 0.6f}, {-1.0f, -0.3f}, {{}, -0.6f}},
-        // A half push eases only to half.
-        std::vector<AxisStep>{{0.5f, 0.3f}, {{}, 0.5f}, {{}, 0.5f}}));
+INSTANTIATE_TEST_SUITE_P(Sequences, InputAxis,
+                         ::testing::Values(
+                             // Press and hold right, then let go: up at 3/s, back down at 3/s.
+                             std::vector<AxisStep>{{1.0f, 0.3f},
+                                                   {{}, 0.6f},
+                                                   {{}, 0.9f},
+                                                   {{}, 1.0f},
+                                                   {0.0f, 0.7f},
+                                                   {{}, 0.4f},
+                                                   {{}, 0.1f},
+                                                   {{}, 0.0f}},
+                             // Flip from right to left: the value jumps to 0 and eases from there.
+                             std::vector<AxisStep>{{1.0f, 0.3f}, {{}, 0.6f}, {-1.0f, -0.3f}, {{}, -0.6f}},
+                             // A half push eases only to half.
+                             std::vector<AxisStep>{{0.5f, 0.3f}, {{}, 0.5f}, {{}, 0.5f}}));
 
 TEST_F(InputTest, ArrowsAndLettersDriveTheAxisAndTheStickNeedsNoEasing) {
     InputProbe* probe = Probe();
@@ -159,7 +165,7 @@ TEST_F(InputTest, MouseButtonsAndPosition) {
 
 // The phone stand-in: the scripted mouse and keys pass through the emulation as they would from SDL.
 class MobileEmulationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { harness_.runtime().AddModule(&module_); }
     void TearDown() override { harness_.runtime().RemoveModule(&module_); }
     void Frame() { harness_.Step(1, 0.1); }
@@ -190,7 +196,8 @@ TEST_P(EmulatedTilt, QAndETiltTheDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EmulatedTilt,
-                         ::testing::Values(TiltCase{{Key::Q}, -MobileEmulation::tiltG}, TiltCase{{Key::E}, MobileEmulation::tiltG},
+                         ::testing::Values(TiltCase{{Key::Q}, -MobileEmulation::tiltG},
+                                           TiltCase{{Key::E}, MobileEmulation::tiltG},
                                            TiltCase{{Key::Q, Key::E}, 0.0f}, TiltCase{{Key::A}, 0.0f}));
 
 TEST_F(MobileEmulationTest, TheMouseActsAsTheFirstTouch) {

@@ -1,9 +1,8 @@
-#include "engine/input/SdlInputSource.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/InputState.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/render/Screen.h"
 #include "tests/support/SceneHarness.h"
 
@@ -13,7 +12,7 @@ using namespace Engine;
 
 // SDL events as the platform sends them, turned into engine input.
 class SdlInputSourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Screen::SetSize(160, 120);
         state_.BeginFrame();
@@ -46,8 +45,9 @@ TEST_P(SdlKeys, MapToEngineKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SdlKeys,
-                         ::testing::Values(KeyCase{SDLK_ESCAPE, Key::Escape}, KeyCase{SDLK_AC_BACK, Key::Escape},
-                                           KeyCase{SDLK_a, Key::A}, KeyCase{SDLK_z, Key::Z}, KeyCase{SDLK_7, Key::Alpha7},
+                         ::testing::Values(KeyCase{SDLK_ESCAPE, Key::Escape},
+                                           KeyCase{SDLK_AC_BACK, Key::Escape}, KeyCase{SDLK_a, Key::A},
+                                           KeyCase{SDLK_z, Key::Z}, KeyCase{SDLK_7, Key::Alpha7},
                                            KeyCase{SDLK_LEFT, Key::LeftArrow}, KeyCase{SDLK_F12, Key::F12}));
 
 TEST_F(SdlInputSourceTest, KeyRepeatsAreNotNewPresses) {

@@ -1,11 +1,10 @@
-#include "engine/render/FrameLoop.h"
-
-#include <filesystem>
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "engine/core/Time.h"
+#include "engine/render/FrameLoop.h"
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
@@ -20,7 +19,7 @@ using namespace Engine;
 // Asks to quit in its frame tick once the runtime has run `quitAfter` frames.
 class Quitter final : public Component {
     ENGINE_COMPONENT(Quitter)
-public:
+  public:
     static void Describe(TypeBuilder<Quitter>& type) { type.Name("Tests.Quitter"); }
     int quitAfter = 0;
     int frames = 0;
@@ -40,7 +39,8 @@ TEST(FrameLoop, RunsTheAskedFramesAndStopsOnQuit) {
 }
 
 TEST(FrameLoop, ScreenshotOfTheLastFrameOrFailureWhenNothingIsDrawn) {
-    const auto file = std::filesystem::temp_directory_path() / ("loop-shot-" + std::to_string(getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("loop-shot-" + std::to_string(getpid()) + ".png");
     {
         Testing::RenderTestScene scene;
         HeadlessDevice headless;

@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 
-#include <gtest/gtest.h>
-
-#include "tests/engine/render/GlesTestContext.h"
-#include "tests/engine/render/RenderTestScene.h"
 #include "engine/render/BendScroller.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TubeBend.h"
+#include "tests/engine/render/GlesTestContext.h"
+#include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct BendCase {
 // A short ring of tube shell drawn with the bend shader must be centred where the CPU curve puts
 // the axis: CalcOffset(z) − CalcOffset(0), projected by the camera.
 class GlesBend : public ::testing::TestWithParam<BendCase> {
-protected:
+  protected:
     void SetUp() override {
         device_ = Testing::GlesTestContext::Device();
         ASSERT_TRUE(device_);
@@ -41,7 +41,8 @@ protected:
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 if (picture.GetPixel(x, y).r < 0.5f) continue;
-                box = {std::min(box.x, float(x)), std::min(box.y, float(y)), std::max(box.z, x + 1.0f), std::max(box.w, y + 1.0f)};
+                box = {std::min(box.x, float(x)), std::min(box.y, float(y)), std::max(box.z, x + 1.0f),
+                       std::max(box.w, y + 1.0f)};
             }
         }
         return box;
@@ -61,7 +62,8 @@ TEST_P(GlesBend, RingCentreSitsOnTheCpuCurveWithinAPixel) {
 
     Camera* camera = scene_.AddCamera();
     const auto ring = MeshGenerator::TubeShell({1.5f, 0.5f, 96, 1, true, false, {1, 1}});
-    scene_.AddRenderer("Ring", ring, Testing::RenderTestScene::MaterialWith("shaders/TubeBendColor.json", Color::White()),
+    scene_.AddRenderer("Ring", ring,
+                       Testing::RenderTestScene::MaterialWith("shaders/TubeBendColor.json", Color::White()),
                        {0, 0, p.ringZ});
     SceneRenderer renderer;
     renderer.RenderAll(*device_, Screen::width(), Screen::height());
@@ -77,8 +79,10 @@ TEST_P(GlesBend, RingCentreSitsOnTheCpuCurveWithinAPixel) {
         const Vector3 bent = world + TubeBend::Offset(world.z, p.zOffset, p.bend, p.bendFreq) - cameraOffset;
         const Vector3 s = camera->WorldToScreenPoint(bent);
         const Vector3 u = camera->WorldToScreenPoint(world);
-        expected = {std::min(expected.x, s.x), std::min(expected.y, s.y), std::max(expected.z, s.x), std::max(expected.w, s.y)};
-        straight = {std::min(straight.x, u.x), std::min(straight.y, u.y), std::max(straight.z, u.x), std::max(straight.w, u.y)};
+        expected = {std::min(expected.x, s.x), std::min(expected.y, s.y), std::max(expected.z, s.x),
+                    std::max(expected.w, s.y)};
+        straight = {std::min(straight.x, u.x), std::min(straight.y, u.y), std::max(straight.z, u.x),
+                    std::max(straight.w, u.y)};
     }
     ASSERT_GT(expected.x, 1.0f);
     ASSERT_GT(expected.y, 1.0f);
@@ -86,7 +90,9 @@ TEST_P(GlesBend, RingCentreSitsOnTheCpuCurveWithinAPixel) {
     ASSERT_LT(expected.w, Screen::height() - 1.0f);
     // The bend must move the ring by several pixels, or the check below proves nothing.
     ASSERT_GT(glm::length(Vector2(expected.x + expected.z, expected.y + expected.w) -
-                          Vector2(straight.x + straight.z, straight.y + straight.w)) * 0.5f, 4.0f);
+                          Vector2(straight.x + straight.z, straight.y + straight.w)) *
+                  0.5f,
+              4.0f);
 
     const Vector4 lit = LitBox(*picture);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(lit[i], expected[i], 1.0f) << "edge " << i;
@@ -96,8 +102,8 @@ TEST_P(GlesBend, RingCentreSitsOnTheCpuCurveWithinAPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, GlesBend,
-                         ::testing::Values(BendCase{0, 10, 4, 8}, BendCase{730, 10, 3, 8}, BendCase{12000, 14, 2, 8},
-                                           BendCase{300, -8, 2, 8}));
+                         ::testing::Values(BendCase{0, 10, 4, 8}, BendCase{730, 10, 3, 8},
+                                           BendCase{12000, 14, 2, 8}, BendCase{300, -8, 2, 8}));
 
 TEST(BendScroller, PublishesTheCurveAtTheCameraAndScrollsItsPieces) {
     Testing::RenderTestScene scene;
@@ -105,7 +111,8 @@ TEST(BendScroller, PublishesTheCurveAtTheCameraAndScrollsItsPieces) {
     auto* scroller = tube->AddComponent<BendScroller>();
     scroller->speed = 10;
     scroller->pieceLength = 50;
-    for (int i = 0; i < 3; ++i) scene.Create("Piece", tube->transform())->transform()->localPosition({0, 0, 50.0f * i});
+    for (int i = 0; i < 3; ++i)
+        scene.Create("Piece", tube->transform())->transform()->localPosition({0, 0, 50.0f * i});
     scene.Step(60, 0.1);  // 60 units: the first piece passes behind and goes to the far end
     EXPECT_FLOAT_EQ(Shader::GetGlobalFloat(TubeBend::zOffsetName), scroller->zOffset());
     EXPECT_NEAR(scroller->zOffset(), 60.0f, 1e-3f);

@@ -1,18 +1,18 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include "tests/engine/render/GlesTestContext.h"
-#include "tests/engine/render/RenderTestScene.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "tests/engine/render/GlesTestContext.h"
+#include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using namespace Engine;
 
 // Draws scenes into the shared offscreen context and reads the pixels back before presenting.
 class GlesRendering : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         device_ = Testing::GlesTestContext::Device();
         ASSERT_TRUE(device_);
@@ -37,7 +37,8 @@ protected:
     }
     static std::shared_ptr<Mesh> Quad(float size) { return MeshGenerator::Quad({{size, size}}); }
 
-    static void ExpectPixel(const Texture2D& picture, int x, int y, const Color& expected, float tolerance = 2.5f / 255.0f) {
+    static void ExpectPixel(const Texture2D& picture, int x, int y, const Color& expected,
+                            float tolerance = 2.5f / 255.0f) {
         const Color actual = picture.GetPixel(x, y);
         EXPECT_NEAR(actual.r, expected.r, tolerance) << "at " << x << "," << y;
         EXPECT_NEAR(actual.g, expected.g, tolerance) << "at " << x << "," << y;
@@ -55,10 +56,12 @@ const Color blue{0, 0, 1, 1};
 
 TEST_F(GlesRendering, ColouredQuadCoversWhatTheCameraProjects) {
     Camera* camera = scene_.AddCamera({0, 0, 0}, blue);
-    scene_.AddRenderer("Quad", Quad(2), Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", red), {0, 0, 5});
+    scene_.AddRenderer("Quad", Quad(2),
+                       Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", red), {0, 0, 5});
     const auto picture = Draw();
     ASSERT_TRUE(picture);
-    // The quad's right and top edges as the camera projects them; pixels just inside are red, just outside blue.
+    // The quad's right and top edges as the camera projects them; pixels just inside are red, just outside
+    // blue.
     const Vector3 rightEdge = camera->WorldToScreenPoint({1, 0, 5});
     const Vector3 topEdge = camera->WorldToScreenPoint({0, 1, 5});
     const int cx = Screen::width() / 2, cy = Screen::height() / 2;
@@ -101,7 +104,8 @@ class GlesFacing : public GlesRendering, public ::testing::WithParamInterface<Fa
 
 TEST_P(GlesFacing, BackFacesAreCulledUnlessTheShaderDrawsBoth) {
     scene_.AddCamera({0, 0, 0}, blue);
-    auto* quad = scene_.AddRenderer("Quad", Quad(2), Testing::RenderTestScene::MaterialWith(GetParam().shader, red), {0, 0, 5});
+    auto* quad = scene_.AddRenderer(
+        "Quad", Quad(2), Testing::RenderTestScene::MaterialWith(GetParam().shader, red), {0, 0, 5});
     quad->transform()->localEulerAngles({0, GetParam().turn, 0});
     const auto picture = Draw();
     ExpectPixel(*picture, Screen::width() / 2, Screen::height() / 2, GetParam().drawn ? red : blue);
@@ -127,29 +131,35 @@ TEST_P(GlesFog, LinearFogByDepthReachesTheFogColourAtTheEnd) {
     RenderSettings::fogEndDistance(20);
     scene_.AddCamera();
     const float depth = GetParam().depth;
-    scene_.AddRenderer("Quad", Quad(depth), Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", red), {0, 0, depth});
+    scene_.AddRenderer("Quad", Quad(depth),
+                       Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", red), {0, 0, depth});
     const auto picture = Draw();
     const float t = GetParam().fogShare;
-    const Color expected{red.r + (fog.r - red.r) * t, red.g + (fog.g - red.g) * t, red.b + (fog.b - red.b) * t, 1};
+    const Color expected{red.r + (fog.r - red.r) * t, red.g + (fog.g - red.g) * t,
+                         red.b + (fog.b - red.b) * t, 1};
     ExpectPixel(*picture, Screen::width() / 2, Screen::height() / 2, expected, 3.0f / 255.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, GlesFog,
-                         ::testing::Values(FogCase{5, 0}, FogCase{10, 0}, FogCase{15, 0.5f}, FogCase{20, 1}, FogCase{40, 1}));
+                         ::testing::Values(FogCase{5, 0}, FogCase{10, 0}, FogCase{15, 0.5f}, FogCase{20, 1},
+                                           FogCase{40, 1}));
 
 TEST_F(GlesRendering, ScreenshotAtFrameEndIsAPngOfTheFrame) {
     scene_.AddCamera({0, 0, 0}, blue);
-    scene_.AddRenderer("Quad", Quad(2), Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", red), {0, 0, 5});
+    scene_.AddRenderer("Quad", Quad(2),
+                       Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", red), {0, 0, 5});
     RenderModule module(*device_);
     scene_.runtime().AddModule(&module);
-    const auto file = std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()) + ".png");
     ScreenCapture::WritePngAtFrameEnd(file);
     scene_.Step();
     scene_.runtime().RemoveModule(&module);
     ASSERT_TRUE(ScreenCapture::LastPendingWritten());
     EXPECT_FALSE(ScreenCapture::HasPending());
     std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     std::filesystem::remove(file);
     std::string error;
     const auto decoded = Texture2D::Decode(bytes, error);

@@ -1,12 +1,11 @@
-#include "engine/render/MeshGenerator.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshGenerator.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ TEST_P(GeneratedMesh, IsWellFormedAndWindsTowardItsNormals) {
     for (std::size_t i = 0; i < mesh->triangles.size(); i += 3) {
         const auto a = mesh->triangles[i], b = mesh->triangles[i + 1], c = mesh->triangles[i + 2];
         ASSERT_LT(std::max({a, b, c}), mesh->vertices.size());
-        const Vector3 face = glm::cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
+        const Vector3 face =
+            glm::cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
         if (glm::length(face) < 1e-8f) continue;
         const Vector3 average = mesh->normals[a] + mesh->normals[b] + mesh->normals[c];
         EXPECT_GT(glm::dot(face, average), 0.0f) << GetParam().name << " triangle " << i / 3;
@@ -52,16 +52,46 @@ TEST_P(GeneratedMesh, BoundsHoldTheShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GeneratedMesh,
-    ::testing::Values(
-        MeshCase{"tubeShellInner", [] { return MeshGenerator::TubeShell({9, 50, 16, 10, true, false, {4, 2}}); },
-                 {-9, -9, 0}, {9, 9, 50}},
-        MeshCase{"tubeShellBoth", [] { return MeshGenerator::TubeShell({7, 20, 12, 4, true, true, {1, 1}}); },
-                 {-7, -7, 0}, {7, 7, 20}},
-        MeshCase{"box", [] { return MeshGenerator::Box({{2, 4, 6}, {1, 0, 0}}); }, {0, -2, -3}, {2, 2, 3}},
-        MeshCase{"ringGap", [] { return MeshGenerator::RingGap({7, 9, 1, 90, 90, 32}); }, {-9, -9, 0}, {9, 9 * std::sin(glm::radians(45.0f)), 1}},
-        MeshCase{"wedge", [] { return MeshGenerator::Wedge({2, 1.5f, 3}); }, {-1, 0, 0}, {1, 1.5f, 3}},
-        MeshCase{"quad", [] { return MeshGenerator::Quad({{2, 1}}); }, {-1, -0.5f, 0}, {1, 0.5f, 0}},
-        MeshCase{"craftHull", [] { return MeshGenerator::CraftHull({}); }, {-0.7f, -0.45f * 0.25f, -1}, {0.7f, 0.45f, 1}}),
+    ::testing::Values(MeshCase{"tubeShellInner",
+                               [] {
+                                   return MeshGenerator::TubeShell({9, 50, 16, 10, true, false, {4, 2}});
+                               },
+                               {-9, -9, 0},
+                               {9, 9, 50}},
+                      MeshCase{"tubeShellBoth",
+                               [] {
+                                   return MeshGenerator::TubeShell({7, 20, 12, 4, true, true, {1, 1}});
+                               },
+                               {-7, -7, 0},
+                               {7, 7, 20}},
+                      MeshCase{"box",
+                               [] {
+                                   return MeshGenerator::Box({{2, 4, 6}, {1, 0, 0}});
+                               },
+                               {0, -2, -3},
+                               {2, 2, 3}},
+                      MeshCase{"ringGap",
+                               [] {
+                                   return MeshGenerator::RingGap({7, 9, 1, 90, 90, 32});
+                               },
+                               {-9, -9, 0},
+                               {9, 9 * std::sin(glm::radians(45.0f)), 1}},
+                      MeshCase{"wedge",
+                               [] {
+                                   return MeshGenerator::Wedge({2, 1.5f, 3});
+                               },
+                               {-1, 0, 0},
+                               {1, 1.5f, 3}},
+                      MeshCase{"quad",
+                               [] {
+                                   return MeshGenerator::Quad({{2, 1}});
+                               },
+                               {-1, -0.5f, 0},
+                               {1, 0.5f, 0}},
+                      MeshCase{"craftHull",
+                               [] { return MeshGenerator::CraftHull({}); },
+                               {-0.7f, -0.45f * 0.25f, -1},
+                               {0.7f, 0.45f, 1}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TubeShell, InnerFacesLookAtTheAxisAndOuterFacesAway) {

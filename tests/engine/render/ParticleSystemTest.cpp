@@ -1,16 +1,15 @@
-#include "engine/render/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
-#include "tests/engine/render/RenderTestScene.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 
 using namespace Engine;
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     ParticleSystem* Make(float rate, float lifetime, int maxParticles = 1000) {
         GameObject* go = scene_.Create("Dust");
         go->SetActive(false);
@@ -46,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticleEmission,
                          ::testing::Values(EmissionCase{10, 100, 1000, 10, 10},  // one a frame
                                            EmissionCase{25, 100, 1000, 4, 10},   // fractions carry over
                                            EmissionCase{10, 100, 6, 10, 6},      // the cap holds
-                                           EmissionCase{10, 0.35f, 1000, 20, 4}  // only the young live: ages 0, 0.1, 0.2, 0.3
+                                           EmissionCase{10, 0.35f, 1000, 20, 4}
+                                           // only the young live: ages 0, 0.1, 0.2, 0.3
                                            ));
 
 TEST_F(ParticleSystemTest, StopEndsEmissionWhileLiveParticlesFinish) {

@@ -1,21 +1,20 @@
-#include "engine/render/RenderAssets.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include "tests/engine/render/GlesTestContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneLoadError.h"
+#include "tests/engine/render/GlesTestContext.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 
 // A scratch assets folder holding the files a test writes.
 class RenderAssetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("render-assets-" + std::to_string(getpid()));
         fs::remove_all(root_);
@@ -32,8 +31,11 @@ protected:
         AssetDatabase::SetRoot(root_);
         RenderAssets::RegisterKinds();
         const fs::path shaders = fs::path(SPIRALRUN_SOURCE_DIR) / "assets" / "shaders";
-        for (const char* file : {"unlit.vert", "unlit_texture.frag"}) fs::copy_file(shaders / file, root_ / "shaders" / file);
-        Write("shaders/Unlit.json", R"({"kind": "shader", "vertex": "shaders/unlit.vert", "fragment": "shaders/unlit_texture.frag"})");
+        for (const char* file : {"unlit.vert", "unlit_texture.frag"})
+            fs::copy_file(shaders / file, root_ / "shaders" / file);
+        Write(
+            "shaders/Unlit.json",
+            R"({"kind": "shader", "vertex": "shaders/unlit.vert", "fragment": "shaders/unlit_texture.frag"})");
     }
     void TearDown() override {
         RenderDevice::SetCurrent(nullptr);
@@ -84,16 +86,23 @@ TEST_P(ProceduralKind, LoadsFromItsParametersAndIsNamedAfterItsFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ProceduralKind,
-    ::testing::Values(KindCase{"meshes/Shell.json", R"({"kind": "tubeShell", "radius": 9, "length": 50, "sides": 8, "inner": true, "outer": true, "uvTiling": [2, 1]})", true},
-                      KindCase{"meshes/Box.json", R"({"kind": "box", "size": [1, 2, 3]})", true},
-                      KindCase{"meshes/Ring.json", R"({"kind": "ringGap", "gapAngle": 45, "gapCenter": 0})", true},
-                      KindCase{"meshes/Wedge.json", R"({"kind": "wedge", "height": 2})", true},
-                      KindCase{"meshes/Quad.json", R"({"kind": "quad", "size": [3, 1]})", true},
-                      KindCase{"meshes/Craft.json", R"({"kind": "craftHull", "trim": "#00e5ff"})", true},
-                      KindCase{"textures/Grid.json", R"({"kind": "grid", "width": 32, "height": 32, "line": [0, 1, 1]})", false},
-                      KindCase{"textures/Hex.json", R"({"kind": "hexagons", "width": 32, "height": 32})", false},
-                      KindCase{"textures/Stripes.json", R"({"kind": "stripes", "width": 32, "height": 32, "count": 2})", false},
-                      KindCase{"textures/Gradient.json", R"({"kind": "gradient", "width": 32, "height": 32, "bands": 4})", false}),
+    ::testing::Values(
+        KindCase{
+            "meshes/Shell.json",
+            R"({"kind": "tubeShell", "radius": 9, "length": 50, "sides": 8, "inner": true, "outer": true, "uvTiling": [2, 1]})",
+            true},
+        KindCase{"meshes/Box.json", R"({"kind": "box", "size": [1, 2, 3]})", true},
+        KindCase{"meshes/Ring.json", R"({"kind": "ringGap", "gapAngle": 45, "gapCenter": 0})", true},
+        KindCase{"meshes/Wedge.json", R"({"kind": "wedge", "height": 2})", true},
+        KindCase{"meshes/Quad.json", R"({"kind": "quad", "size": [3, 1]})", true},
+        KindCase{"meshes/Craft.json", R"({"kind": "craftHull", "trim": "#00e5ff"})", true},
+        KindCase{"textures/Grid.json", R"({"kind": "grid", "width": 32, "height": 32, "line": [0, 1, 1]})",
+                 false},
+        KindCase{"textures/Hex.json", R"({"kind": "hexagons", "width": 32, "height": 32})", false},
+        KindCase{"textures/Stripes.json", R"({"kind": "stripes", "width": 32, "height": 32, "count": 2})",
+                 false},
+        KindCase{"textures/Gradient.json", R"({"kind": "gradient", "width": 32, "height": 32, "bands": 4})",
+                 false}),
     [](const auto& param) { return fs::path(param.param.file).stem().string(); });
 
 struct BadParameter {
@@ -110,16 +119,19 @@ TEST_P(BadProceduralKind, FailsNamingTheFileAndTheProblem) {
     EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadProceduralKind,
-                         ::testing::Values(BadParameter{R"({"kind": "tubeShell", "radius": "wide"})", "\"radius\""},
-                                           BadParameter{R"({"kind": "box", "size": [1, 2]})", "\"size\""},
-                                           BadParameter{R"({"kind": "grid", "line": [2]})", "\"line\""},
-                                           BadParameter{R"({"kind": "ringGap", "innerRadius": 5, "outerRadius": 4})", "innerRadius"},
-                                           BadParameter{R"({"kind": "stripes", "count": 0})", "count"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadProceduralKind,
+    ::testing::Values(BadParameter{R"({"kind": "tubeShell", "radius": "wide"})", "\"radius\""},
+                      BadParameter{R"({"kind": "box", "size": [1, 2]})", "\"size\""},
+                      BadParameter{R"({"kind": "grid", "line": [2]})", "\"line\""},
+                      BadParameter{R"({"kind": "ringGap", "innerRadius": 5, "outerRadius": 4})",
+                                   "innerRadius"},
+                      BadParameter{R"({"kind": "stripes", "count": 0})", "count"}));
 
 TEST_F(RenderAssetsTest, MaterialReadsShaderTextureColourAndProperties) {
     Write("textures/Grid.json", R"({"kind": "grid", "width": 8, "height": 8})");
-    Write("materials/Glow.json", R"({"kind": "material", "shader": "shaders/Unlit.json", "mainTexture": "textures/Grid.json",
+    Write("materials/Glow.json",
+          R"({"kind": "material", "shader": "shaders/Unlit.json", "mainTexture": "textures/Grid.json",
         "color": [1, 0.5, 0, 1], "tiling": [4, 2], "queue": "Additive", "floats": {"_Glow": 2.5}, "vectors": {"_Tint": [0, 1, 0, 1]}})");
     const auto material = AssetDatabase::Load<Material>("materials/Glow.json");
     ASSERT_TRUE(material->shader());
@@ -132,7 +144,8 @@ TEST_F(RenderAssetsTest, MaterialReadsShaderTextureColourAndProperties) {
 }
 
 TEST_F(RenderAssetsTest, MissingTextureNamesTheMaterialAndTheTexture) {
-    Write("materials/Broken.json", R"({"kind": "material", "shader": "shaders/Unlit.json", "mainTexture": "textures/missing.png"})");
+    Write("materials/Broken.json",
+          R"({"kind": "material", "shader": "shaders/Unlit.json", "mainTexture": "textures/missing.png"})");
     const std::string error = LoadError<Material>("materials/Broken.json");
     EXPECT_NE(error.find("materials/Broken.json"), std::string::npos) << error;
     EXPECT_NE(error.find("textures/missing.png"), std::string::npos) << error;
@@ -156,8 +169,10 @@ TEST_F(RenderAssetsTest, BrokenShaderNamesTheAssetAndTheCompilerMessage) {
     GlesDevice* device = Testing::GlesTestContext::Device();
     ASSERT_TRUE(device);
     RenderDevice::SetCurrent(device);
-    Write("shaders/broken.frag", "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n");
-    Write("shaders/Broken.json", R"({"kind": "shader", "vertex": "shaders/unlit.vert", "fragment": "shaders/broken.frag"})");
+    Write("shaders/broken.frag",
+          "#version 300 es\nprecision highp float;\nout vec4 c;\nvoid main() { c = undefinedThing; }\n");
+    Write("shaders/Broken.json",
+          R"({"kind": "shader", "vertex": "shaders/unlit.vert", "fragment": "shaders/broken.frag"})");
     const std::string error = LoadError<Shader>("shaders/Broken.json");
     EXPECT_NE(error.find("shaders/Broken.json"), std::string::npos) << error;
     EXPECT_NE(error.find("shaders/broken.frag"), std::string::npos) << error;
@@ -167,7 +182,8 @@ TEST_F(RenderAssetsTest, BrokenShaderNamesTheAssetAndTheCompilerMessage) {
 }
 
 TEST_F(RenderAssetsTest, ShaderWithAMissingStageFileNamesIt) {
-    Write("shaders/Half.json", R"({"kind": "shader", "vertex": "shaders/unlit.vert", "fragment": "shaders/nowhere.frag"})");
+    Write("shaders/Half.json",
+          R"({"kind": "shader", "vertex": "shaders/unlit.vert", "fragment": "shaders/nowhere.frag"})");
     const std::string error = LoadError<Shader>("shaders/Half.json");
     EXPECT_NE(error.find("shaders/nowhere.frag"), std::string::npos) << error;
 }

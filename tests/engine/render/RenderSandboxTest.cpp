@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/render/GlesTestContext.h"
-#include "tests/engine/render/RenderTestScene.h"
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TubeBend.h"
+#include "tests/engine/render/GlesTestContext.h"
+#include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ namespace Testing {
 // A harness with the render kinds registered, the real assets folder, a clean render state and
 // helpers to place a camera and meshes.
 class RenderTestScene : public SceneHarness {
-public:
+  public:
     RenderTestScene() {
         Engine::AssetDatabase::SetRoot(std::string(SPIRALRUN_SOURCE_DIR) + "/assets");
         Engine::AssetDatabase::Clear();
@@ -32,7 +32,8 @@ public:
     }
     ~RenderTestScene() { Engine::AssetDatabase::Clear(); }
 
-    Engine::Camera* AddCamera(const Engine::Vector3& position = {0, 0, 0}, const Engine::Color& background = Engine::Color::Black()) {
+    Engine::Camera* AddCamera(const Engine::Vector3& position = {0, 0, 0},
+                              const Engine::Color& background = Engine::Color::Black()) {
         Engine::GameObject* go = Create("Camera");
         go->transform()->position(position);
         auto* camera = go->AddComponent<Engine::Camera>();
@@ -41,14 +42,17 @@ public:
         return camera;
     }
 
-    static std::shared_ptr<Engine::Material> MaterialWith(const std::string& shaderPath, const Engine::Color& color) {
-        auto material = std::make_shared<Engine::Material>(Engine::AssetDatabase::Load<Engine::Shader>(shaderPath));
+    static std::shared_ptr<Engine::Material> MaterialWith(const std::string& shaderPath,
+                                                          const Engine::Color& color) {
+        auto material =
+            std::make_shared<Engine::Material>(Engine::AssetDatabase::Load<Engine::Shader>(shaderPath));
         material->color(color);
         return material;
     }
 
     Engine::MeshRenderer* AddRenderer(const std::string& name, std::shared_ptr<Engine::Mesh> mesh,
-                                      std::shared_ptr<Engine::Material> material, const Engine::Vector3& position) {
+                                      std::shared_ptr<Engine::Material> material,
+                                      const Engine::Vector3& position) {
         Engine::GameObject* go = Create(name);
         go->transform()->position(position);
         go->AddComponent<Engine::MeshFilter>()->sharedMesh = std::move(mesh);

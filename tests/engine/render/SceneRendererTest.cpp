@@ -1,11 +1,10 @@
-#include "engine/render/SceneRenderer.h"
-
 #include <gtest/gtest.h>
 
-#include "tests/engine/render/RenderTestScene.h"
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SceneRenderer.h"
+#include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ using namespace Engine;
 
 // Frames submitted to the headless device, which keeps every draw of the frame.
 class SceneRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Screen::SetSize(1280, 720); }
     const std::vector<HeadlessDevice::Record>& Frame() {
         renderer_.RenderAll(device_, Screen::width(), Screen::height());
@@ -29,7 +28,8 @@ protected:
                       std::shared_ptr<Mesh> mesh = MeshGenerator::Box({})) {
         return scene_.AddRenderer(name, std::move(mesh), std::move(material), at);
     }
-    static std::string NameOf(const HeadlessDevice::Record& record, const std::vector<MeshRenderer*>& renderers) {
+    static std::string NameOf(const HeadlessDevice::Record& record,
+                              const std::vector<MeshRenderer*>& renderers) {
         for (MeshRenderer* r : renderers) {
             if (r->DrawnMesh() == record.command.mesh && r->sharedMaterial.get() == record.command.material &&
                 r->transform()->position() == Vector3(record.command.objectToWorld[3])) {
@@ -81,7 +81,8 @@ TEST_F(SceneRendererTest, OpaqueFrontToBackThenTransparentAndAdditiveBackToFront
     std::vector<std::string> order;
     const auto renderers = MeshRenderer::Active();
     for (const auto& record : Frame()) order.push_back(NameOf(record, renderers));
-    EXPECT_EQ(order, (std::vector<std::string>{"OpaqueNear", "OpaqueFar", "GlassFar", "GlassNear", "GlowFar", "GlowNear"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"OpaqueNear", "OpaqueFar", "GlassFar", "GlassNear", "GlowFar",
+                                               "GlowNear"}));
 }
 
 TEST_F(SceneRendererTest, DisabledAndInactiveRenderersAreNotDrawn) {

@@ -1,11 +1,10 @@
-#include "engine/render/TextureGenerator.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-#include <gtest/gtest.h>
-
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureGenerator.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ TEST_P(GeneratedPattern, RepeatsWithItsPeriodAndWrapsAtTheEdges) {
     for (int y = 0; y < h; y += 7) {
         for (int x = 0; x < w; x += 5) {
             const Color here = texture->GetPixel(x, y);
-            const Color across = texture->GetPixel((x + GetParam().periodX) % w, (y + GetParam().periodY) % h);
+            const Color across =
+                texture->GetPixel((x + GetParam().periodX) % w, (y + GetParam().periodY) % h);
             ExpectColorNear(across, here, 3.0f / 255.0f);
         }
     }
@@ -41,7 +41,11 @@ TEST_P(GeneratedPattern, RepeatsWithItsPeriodAndWrapsAtTheEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GeneratedPattern,
-    ::testing::Values(PatternCase{"grid", [] { return TextureGenerator::Grid({128, 64, {}, {}, 4, 2, 0.05f, 0.1f}); }, 32, 32},
+    ::testing::Values(PatternCase{"grid",
+                                  [] {
+                                      return TextureGenerator::Grid({128, 64, {}, {}, 4, 2, 0.05f, 0.1f});
+                                  },
+                                  32, 32},
                       PatternCase{"hexagons", [] { return TextureGenerator::Hexagons({}); }, 64, 0},
                       PatternCase{"stripes", [] { return TextureGenerator::Stripes({}); }, 0, 64},
                       PatternCase{"gradient", [] { return TextureGenerator::Gradient({}); }, 1, 0}),
@@ -96,7 +100,7 @@ TEST(HexagonsTexture, CentresAreBackgroundAndEdgesAreLines) {
 TEST(Texture2D, PngRoundTripKeepsPixelsAndOrientation) {
     Texture2D original(3, 2);
     original.Fill({0, 0, 0, 1});
-    original.SetPixel(0, 0, {1, 0, 0, 1});  // bottom-left
+    original.SetPixel(0, 0, {1, 0, 0, 1});     // bottom-left
     original.SetPixel(2, 1, {0, 0, 1, 0.5f});  // top-right
     std::string error;
     const auto decoded = Texture2D::Decode(original.EncodeToPNG(), error);

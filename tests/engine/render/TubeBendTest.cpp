@@ -1,6 +1,6 @@
-#include "engine/render/TubeBend.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/render/TubeBend.h"
 
 namespace {
 
@@ -24,8 +24,10 @@ TEST_P(TubeBendCurve, MatchesReferenceValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, TubeBendCurve,
-                         ::testing::Values(CurvePoint{0, 10.0000f, 0.0000f}, CurvePoint{100, 10.2631f, 0.0694f},
-                                           CurvePoint{500, 11.2391f, 1.4358f}, CurvePoint{1000, 12.9608f, 2.7226f},
+                         ::testing::Values(CurvePoint{0, 10.0000f, 0.0000f},
+                                           CurvePoint{100, 10.2631f, 0.0694f},
+                                           CurvePoint{500, 11.2391f, 1.4358f},
+                                           CurvePoint{1000, 12.9608f, 2.7226f},
                                            CurvePoint{2000, 4.3428f, -8.8084f}));
 
 TEST(TubeBend, DependsOnlyOnDistanceAlongTheCourse) {

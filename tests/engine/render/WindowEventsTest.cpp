@@ -15,7 +15,7 @@ using namespace Engine;
 
 class PlatformProbe final : public Component {
     ENGINE_COMPONENT(PlatformProbe)
-public:
+  public:
     static void Describe(TypeBuilder<PlatformProbe>& type) { type.Name("Tests.PlatformProbe"); }
     std::vector<std::string> calls;
     void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
@@ -38,8 +38,9 @@ TEST(WindowEvents, ReachPauseAndFocusHooksAndTheScreenSize) {
     SdlInputSource source;
     InputState state;
     Screen::SetSize(1, 1);
-    for (SDL_WindowEventID id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
-                                 SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    for (SDL_WindowEventID id :
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED,
+          SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
         source.Handle(WindowEvent(id), state);
     }
     // A restore without a minimise before it is no resume.

@@ -1,9 +1,9 @@
-#include "engine/render/Window.h"
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include <gtest/gtest.h>
+#include "engine/render/Window.h"
 
 namespace {
 
