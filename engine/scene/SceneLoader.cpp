@@ -235,7 +235,7 @@ std::vector<GameObject*> SceneLoader::Load(const Json& document, std::string_vie
         RequireKeys(document, {"objects"}, context);
         if (!document["objects"].is_array()) context.Fail("\"objects\" must be an array");
         for (const Json& object : document["objects"]) BuildObject(object, nullptr, context);
-    } else if (document.value("kind", "") == "prefab" && document.contains("object")) {
+    } else if (document.contains("kind") && document["kind"] == "prefab" && document.contains("object")) {
         RequireKeys(document, {"kind", "object"}, context);
         BuildObject(document["object"], nullptr, context);
     } else {
@@ -248,7 +248,8 @@ std::vector<GameObject*> SceneLoader::Load(const Json& document, std::string_vie
 SceneLoader::Json SceneLoader::ParseText(std::string_view text, std::string_view file) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Syntax errors, and numbers too large for a double (an out_of_range error, not a parse_error).
         throw SceneLoadError(std::string(file) + ": not valid JSON: " + error.what());
     }
 }
