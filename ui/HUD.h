@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/TypeInfo.h"
+
+namespace Engine {
+class CanvasGroup;
+class RectTransform;
+class Text;
+}  // namespace Engine
+
+namespace Halvex::Spiralrun {
+
+// The in-run display: distance and speed panels, the touch-steering hint arrows
+// and the 3-2-1 countdown before play resumes. Panels and arrows animate in
+// scaled time; the countdown runs in real time because the game is paused while
+// it shows.
+class HUD : public Engine::Component {
+    ENGINE_COMPONENT(HUD)
+  public:
+    using Callback = std::function<void()>;
+
+    static void Describe(Engine::TypeBuilder<HUD>& type);
+
+    float showArrowsTime = 2;  // seconds the arrows stay fully visible after Show
+    Engine::Ref<Engine::CanvasGroup> canvasGroup;
+    Engine::Ref<Engine::Text> distanceText;
+    Engine::Ref<Engine::Text> speedText;
+    Engine::Ref<Engine::RectTransform> distancePanel;
+    Engine::Ref<Engine::RectTransform> speedPanel;
+    Engine::Ref<Engine::RectTransform> leftArrow;
+    Engine::Ref<Engine::RectTransform> rightArrow;
+    // Scene-configured; its object is active exactly while a countdown runs.
+    Engine::Ref<Engine::Text> counterText;
+    int maxCounter = 0;
+    Callback OnCountDownTimerComplete;
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    void Show();
+    void Hide();
+    // Swells the distance once; a second call during the swell keeps the larger
+    // size.
+    void OnNewRecord();
+    // Shows 3, 2, 1 a real second apart, then hides the number and runs
+    // `OnTimerComplete` once.
+    void ShowCountDownTimer(Callback OnTimerComplete);
+    [[nodiscard]] bool IsCountDownTimerOn() const;
+
+    // One digit after the point, rounded, whatever the locale: 9.87 reads "9.9m".
+    [[nodiscard]] static std::string FormatDistance(float distance);
+    [[nodiscard]] static std::string FormatSpeed(float speed);
+
+  private:
+    void ShowArrows();
+    void HideArrows();
+    void ShowCounter(int value);
+    Engine::Routine CountDown();
+
+    Engine::RoutineHandle countDown_;
+};
+
+}  // namespace Halvex::Spiralrun
