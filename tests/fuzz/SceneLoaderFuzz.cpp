@@ -1,0 +1,155 @@
+// The scene and prefab loader: a broken file must stop with one SceneLoadError and leave the running
+// scene as it was; whatever loads must also survive a frame and a deep copy.
+// Input: the text of a scene file ({"objects": [...]}) or a prefab file ({"kind": "prefab", ...}).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/ActionList.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoadError.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace fuzz_scene {
+enum class Mode { Idle, Busy, Broken };
+}
+
+template <>
+struct Engine::EnumNames<fuzz_scene::Mode> {
+    using Mode = fuzz_scene::Mode;
+    static constexpr std::array entries{EnumEntry<Mode>{Mode::Idle, "Idle"},
+                                        EnumEntry<Mode>{Mode::Busy, "Busy"},
+                                        EnumEntry<Mode>{Mode::Broken, "Broken"}};
+};
+
+namespace {
+
+using fuzz_scene::Mode;
+
+struct Entry {
+    int weight = 0;
+    std::string label;
+    Engine::Vector3 at{0};
+    static void Describe(Engine::TypeBuilder<Entry>& type) {
+        type.Name("Fuzz.Entry")
+            .Field("weight", &Entry::weight)
+            .Field("label", &Entry::label)
+            .Field("at", &Entry::at);
+    }
+};
+
+// A component with a field of every kind the loader reads, whose hooks use what was loaded.
+class FieldProbe : public Engine::Component {
+    ENGINE_COMPONENT(FieldProbe)
+  public:
+    static void Describe(Engine::TypeBuilder<FieldProbe>& type) {
+        type.Name("Fuzz.FieldProbe")
+            .Field("flag", &FieldProbe::flag)
+            .Field("count", &FieldProbe::count)
+            .Field("speed", &FieldProbe::speed)
+            .Field("title", &FieldProbe::title)
+            .Field("offset", &FieldProbe::offset)
+            .Field("tint", &FieldProbe::tint)
+            .Field("mode", &FieldProbe::mode)
+            .Field("entries", &FieldProbe::entries)
+            .Field("others", &FieldProbe::others)
+            .Field("target", &FieldProbe::target)
+            .Field("onClick", &FieldProbe::onClick)
+            .Field("prefab", &FieldProbe::prefab)
+            .Method("Ping", &FieldProbe::Ping)
+            .Method("Show", &FieldProbe::Show)
+            .Method("Add", &FieldProbe::Add)
+            .Method("Scale", &FieldProbe::Scale)
+            .Method("Rename", &FieldProbe::Rename);
+    }
+
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    std::string title;
+    Engine::Vector3 offset{0};
+    Engine::Color tint;
+    Mode mode = Mode::Idle;
+    std::vector<Entry> entries;
+    std::vector<Engine::Ref<FieldProbe>> others;
+    Engine::Ref<Engine::GameObject> target;
+    Engine::ActionList onClick;
+    std::shared_ptr<Engine::Prefab> prefab;
+
+    void OnStart() override {
+        onClick.Invoke();
+        if (prefab && prefab->Root() != nullptr && count == 1)
+            Engine::Object::Instantiate(*prefab->Root(), transform());
+    }
+    void OnUpdate() override {
+        for (const auto& other : others) {
+            if (other) speed += static_cast<float>(other->count);
+        }
+        if (target && flag) target->SetActive(!target->activeSelf());
+    }
+
+    void Ping() { ++pings; }
+    void Show(bool shown) { gameObject()->SetActive(shown); }
+    void Add(int amount) { count += amount; }
+    void Scale(float factor) { speed *= factor; }
+    void Rename(const std::string& name) { title = name; }
+
+  private:
+    int pings = 0;
+};
+
+[[noreturn]] void Fault(const char* what) {
+    std::fprintf(stderr, "scene loader fuzz: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+ENGINE_REGISTER_TYPE(FieldProbe)
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_FUZZ_DIR) / "assets");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Engine::Runtime runtime;
+    runtime.Scenes().LoadSceneFromText(R"({"objects": [{"name": "Keep"}]})", "keep.json");
+    try {
+        runtime.Scenes().LoadSceneFromText(text, "fuzz.json");
+    } catch (const Engine::SceneLoadError&) {
+        if (runtime.Scenes().ActiveScene().Find("Keep") == nullptr) Fault("a failed load replaced the scene");
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "scene loader fuzz: an exception other than SceneLoadError escaped: %s\n",
+                     error.what());
+        std::abort();
+    }
+    runtime.StepFrame(1.0 / 60.0);
+    for (Engine::GameObject* root : runtime.Scenes().ActiveScene().RootObjects())
+        Engine::Object::Instantiate(*root);
+    runtime.StepFrame(1.0 / 60.0);
+    return 0;
+}
