@@ -43,20 +43,6 @@ void Mesh::Clear() {
     MarkChanged();
 }
 
-void Mesh::Append(const Mesh& other, const Matrix4& matrix) {
-    const auto base = static_cast<std::uint32_t>(vertices.size());
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
-    for (std::size_t i = 0; i < other.vertices.size(); ++i) {
-        vertices.push_back(Vector3(matrix * Vector4(other.vertices[i], 1.0f)));
-        normals.push_back(i < other.normals.size() ? glm::normalize(normalMatrix * other.normals[i])
-                                                   : Vector3(0, 1, 0));
-        uv.push_back(i < other.uv.size() ? other.uv[i] : Vector2(0.0f));
-        colors.push_back(i < other.colors.size() ? other.colors[i] : Color::White());
-    }
-    for (std::uint32_t index : other.triangles) triangles.push_back(base + index);
-    MarkChanged();
-}
-
 std::shared_ptr<Mesh> Mesh::Clone() const {
     auto copy = std::make_shared<Mesh>();
     copy->name = name;

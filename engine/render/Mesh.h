@@ -30,8 +30,6 @@ class Mesh final : public Asset {
     void MarkChanged() { ++version_; }
     void Clear();
     [[nodiscard]] int vertexCount() const { return static_cast<int>(vertices.size()); }
-    // Appends `other` with its vertices moved by `matrix` (normals rotated accordingly).
-    void Append(const Mesh& other, const Matrix4& matrix = Matrix4(1.0f));
 
     // A copy with its own GPU state (MeshFilter::mesh()).
     [[nodiscard]] std::shared_ptr<Mesh> Clone() const;

@@ -91,10 +91,11 @@ void SceneRenderer::Sort() {
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.command.queue != b.command.queue) return a.command.queue < b.command.queue;
         if (a.command.queue != RenderQueue::Opaque) return a.depth > b.depth;
+        // By program, then front to back: per-renderer material instances make material order meaningless,
+        // and early depth rejection is what saves fill on software rasterisers.
         const auto* shaderA = a.command.material->shader().get();
         const auto* shaderB = b.command.material->shader().get();
         if (shaderA != shaderB) return shaderA < shaderB;
-        if (a.command.material != b.command.material) return a.command.material < b.command.material;
         return a.depth < b.depth;
     });
 }

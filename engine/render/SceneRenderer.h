@@ -10,7 +10,7 @@ class Camera;
 class RenderDevice;
 
 // Draws what one camera sees: culls renderers and particle systems by their world bounds, then
-// submits opaque draws front to back (grouped by material), transparent and additive back to front.
+// submits opaque draws front to back (grouped by shader), transparent and additive back to front.
 class SceneRenderer {
   public:
     void Render(const Camera& camera, RenderDevice& device);
