@@ -1,0 +1,119 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerControl.h"
+#include "game/world/LevelBlock.h"
+#include "game/world/LevelManager.h"
+#include "game/world/LevelSection.h"
+#include "tests/support/SceneHarness.h"
+
+namespace Testing {
+
+// A small tube world built in code: a controller that runs no hooks of its own (its state is set by
+// the test), a craft under its rolling root, and a level manager whose sections the test fills.
+class WorldFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("spiralrun-world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dataDir);
+        Engine::Application::persistentDataPath(dataDir);
+        Engine::Random::InitState(7);
+
+        Engine::GameObject* controller = harness.Create("Controller");
+        controller->SetActive(false);
+        game = controller->AddComponent<Halvex::Spiralrun::GameManager>();
+        Halvex::Spiralrun::GameManager::instance = game;
+
+        Engine::GameObject* root = harness.Create("CraftRoot");
+        Engine::GameObject* craftObject = harness.Create("Craft", root->transform());
+        craftObject->transform()->localPosition({0, -8, 0});
+        craft = craftObject->AddComponent<Halvex::Spiralrun::PlayerControl>();
+        craft->speedFactor = 1;
+        game->player = craft;
+
+        shelf = harness.Create("Templates");
+        shelf->SetActive(false);
+        levelObject = harness.Create("Level");
+        levelObject->SetActive(false);
+        level = levelObject->AddComponent<Halvex::Spiralrun::LevelManager>();
+        game->levelManager = level;
+    }
+
+    void TearDown() override {
+        Halvex::Spiralrun::GameManager::instance.Reset();
+        Halvex::Spiralrun::LevelManager::instance.Reset();
+        Engine::Application::persistentDataPath({});
+        std::filesystem::remove_all(dataDir);
+    }
+
+    static std::shared_ptr<Engine::Mesh> BoxMesh(const Engine::Vector3& lo, const Engine::Vector3& hi) {
+        auto mesh = std::make_shared<Engine::Mesh>();
+        mesh->vertices = {lo, hi, {lo.x, hi.y, lo.z}};
+        mesh->triangles = {0, 1, 2};
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+
+    // A piece template on the hidden shelf: a shell mesh from z 0 to `length`.
+    Halvex::Spiralrun::LevelBlock* MakeBlock(const std::string& name, float length) {
+        Engine::GameObject* go = harness.Create(name, shelf->transform());
+        go->AddComponent<Engine::MeshFilter>()->sharedMesh = BoxMesh({-9, -9, 0}, {9, 9, length});
+        go->AddComponent<Engine::MeshRenderer>();
+        return go->AddComponent<Halvex::Spiralrun::LevelBlock>();
+    }
+
+    Halvex::Spiralrun::LevelSection* AddSection(const std::string& name, float sectionLength,
+                                                std::vector<Halvex::Spiralrun::LevelBlock*> blocks,
+                                                Halvex::Spiralrun::LevelBlock* first = nullptr,
+                                                Halvex::Spiralrun::LevelBlock* last = nullptr) {
+        Engine::GameObject* go = harness.Create(name, levelObject->transform());
+        auto* section = go->AddComponent<Halvex::Spiralrun::LevelSection>();
+        section->sectionLength = sectionLength;
+        section->randomiseRotation = false;
+        for (auto* block : blocks) section->blocks.emplace_back(block);
+        section->firstBlock = first;
+        section->lastBlock = last;
+        return section;
+    }
+
+    // Starts the level (its first-frame hook runs in the next frame).
+    void StartLevel() {
+        levelObject->SetActive(true);
+        harness.Step(1, 0.0);
+    }
+
+    // Names of the placed pieces' sections and templates, nearest first ("S1:A").
+    std::vector<std::string> PlacedPieces() const {
+        std::vector<std::string> names;
+        for (const auto& block : level->activeBlocks) {
+            const Engine::GameObject* section = block->transform()->parent()->parent()->gameObject();
+            names.push_back(section->name() + ":" + block->gameObject()->name());
+        }
+        return names;
+    }
+
+    SceneHarness harness;
+    std::filesystem::path dataDir;
+    Halvex::Spiralrun::GameManager* game = nullptr;
+    Halvex::Spiralrun::PlayerControl* craft = nullptr;
+    Halvex::Spiralrun::LevelManager* level = nullptr;
+    Engine::GameObject* shelf = nullptr;
+    Engine::GameObject* levelObject = nullptr;
+};
+
+}  // namespace Testing
