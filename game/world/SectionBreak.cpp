@@ -2,6 +2,7 @@
 
 #include "engine/scene/TypeRegistry.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RunStatistics.h"
 #include "game/player/PlayerControl.h"
 #include "game/world/LevelManager.h"
 
@@ -23,6 +24,7 @@ void SectionBreak::Apply() {
     PlayerControl& craft = *GameManager::Player();
     craft.SpeedMultiplier(increaseFactor * craft.SpeedMultiplier());
     if (!message.empty()) GameManager::ShowInfo(message);
+    ++RunStatistics::Instance().sectionsPassed;
 }
 
 }  // namespace Halvex::Spiralrun
