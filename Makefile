@@ -1,8 +1,10 @@
-# Entry points: `make run` plays the game, `make test` runs the whole suite, `make bench` the benchmarks.
+# Entry points: `make run` plays the game, `make test` runs the whole suite (release build, then
+# ASan+UBSan), `make bench` the benchmarks, `make fuzz` the bounded fuzz runs.
 JOBS ?= $(shell nproc)
 ARGS ?=
+FUZZ_SECONDS ?= 30
 
-.PHONY: deps run test bench build-debug build-test build-release clean
+.PHONY: deps run test bench fuzz build-debug build-test build-release build-fuzz clean
 
 deps:
 	@tools/install-deps
@@ -18,7 +20,8 @@ build-test: deps
 	cmake --preset asan-ubsan
 	cmake --build --preset asan-ubsan -j $(JOBS)
 
-test: build-test
+test: build-release build-test
+	ctest --preset release
 	ctest --preset asan-ubsan
 
 build-release: deps
@@ -27,6 +30,13 @@ build-release: deps
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	tests/fuzz/run-smoke build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
