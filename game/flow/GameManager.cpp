@@ -294,6 +294,7 @@ void GameManager::QuitGame() {
 
 void GameManager::GameOver() {
     const float distance = levelManager->TotalDistance();
+    endedRunDistance = distance;
     if (distance > RecordDistance()) RecordDistance(distance);
     if (brokenRecord) {
         IncrementHighScoreAchieved();
@@ -312,7 +313,7 @@ void GameManager::GameOver() {
 
 void GameManager::OnEnterStateDeath() {
     menuSystem->ShowScreen(restartMenu.Get(), 0.5f, nullptr);
-    Tol::TolController::UpdateLevelScore(static_cast<int>(levelManager->TotalDistance()));
+    Tol::TolController::UpdateLevelScore(static_cast<int>(endedRunDistance));
     continueVideoButton->SetActive(MaxAdsManager::IsRewardedVideoAvailable());
 }
 
