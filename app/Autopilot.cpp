@@ -1,0 +1,156 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/ActionList.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerControl.h"
+#include "platform/ads/AdOverlay.h"
+
+namespace App {
+namespace {
+
+using Halvex::Spiralrun::GameManager;
+using Halvex::Spiralrun::GameState;
+
+constexpr float candidateStep = 5;       // degrees between candidate rolls
+constexpr float candidateReach = 120;    // degrees either way
+constexpr float probeRadius = 0.75f;     // a little wider than the craft's own sphere
+constexpr float lookAheadSeconds = 1.6f;
+constexpr float minimumReach = 40;
+constexpr float fullSteerDegrees = 6;    // the error at which the bot steers at full rate
+constexpr float menuClickInterval = 0.6f;  // seconds of real time between clicks, for the transitions
+constexpr float adWatchSeconds = 0.5f;
+
+std::string DifficultyMethod(const std::string& difficulty) {
+    if (difficulty == "easy") return "EasyPressed";
+    if (difficulty == "hard") return "HardPressed";
+    return "MediumPressed";
+}
+
+Engine::Vector3 Roll(const Engine::Vector3& p, float degrees) {
+    const float a = glm::radians(degrees);
+    return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a), p.z};
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Engine::ScriptedInputSource& input, std::string difficulty)
+    : input_(input), difficultyMethod_(DifficultyMethod(difficulty)) {}
+
+void Autopilot::Step() {
+    if (mouseHeld_) {
+        input_.MouseUp(0);
+        mouseHeld_ = false;
+    }
+    if (!GameManager::instance) return;
+    if (GameManager::CurrentState() == GameState::Playing) {
+        Steer();
+    } else {
+        input_.SetAxisRaw("Horizontal", 0.0f);
+        DriveMenus();
+    }
+}
+
+float Autopilot::ClearanceAt(const Engine::Vector3& craft, float offsetDegrees, float reach) {
+    static const int obstacles = Engine::Physics::DefaultRaycastLayers & ~Engine::LayerMask::GetMask("Interactable");
+    const Engine::Vector3 start = Roll(craft, offsetDegrees) - Engine::Vector3(0, 0, 0.5f);
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::SphereCast(start, probeRadius, {0, 0, 1}, reach, hit, obstacles)) return reach;
+    return hit.distance;
+}
+
+void Autopilot::Steer() {
+    Halvex::Spiralrun::PlayerControl* craft = GameManager::Player();
+    if (craft == nullptr || craft->crashed) return;
+    const float speed = std::max(craft->Speed(), 1.0f);
+    const float steer = std::max(craft->SteerSpeed(), 1.0f);
+    const float reach = std::max(speed * lookAheadSeconds, minimumReach);
+    const Engine::Vector3 position = craft->transform()->position();
+    // Z-distance the roll to an offset costs, plus the probe's own margin.
+    const auto cost = [&](float offset) { return std::abs(offset) * speed / steer + 2.0f; };
+
+    float bestOffset = 0, bestScore = -1e9f;
+    for (int side : {1, -1}) {
+        float blockedAt = reach;  // a wall met on the way to wider offsets shuts them off
+        for (float offset = 0; offset <= candidateReach; offset += candidateStep) {
+            const float signedOffset = static_cast<float>(side) * offset;
+            const float clearance = ClearanceAt(position, signedOffset, reach);
+            if (clearance < cost(signedOffset)) blockedAt = std::min(blockedAt, clearance);
+            if (blockedAt < cost(signedOffset)) break;
+            const float score = clearance - 0.05f * offset;
+            if (score > bestScore) {
+                bestScore = score;
+                bestOffset = signedOffset;
+            }
+        }
+    }
+    // Positive input rolls inside the tube toward larger angles; outside the roll is reversed.
+    const float direction = craft->InsideTunnel() ? 1.0f : -1.0f;
+    input_.SetAxisRaw("Horizontal", direction * std::clamp(bestOffset / fullSteerDegrees, -1.0f, 1.0f));
+}
+
+void Autopilot::DriveMenus() {
+    menuCooldown_ -= Engine::Time::unscaledDeltaTime();
+    if (menuCooldown_ > 0) return;
+    Engine::Scene& scene = Engine::SceneManager::Current().ActiveScene();
+    if (auto* overlay = scene.FindObjectOfType<Platform::AdOverlay>()) {
+        if (Engine::Button* close = overlay->gameObject()->GetComponentInChildren<Engine::Button>()) {
+            menuCooldown_ = adWatchSeconds;
+            Click(*close);
+        }
+        return;
+    }
+    const GameState state = GameManager::CurrentState();
+    if (state == GameState::Dead) {
+        if (Engine::Button* resume = FindButton("ContinueWithAdvert")) {
+            ++continuesTaken_;
+            Click(*resume);
+        } else if (Engine::Button* menu = FindButton("OnShowMainMenu")) {
+            Click(*menu);
+        }
+        return;
+    }
+    if (state != GameState::InMenus) return;
+    if (Engine::Button* start = FindButton(difficultyMethod_)) {
+        ++runsStarted_;
+        Click(*start);
+    } else if (Engine::Button* play = FindButton("ChooseDifficulty")) {
+        Click(*play);
+    }
+}
+
+Engine::Button* Autopilot::FindButton(const std::string& method) {
+    Engine::Scene& scene = Engine::SceneManager::Current().ActiveScene();
+    for (Engine::Button* button : scene.FindObjectsOfType<Engine::Button>()) {
+        if (!button->IsInteractable()) continue;
+        for (const Engine::Action& action : button->onClick.actions) {
+            if (action.method == method) return button;
+        }
+    }
+    return nullptr;
+}
+
+void Autopilot::Click(Engine::Button& button) {
+    const auto* rect = dynamic_cast<const Engine::RectTransform*>(button.transform());
+    if (rect == nullptr) return;
+    const auto corners = rect->GetWorldCorners();
+    const Engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    input_.MoveMouse({centre.x, centre.y});
+    input_.MouseDown(0);
+    mouseHeld_ = true;
+    menuCooldown_ = menuClickInterval;
+}
+
+}  // namespace App
