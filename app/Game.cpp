@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/EngineModules.h"
 #include "app/HeadlessRunner.h"
+#include "engine/render/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
@@ -67,33 +69,33 @@ int Game::Run() {
     Engine::Random::InitState(options_.seed.value_or(
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
     Engine::Prefs::Open(Engine::Application::persistentDataPath() / "prefs.sqlite3");
-    const int code = options_.headless ? RunHeadless() : RunWindowed();
+    const int code = RunScene();
     Engine::Prefs::Save();
     Engine::Prefs::Close();
     return code;
 }
 
-int Game::RunHeadless() {
+int Game::RunScene() {
     Engine::Runtime runtime;
+    std::string problem;
+    auto modules = EngineModules::Create(runtime, options_, problem);
+    if (!modules) {
+        std::fprintf(stderr, "spiralrun: %s\n", problem.c_str());
+        return 1;
+    }
     try {
         runtime.Scenes().LoadSceneNow(StartupScene());
     } catch (const Engine::SceneLoadError& error) {
         std::fprintf(stderr, "spiralrun: %s\n", error.what());
         return 1;
     }
-    return HeadlessRunner::Run(runtime, options_.seconds.value_or(60.0));
-}
-
-int Game::RunWindowed() {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0') && driver == nullptr) {
-        std::fprintf(stderr, "spiralrun: no display found; run with --headless or under a display server\n");
-        return 1;
-    }
-    std::fprintf(stderr, "spiralrun: windowed play needs the renderer, which this build does not have yet\n");
-    return 1;
+    if (options_.autopilot) modules->StartAutopilot(options_.difficulty);
+    if (options_.headless) return HeadlessRunner::Run(runtime, options_.seconds.value_or(60.0));
+    Engine::FrameLoopOptions loop;
+    loop.frames = options_.screenshot.empty() ? 0 : options_.frames;
+    loop.seconds = options_.seconds.value_or(0.0);
+    loop.screenshot = options_.screenshot;
+    return Engine::FrameLoop::Run(runtime, loop);
 }
 
 }  // namespace App

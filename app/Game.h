@@ -16,8 +16,8 @@ public:
 private:
     bool ApplyPlatformOptions();
     std::string StartupScene() const;
-    int RunHeadless();
-    int RunWindowed();
+    // Loads the start-up scene and runs it in the window or headless.
+    int RunScene();
 
     Options options_;
 };

@@ -1,0 +1,109 @@
+#include "app/EngineModules.h"
+
+#include <cstdlib>
+
+#include "app/AutopilotModule.h"
+#include "app/LayeredInputSource.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/MobileEmulation.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/Application.h"
+#include "engine/render/GlesDevice.h"
+#include "engine/render/HeadlessDevice.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiModule.h"
+
+namespace App {
+
+namespace {
+// SDL quietly falls back to an invisible offscreen window when there is no display; a player who
+// asked for a window should hear that instead. An explicit SDL_VIDEODRIVER is taken as meant.
+bool HasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+}  // namespace
+
+EngineModules::EngineModules(Engine::Runtime& runtime) : runtime_(runtime) {}
+
+std::unique_ptr<EngineModules> EngineModules::Create(Engine::Runtime& runtime, const Options& options,
+                                                     std::string& error) {
+    std::unique_ptr<EngineModules> modules(new EngineModules(runtime));
+    if (options.headless) {
+        Engine::Screen::SetSize(options.width, options.height);
+        modules->device_ = std::make_unique<Engine::HeadlessDevice>();
+    } else {
+        if (!HasDisplay()) {
+            error = "no display found; run with --headless, or set SDL_VIDEODRIVER=offscreen for an invisible window";
+            return nullptr;
+        }
+        Engine::WindowOptions windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.fullscreen = options.fullscreen;
+        modules->window_ = Engine::Window::Create(windowOptions, error);
+        if (!modules->window_) return nullptr;
+        modules->device_ = std::make_unique<Engine::GlesDevice>(*modules->window_);
+    }
+    modules->BuildInput(options);
+    modules->audio_ = std::make_unique<Engine::AudioModule>(options.headless ? Engine::AudioModule::Output::Headless
+                                                                             : Engine::AudioModule::Output::SoundCard);
+    modules->render_ = std::make_unique<Engine::RenderModule>(*modules->device_);
+    modules->ui_ = std::make_unique<Engine::UiModule>();
+    modules->AddAll();
+    return modules;
+}
+
+void EngineModules::BuildInput(const Options& options) {
+    scripted_ = std::make_unique<Engine::ScriptedInputSource>();
+    Engine::InputSource* source = scripted_.get();
+    if (!options.headless) {
+        sdlInput_ = std::make_unique<Engine::SdlInputSource>();
+        source = sdlInput_.get();
+        if (options.autopilot) {
+            layered_ = std::make_unique<LayeredInputSource>(*sdlInput_, *scripted_);
+            source = layered_.get();
+        }
+    }
+    // On a desktop pretending to be a phone the mouse acts as a finger and keys tilt the device.
+    if (Engine::Application::isMobilePlatform() && !options.autopilot) {
+        mobile_ = std::make_unique<Engine::MobileEmulation>(*source);
+        source = mobile_.get();
+    }
+    input_ = std::make_unique<Engine::InputModule>(*source);
+}
+
+void EngineModules::StartAutopilot(const std::string& difficulty) {
+    for (Engine::RuntimeModule* module :
+         std::initializer_list<Engine::RuntimeModule*>{input_.get(), audio_.get(), render_.get(), ui_.get()}) {
+        runtime_.RemoveModule(module);
+    }
+    autopilot_ = std::make_unique<AutopilotModule>(*scripted_, difficulty);
+    runtime_.AddModule(autopilot_.get());
+    AddAll();
+}
+
+void EngineModules::AddAll() {
+    runtime_.AddModule(input_.get());
+    runtime_.AddModule(audio_.get());
+    runtime_.AddModule(render_.get());
+    runtime_.AddModule(ui_.get());
+}
+
+EngineModules::~EngineModules() {
+    if (autopilot_) runtime_.RemoveModule(autopilot_.get());
+    runtime_.RemoveModule(ui_.get());
+    runtime_.RemoveModule(render_.get());
+    runtime_.RemoveModule(audio_.get());
+    runtime_.RemoveModule(input_.get());
+}
+
+}  // namespace App
