@@ -23,11 +23,14 @@ namespace {
 constexpr const char* wrongSequence = "Wrong Sequence. Try again.";
 constexpr const char* wrongPassword = "Wrong Password.";
 
-// Which third of an axis a coordinate falls in: 0 low, 1 middle, 2 high, -1 between them.
-int Band(float value, float extent) {
-    if (value < 0.15f * extent) return 0;
-    if (value > 0.425f * extent && value < 0.575f * extent) return 1;
-    if (value > 0.85f * extent) return 2;
+// Which band of an axis a coordinate falls in: 0 low, 1 middle, 2 high, -1 between them. Compared in
+// thousandths, exactly, so a tap on a band's edge is outside it whatever the screen size.
+int Band(float value, int extent) {
+    const double scaled = static_cast<double>(value) * 1000.0;
+    const double size = extent;
+    if (scaled < 150.0 * size) return 0;
+    if (scaled > 425.0 * size && scaled < 575.0 * size) return 1;
+    if (scaled > 850.0 * size) return 2;
     return -1;
 }
 
@@ -42,8 +45,8 @@ std::string CheatUnlocker::PasswordDigest(const std::string& salt, const std::st
 }
 
 ScreenSide CheatUnlocker::GetTapSide(const Engine::Vector2& pos) {
-    const int column = Band(pos.x, static_cast<float>(Engine::Screen::width()));
-    const int row = Band(pos.y, static_cast<float>(Engine::Screen::height()));
+    const int column = Band(pos.x, Engine::Screen::width());
+    const int row = Band(pos.y, Engine::Screen::height());
     if (column < 0 || row < 0) return ScreenSide::None;
     // Rows count from the top in the enumeration, from the bottom on screen.
     return static_cast<ScreenSide>((2 - row) * 3 + column);

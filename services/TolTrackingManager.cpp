@@ -22,6 +22,7 @@ void TolTrackingManager::RequestIDFA(const std::function<void()>& Callback) {
 void TolTrackingManager::OnStart() {
     if (!sharedInstance) {
         sharedInstance = this;
+        isShared_ = true;
         Engine::SceneManager::DontDestroyOnLoad(*gameObject());
         Platform::PlatformServices::TrackingConsent().OnAuthorisationChanged.Add(this, &TolTrackingManager::OnAuthorisationChanged);
     } else if (sharedInstance.Get() != this) {
@@ -30,7 +31,7 @@ void TolTrackingManager::OnStart() {
 }
 
 void TolTrackingManager::OnDestroy() {
-    if (sharedInstance.Get() != this) return;
+    if (!isShared_) return;
     Platform::PlatformServices::TrackingConsent().OnAuthorisationChanged.RemoveAll(this);
     sharedInstance.Reset();
     CompletionCallback = nullptr;

@@ -25,4 +25,8 @@ public:
 
     void OnStart() override;
     void OnDestroy() override;
+
+private:
+    // This is the shared instance (a destroyed component no longer answers to its Ref).
+    bool isShared_ = false;
 };

@@ -1,0 +1,88 @@
+#include "platform/notifications/LocalNotificationsDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/LogCapture.h"
+#include "tests/platform/PlatformTestFolder.h"
+
+namespace Platform {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::system_clock;
+
+class LocalNotificationsDesktopTest : public ::testing::Test {
+protected:
+    Testing::PlatformTestFolder folder;
+    Engine::LogCapture log;
+    const system_clock::time_point now = system_clock::now();
+};
+
+TEST_F(LocalNotificationsDesktopTest, ChannelsAndNotificationsAreKeptInTheDataFolder) {
+    {
+        LocalNotificationsDesktop service(folder.path());
+        service.RegisterChannel({"reminders", "Reminders", "Come back", 3});
+        EXPECT_EQ(service.SendNotification({"Game", "later", now + hours(48)}, "reminders"), 1);
+        EXPECT_EQ(service.SendNotification({"Game", "sooner", now + hours(24)}, "reminders"), 2);
+    }
+    LocalNotificationsDesktop reopened(folder.path());
+    ASSERT_EQ(reopened.Channels().size(), 1u);
+    EXPECT_EQ(reopened.Channels()[0].description, "Come back");
+    ASSERT_EQ(reopened.ScheduledNotifications().size(), 2u);
+    EXPECT_EQ(reopened.ScheduledNotifications()[1].notification.text, "sooner");
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(reopened.ScheduledNotifications()[1].notification.fireTime -
+                                                               (now + hours(24)))
+                  .count(),
+              0);
+    EXPECT_EQ(reopened.SendNotification({"Game", "third", now}, "reminders"), 3) << "numbers keep counting";
+
+    reopened.RegisterChannel({"reminders", "Reminders", "Renamed", 4});
+    reopened.CancelAllScheduledNotifications();
+    LocalNotificationsDesktop again(folder.path());
+    EXPECT_TRUE(again.ScheduledNotifications().empty());
+    ASSERT_EQ(again.Channels().size(), 1u) << "registering again replaces the channel";
+    EXPECT_EQ(again.Channels()[0].importance, 4);
+}
+
+TEST_F(LocalNotificationsDesktopTest, TheListingShowsEveryNotificationByFireTime) {
+    LocalNotificationsDesktop service(folder.path());
+    service.RegisterChannel({"reminders", "Reminders", "Come back", 3});
+    service.SendNotification({"Game", "second", now + hours(72)}, "reminders");
+    service.SendNotification({"Game", "first", now + hours(24)}, "reminders");
+    std::ostringstream out;
+    EXPECT_EQ(LocalNotificationsDesktop::PrintScheduled(folder.path(), out), 0);
+    const std::string listing = out.str();
+    EXPECT_NE(listing.find("Channels: 1"), std::string::npos);
+    EXPECT_NE(listing.find("Scheduled: 2"), std::string::npos);
+    const auto first = listing.find("Game: first");
+    const auto second = listing.find("Game: second");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_NE(listing.find("[reminders]"), std::string::npos);
+
+    std::ostringstream empty;
+    Testing::PlatformTestFolder other;
+    EXPECT_EQ(LocalNotificationsDesktop::PrintScheduled(other.path() / "none", empty), 0);
+    EXPECT_NE(empty.str().find("Scheduled: 0"), std::string::npos);
+}
+
+TEST_F(LocalNotificationsDesktopTest, ADamagedFileIsSetAsideAndReportedNotOverwritten) {
+    const auto file = folder / LocalNotificationsDesktop::fileName;
+    Testing::PlatformTestFolder::Write(file, R"({"scheduled": [{"id": "x"}]})");
+    std::ostringstream out;
+    EXPECT_EQ(LocalNotificationsDesktop::PrintScheduled(folder.path(), out), 1);
+    EXPECT_NE(out.str().find("malformed"), std::string::npos);
+
+    LocalNotificationsDesktop service(folder.path());
+    EXPECT_TRUE(service.ScheduledNotifications().empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "set aside"), 1);
+    EXPECT_EQ(Testing::PlatformTestFolder::Read(file.string() + ".damaged"), R"({"scheduled": [{"id": "x"}]})");
+    service.SendNotification({"Game", "fresh", now}, "reminders");
+    EXPECT_EQ(LocalNotificationsDesktop(folder.path()).ScheduledNotifications().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Platform

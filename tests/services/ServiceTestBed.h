@@ -1,0 +1,119 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/MainThread.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "platform/DeploymentSettings.h"
+#include "platform/PlatformServices.h"
+#include "platform/backend/PushMessagingService.h"
+#include "platform/fakes/FakeAdMediation.h"
+#include "platform/fakes/FakeBackendAnalytics.h"
+#include "platform/fakes/FakeBackendClient.h"
+#include "platform/fakes/FakeEngineAnalytics.h"
+#include "platform/fakes/FakeGameServices.h"
+#include "platform/fakes/FakeInAppReview.h"
+#include "platform/fakes/FakeLocalNotifications.h"
+#include "platform/fakes/FakeRemoteConfig.h"
+#include "platform/fakes/FakeShareSheet.h"
+#include "platform/fakes/FakeSocialClient.h"
+#include "platform/tracking/TrackingConsentLayer.h"
+#include "services/AnalyticsManager.h"
+#include "services/FirebaseInitializor.h"
+#include "services/MaxAdsManager.h"
+#include "services/RemoteNotificationsController.h"
+#include "services/RemoteSettingsManager.h"
+
+namespace Testing {
+
+// A fresh launch for service tests: fakes for every platform service, known deployment settings,
+// an empty preference store in a data folder of its own, the platform Android, and no static state
+// left from an earlier test.
+class ServiceTestBed {
+public:
+    static constexpr const char* adUnit = "0123456789abcdef";
+    static constexpr const char* leaderboard = "spiralrun_distance";
+    static constexpr const char* socialPage = "https://social.example/studio";
+    static constexpr const char* shareLink = "https://links.example/spiralrun";
+
+    ServiceTestBed() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("services-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        Engine::Application::persistentDataPath(folder_);
+        Engine::Application::platform(Engine::RuntimePlatform::Android);
+        Engine::Prefs::Open(folder_ / "prefs.db");
+        Engine::MainThread::Clear();
+
+        Platform::DeploymentSettings settings;
+        settings.sdkKey = "test-sdk-key";
+        settings.rewardedAdUnit = adUnit;
+        settings.leaderboardId = leaderboard;
+        settings.facebookPageURL = socialPage;
+        settings.shareURL = shareLink;
+        Platform::DeploymentSettings::Use(settings);
+
+        Platform::PlatformServices::Reset();
+        Platform::PlatformServices::Install(ads);
+        Platform::PlatformServices::Install(backend);
+        Platform::PlatformServices::Install(remoteConfig);
+        Platform::PlatformServices::Install(backendAnalytics);
+        Platform::PlatformServices::Install(engineAnalytics);
+        Platform::PlatformServices::Install(push);
+        Platform::PlatformServices::Install(social);
+        Platform::PlatformServices::Install(notifications);
+        Platform::PlatformServices::Install(review);
+        Platform::PlatformServices::Install(share);
+        Platform::PlatformServices::Install(gameServices);
+        Platform::PlatformServices::Install(tracking);
+        ResetStatics();
+    }
+    ~ServiceTestBed() {
+        ResetStatics();
+        Platform::PlatformServices::Reset();
+        Platform::DeploymentSettings::Forget();
+        Engine::Prefs::Close();
+        Engine::MainThread::Clear();
+        Engine::Application::platform(Engine::RuntimePlatform::Linux);
+        Engine::Application::persistentDataPath({});
+        std::filesystem::remove_all(folder_);
+    }
+    ServiceTestBed(const ServiceTestBed&) = delete;
+    ServiceTestBed& operator=(const ServiceTestBed&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+
+    std::shared_ptr<Platform::FakeAdMediation> ads = std::make_shared<Platform::FakeAdMediation>();
+    std::shared_ptr<Platform::FakeBackendClient> backend = std::make_shared<Platform::FakeBackendClient>();
+    std::shared_ptr<Platform::FakeRemoteConfig> remoteConfig = std::make_shared<Platform::FakeRemoteConfig>();
+    std::shared_ptr<Platform::FakeBackendAnalytics> backendAnalytics = std::make_shared<Platform::FakeBackendAnalytics>();
+    std::shared_ptr<Platform::FakeEngineAnalytics> engineAnalytics = std::make_shared<Platform::FakeEngineAnalytics>();
+    std::shared_ptr<Platform::PushMessagingService> push = std::make_shared<Platform::PushMessagingService>();
+    std::shared_ptr<Platform::FakeSocialClient> social = std::make_shared<Platform::FakeSocialClient>();
+    std::shared_ptr<Platform::FakeLocalNotifications> notifications = std::make_shared<Platform::FakeLocalNotifications>();
+    std::shared_ptr<Platform::FakeInAppReview> review = std::make_shared<Platform::FakeInAppReview>();
+    std::shared_ptr<Platform::FakeShareSheet> share = std::make_shared<Platform::FakeShareSheet>();
+    std::shared_ptr<Platform::FakeGameServices> gameServices = std::make_shared<Platform::FakeGameServices>();
+    std::shared_ptr<Platform::TrackingConsentLayer> tracking = std::make_shared<Platform::TrackingConsentLayer>();
+
+private:
+    static void ResetStatics() {
+        FirebaseInitializor::Reset();
+        RemoteSettingsManager::Reset();
+        AnalyticsManager::IsFirebaseInitialized = false;
+        RemoteNotificationsController::Reset();
+        MaxAdsManager::Reset();
+    }
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace Testing
