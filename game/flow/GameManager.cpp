@@ -378,18 +378,30 @@ void GameManager::SharePressed() {
     Engine::Log::Info("share message " + text);
     const auto platform = Engine::Application::platform();
     if (platform != Engine::RuntimePlatform::iOS && platform != Engine::RuntimePlatform::Android) return;
-    const std::string fileName = (sharingTexture ? sharingTexture->name : std::string()) + ".png";
+    Platform::ShareRequest request{"Infinite Spiralrun 3D", text, {}};
+    if (auto picture = SharePicture()) request.files.push_back(*picture);
+    Platform::PlatformServices::ShareSheet().Share(request);
+}
+
+std::optional<std::filesystem::path> GameManager::SharePicture() const {
+    if (!sharingTexture) {
+        Engine::Log::Error("share: " + gameObject()->Path() +
+                           " has no sharingTexture; the message goes without a picture");
+        return std::nullopt;
+    }
+    const std::string fileName = sharingTexture->name + ".png";
     // The texture's name becomes part of a path: only a plain file name may.
     if (!Engine::InputGates::IsSafeFileName(fileName)) {
-        Engine::Log::Error("share: the picture name '" + fileName + "' is not a safe file name");
-        return;
+        Engine::Log::Error("share: the picture name '" + Engine::InputGates::PrintableForLog(fileName, 80) +
+                           "' is not a safe file name; the message goes without a picture");
+        return std::nullopt;
     }
     const std::filesystem::path path = Engine::Application::persistentDataPath() / fileName;
     if (!std::filesystem::exists(path)) {
         std::string problem;
         if (!sharingTexture->WritePng(path, problem)) Engine::Log::Error("share: " + problem);
     }
-    Platform::PlatformServices::ShareSheet().Share({"Infinite Spiralrun 3D", text, {path}});
+    return path;
 }
 
 void GameManager::LeaderboardsPressed() {

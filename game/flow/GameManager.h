@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -127,6 +129,8 @@ private:
     void HandleBackKey();
     [[nodiscard]] HUD& Hud() const;
     [[nodiscard]] std::string ShareText() const;
+    // The picture's file, written on the first share; none when the scene gives no usable picture.
+    [[nodiscard]] std::optional<std::filesystem::path> SharePicture() const;
 };
 
 }  // namespace Halvex::Spiralrun
