@@ -656,6 +656,32 @@ TEST_F(GameManagerMenuActions, ShareOnAPhoneSendsTheMessageAndWritesThePictureOn
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
+TEST_F(GameManagerMenuActions, WithoutAUsablePictureTheMessageIsSharedAloneWithOneError) {
+    struct Case {
+        const char* what;
+        bool texture;
+        const char* name;
+    };
+    for (const Case c : {Case{"no texture", false, ""}, Case{"a path for a name", true, "../SharePicture"},
+                         Case{"a separator in the name", true, "a/b"}}) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        Relaunch();
+        Engine::Application::platform(Engine::RuntimePlatform::Android);
+        if (c.texture) {
+            S().sharePicture->name = c.name;
+        } else {
+            Game().sharingTexture = nullptr;
+        }
+        Game().SharePressed();
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error, "share:"), 1);
+        ASSERT_EQ(launch.share->shared.size(), 1u);
+        EXPECT_EQ(launch.share->shared[0].text, shareText);
+        EXPECT_TRUE(launch.share->shared[0].files.empty());
+        EXPECT_FALSE(std::filesystem::exists(launch.folder().parent_path() / "SharePicture.png"));
+    }
+}
+
 TEST_F(GameManagerMenuActions, ShareOnlyLogsOffThePhonesAndAddsNoLinkBeforeTheFetch) {
     struct Case {
         Engine::RuntimePlatform platform;
