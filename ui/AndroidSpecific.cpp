@@ -1,5 +1,8 @@
 #include "ui/AndroidSpecific.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -19,15 +22,22 @@ void AndroidSpecific::Describe(Engine::TypeBuilder<AndroidSpecific>& type) {
         .Field("androidClips", &AndroidSpecific::androidClips);
 }
 
-void AndroidSpecific::OnEnable() { UpdateStates(); }
+void AndroidSpecific::OnEnable() {
+    UpdateStates();
+}
 
 void AndroidSpecific::UpdateStates() {
+    // Checked first, so a short list changes nothing at all.
+    if (androidClips.size() < 2 || soundManager->music.size() < 2) {
+        throw std::out_of_range(
+            "AndroidSpecific: androidClips and the sound manager's music need two clips each, have " +
+            std::to_string(androidClips.size()) + " and " + std::to_string(soundManager->music.size()));
+    }
     themeChangeButton->gameObject()->SetActive(false);
     logoImage->sprite = logo;
     for (const Engine::Ref<Engine::Button>& button : buttonsToDisable) button->interactable = false;
-    // at() turns a short list into a clear error instead of a write past the end.
-    soundManager->music.at(0) = androidClips.at(0);
-    soundManager->music.at(1) = androidClips.at(1);
+    soundManager->music[0] = androidClips[0];
+    soundManager->music[1] = androidClips[1];
 }
 
 ENGINE_REGISTER_TYPE(AndroidSpecific)

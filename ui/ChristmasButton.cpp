@@ -18,7 +18,9 @@ constexpr float pulseHalfPeriod = 0.5f;
 constexpr float sameVectorEpsilon = 9.9999994e-11f;
 const Engine::Vector3 notCaptured{-1, -1, -1};
 
-int StoredValue() { return Engine::Prefs::GetInt(ChristmasButton::enabledKey, ChristmasButton::enabledValue); }
+int StoredValue() {
+    return Engine::Prefs::GetInt(ChristmasButton::enabledKey, ChristmasButton::enabledValue);
+}
 }  // namespace
 
 void ChristmasButton::Describe(Engine::TypeBuilder<ChristmasButton>& type) {
@@ -37,12 +39,17 @@ void ChristmasButton::OnDestroy() {
     if (auto* button = GetComponent<Engine::Button>()) button->OnClicked.Clear();
 }
 
-void ChristmasButton::OnEnable() { CheckForInitialState(); }
+void ChristmasButton::OnEnable() {
+    CheckForInitialState();
+}
 
-void ChristmasButton::OnDisable() { StopPulseAtRest(); }
+void ChristmasButton::OnDisable() {
+    StopPulseAtRest();
+}
 
 void ChristmasButton::CheckForInitialState() {
-    if (glm::length2(defaultScale - notCaptured) < sameVectorEpsilon) defaultScale = transform()->localScale();
+    if (glm::length2(defaultScale - notCaptured) < sameVectorEpsilon)
+        defaultScale = transform()->localScale();
     if (!Engine::Prefs::HasKey(enabledKey)) {
         Platform::PulseTweener::PulseScale(*transform(), defaultScale * pulseScale, pulseHalfPeriod);
     }
@@ -66,7 +73,9 @@ void ChristmasButton::ToggleState() {
     Engine::Prefs::SetInt(enabledKey, StoredValue() == enabledValue ? disabledValue : enabledValue);
 }
 
-bool ChristmasButton::IsThemeEnabled() { return StoredValue() == enabledValue; }
+bool ChristmasButton::IsThemeEnabled() {
+    return StoredValue() == enabledValue;
+}
 
 void ChristmasButton::StopPulseAtRest() {
     Platform::PulseTweener::Kill(*transform());

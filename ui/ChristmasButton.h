@@ -15,7 +15,7 @@ class Sprite;
 // (read at run start) the seasonal music. Pulses while it has never been pressed.
 class ChristmasButton : public Engine::Component {
     ENGINE_COMPONENT(ChristmasButton)
-public:
+  public:
     static void Describe(Engine::TypeBuilder<ChristmasButton>& type);
 
     static constexpr const char* enabledKey = "is_christmas_theme_enabled";
@@ -39,7 +39,7 @@ public:
     static void ToggleState();
     [[nodiscard]] static bool IsThemeEnabled();
 
-private:
+  private:
     void CheckForInitialState();
     void StopPulseAtRest();
 };

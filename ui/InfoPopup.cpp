@@ -16,7 +16,9 @@ namespace {
 constexpr float awayAngle = -90.0f;
 }
 
-void InfoPopup::Describe(Engine::TypeBuilder<InfoPopup>& type) { type.Name("Halvex.Spiralrun.InfoPopup"); }
+void InfoPopup::Describe(Engine::TypeBuilder<InfoPopup>& type) {
+    type.Name("Halvex.Spiralrun.InfoPopup");
+}
 
 void InfoPopup::OnStart() {
     canvasGroup = GetComponent<Engine::CanvasGroup>();
@@ -54,9 +56,10 @@ void InfoPopup::FadeOut(float duration, float fadeTime) {
 }
 
 void InfoPopup::SwingOut(float duration, float fadeTime) {
-    rotationTween = SimpleTweener::AddTween<float>([this] { return AngleX(); }, AngleSetter(), awayAngle, fadeTime)
-                        ->Delay(duration)
-                        ->Ease(Easing::EaseLinear);
+    rotationTween =
+        SimpleTweener::AddTween<float>([this] { return AngleX(); }, AngleSetter(), awayAngle, fadeTime)
+            ->Delay(duration)
+            ->Ease(Easing::EaseLinear);
 }
 
 SimpleTween::Getter<float> InfoPopup::AlphaGetter() const {

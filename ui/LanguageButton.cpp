@@ -14,7 +14,9 @@ void LanguageButton::Describe(Engine::TypeBuilder<LanguageButton>& type) {
         .Method("SelfTapped", &LanguageButton::SelfTapped);
 }
 
-void LanguageButton::OnStart() { SetLanguageSprite(); }
+void LanguageButton::OnStart() {
+    SetLanguageSprite();
+}
 
 std::size_t LanguageButton::CurrentPosition() const {
     const std::string current = Platform::Localization::CurrentLanguageCode();

@@ -19,7 +19,9 @@ void MenuScreen::Describe(Engine::TypeBuilder<MenuScreen>& type) {
     type.Name("Halvex.Spiralrun.MenuScreen").Field("defaultUIItem", &MenuScreen::defaultUIItem);
 }
 
-Engine::CanvasGroup* MenuScreen::CanvasGroup() const { return canvasGroup.Get(); }
+Engine::CanvasGroup* MenuScreen::CanvasGroup() const {
+    return canvasGroup.Get();
+}
 
 void MenuScreen::OnCreate() {
     canvasGroup = gameObject()->GetComponent<Engine::CanvasGroup>();
@@ -27,7 +29,9 @@ void MenuScreen::OnCreate() {
     canvasGroup->alpha = 0;
 }
 
-void MenuScreen::OnDestroy() { StopTransition(); }
+void MenuScreen::OnDestroy() {
+    StopTransition();
+}
 
 void MenuScreen::Show(float fade, TransitionDirection /*direction*/, SimpleTween::Callback callback) {
     gameObject()->SetActive(true);
@@ -82,12 +86,11 @@ SimpleTween::Setter<float> MenuScreen::AlphaSetter() const {
 void MenuScreen::SwingPanel(float fromX, float toX, float fade) {
     if (!panelXfm) return;
     Engine::Ref<Engine::Transform> panel = panelXfm;
-    rotationTween = SimpleTweener::AddTween<Engine::Vector3>(
-                        [fromX] { return Engine::Vector3(fromX, 0, 0); },
-                        [panel](Engine::Vector3 angles) {
-                            if (panel) panel->localEulerAngles(angles);
-                        },
-                        Engine::Vector3(toX, 0, 0), fade)
+    rotationTween = SimpleTweener::AddTween<Engine::Vector3>([fromX] { return Engine::Vector3(fromX, 0, 0); },
+                                                             [panel](Engine::Vector3 angles) {
+                                                                 if (panel) panel->localEulerAngles(angles);
+                                                             },
+                                                             Engine::Vector3(toX, 0, 0), fade)
                         ->UseRealTime(true);
 }
 

@@ -11,9 +11,13 @@ namespace Halvex::Spiralrun {
 
 using Direction = MenuScreen::TransitionDirection;
 
-void MenuSystem::Describe(Engine::TypeBuilder<MenuSystem>& type) { type.Name("Halvex.Spiralrun.MenuSystem"); }
+void MenuSystem::Describe(Engine::TypeBuilder<MenuSystem>& type) {
+    type.Name("Halvex.Spiralrun.MenuSystem");
+}
 
-MenuScreen* MenuSystem::CurrentScreen() const { return screenHistory.empty() ? nullptr : screenHistory.back().Get(); }
+MenuScreen* MenuSystem::CurrentScreen() const {
+    return screenHistory.empty() ? nullptr : screenHistory.back().Get();
+}
 
 std::vector<MenuScreen*> MenuSystem::ActiveScreens() const {
     return gameObject()->scene()->FindObjectsOfType<MenuScreen>();

@@ -10,8 +10,12 @@ void SwitchScene::Describe(Engine::TypeBuilder<SwitchScene>& type) {
         .Method("ChangeScene", &SwitchScene::ChangeScene);
 }
 
-void SwitchScene::OnStart() { Invoke(&SwitchScene::ChangeScene, delay); }
+void SwitchScene::OnStart() {
+    Invoke(&SwitchScene::ChangeScene, delay);
+}
 
-void SwitchScene::ChangeScene() { Engine::SceneManager::LoadScene(sceneName); }
+void SwitchScene::ChangeScene() {
+    Engine::SceneManager::LoadScene(sceneName);
+}
 
 ENGINE_REGISTER_TYPE(SwitchScene)

@@ -50,14 +50,18 @@ void ThemeButton::SetTheme() {
     image->sprite = data[CurrentPosition()].sprite;
 }
 
-void ThemeButton::Pulsate() { Platform::PulseTweener::PulseScale(*transform(), Engine::Vector3(pulseScale), pulseHalfPeriod); }
+void ThemeButton::Pulsate() {
+    Platform::PulseTweener::PulseScale(*transform(), Engine::Vector3(pulseScale), pulseHalfPeriod);
+}
 
 void ThemeButton::StopPulsate() {
     Platform::PulseTweener::Kill(*transform());
     transform()->localScale(Engine::Vector3(1));
 }
 
-bool ThemeButton::HasSwitchedTheme() { return Engine::Prefs::HasKey(hasSwitchedThemeKey); }
+bool ThemeButton::HasSwitchedTheme() {
+    return Engine::Prefs::HasKey(hasSwitchedThemeKey);
+}
 
 void ThemeButton::PersistThemeSwitched() {
     Engine::Prefs::SetInt(hasSwitchedThemeKey, hasSwitchedThemeValue);

@@ -1,9 +1,8 @@
 #include "platform/localization/LanguageTable.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace Platform {
 

@@ -36,7 +36,9 @@ const LanguageTable* FindTable(std::string_view code) {
     return nullptr;
 }
 
-std::string Printable(std::string_view text) { return Engine::InputGates::PrintableForLog(text); }
+std::string Printable(std::string_view text) {
+    return Engine::InputGates::PrintableForLog(text);
+}
 
 std::vector<std::filesystem::path> TableFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
@@ -44,7 +46,9 @@ std::vector<std::filesystem::path> TableFiles(const std::filesystem::path& folde
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     }
-    if (error) Engine::Log::Error("localization: cannot list the language tables in " + folder.string() + ": " + error.message());
+    if (error)
+        Engine::Log::Error("localization: cannot list the language tables in " + folder.string() + ": " +
+                           error.message());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -57,7 +61,8 @@ std::string StartLanguage() {
         Engine::Log::Warning("localization: the stored language '" + Printable(stored) +
                              "' has no table; using the default language");
     }
-    if (FindTable(Localization::defaultLanguageCode) || Get().tables.empty()) return Localization::defaultLanguageCode;
+    if (FindTable(Localization::defaultLanguageCode) || Get().tables.empty())
+        return Localization::defaultLanguageCode;
     return Get().tables.front().code();
 }
 
@@ -85,7 +90,9 @@ void Localization::LoadTables(const std::filesystem::path& folder) {
     state.current = StartLanguage();
 }
 
-void Localization::LoadDefaultTables() { LoadTables(Engine::AssetDatabase::FullPath("i18n")); }
+void Localization::LoadDefaultTables() {
+    LoadTables(Engine::AssetDatabase::FullPath("i18n"));
+}
 
 void Localization::EnsureLoaded() {
     if (!Get().loaded) LoadDefaultTables();
@@ -99,8 +106,8 @@ std::string Localization::CurrentLanguageCode() {
 bool Localization::CurrentLanguageCode(std::string_view code) {
     EnsureLoaded();
     if (!FindTable(code)) {
-        Engine::Log::Error("localization: no language table for '" + Printable(code) + "'; the language stays '" +
-                           Get().current + "'");
+        Engine::Log::Error("localization: no language table for '" + Printable(code) +
+                           "'; the language stays '" + Get().current + "'");
         return false;
     }
     if (Get().current == code) return true;
@@ -136,15 +143,17 @@ std::string Localization::GetTranslation(std::string_view term, const Translatio
     if (!translation) {
         const LanguageTable* fallback = FindTable(defaultLanguageCode);
         translation = fallback ? fallback->Find(term) : nullptr;
-        Engine::Log::Warning("localization: term '" + Printable(term) + "' is missing in '" + Get().current + "'" +
-                             (translation ? std::string("; showing '") + defaultLanguageCode + "'" : "; showing the term"));
+        Engine::Log::Warning(
+            "localization: term '" + Printable(term) + "' is missing in '" + Get().current + "'" +
+            (translation ? std::string("; showing '") + defaultLanguageCode + "'" : "; showing the term"));
         // The fallback is the default language's left-to-right text, or the term: never fixed.
         std::string text = translation ? *translation : std::string(term);
         return options.applyParameters ? ApplyParameters(std::move(text)) : text;
     }
     std::string text = options.applyParameters ? ApplyParameters(*translation) : *translation;
     if (options.fixForRightToLeft && table->rightToLeft()) {
-        text = RightToLeftText::Fix(text, options.maxLineLengthForRightToLeft, options.ignoreNumbersInRightToLeft);
+        text = RightToLeftText::Fix(text, options.maxLineLengthForRightToLeft,
+                                    options.ignoreNumbersInRightToLeft);
     }
     return text;
 }
@@ -156,13 +165,16 @@ void Localization::SetParameterValue(std::string_view name, std::string_view val
 std::string Localization::ApplyParameters(std::string text) {
     for (const auto& [name, value] : Get().parameters) {
         const std::string token = "{[" + name + "]}";
-        for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
+        for (std::size_t at = text.find(token); at != std::string::npos;
+             at = text.find(token, at + value.size())) {
             text.replace(at, token.size(), value);
         }
     }
     return text;
 }
 
-Engine::Event<>& Localization::OnLocalizeEvent() { return Get().onLocalize; }
+Engine::Event<>& Localization::OnLocalizeEvent() {
+    return Get().onLocalize;
+}
 
 }  // namespace Platform

@@ -14,7 +14,7 @@ namespace Platform {
 // language code, kept in the preference store across launches, translations of terms and an event
 // raised when the language changes. Tables load on first use. Main thread only.
 class Localization {
-public:
+  public:
     static constexpr const char* languageCodeKey = "Localization.LanguageCode";
     static constexpr const char* defaultLanguageCode = "en";
 
@@ -36,14 +36,15 @@ public:
 
     // `term` in the current language; a term the language lacks falls back to the default language,
     // then to the term itself, with a warning.
-    [[nodiscard]] static std::string GetTranslation(std::string_view term, const TranslationOptions& options = {});
+    [[nodiscard]] static std::string GetTranslation(std::string_view term,
+                                                    const TranslationOptions& options = {});
     // A value for {[name]} in translations asked for with applyParameters.
     static void SetParameterValue(std::string_view name, std::string_view value);
 
     // Raised after the current language has changed.
     [[nodiscard]] static Engine::Event<>& OnLocalizeEvent();
 
-private:
+  private:
     static void EnsureLoaded();
     [[nodiscard]] static std::string ApplyParameters(std::string text);
 };

@@ -9,22 +9,35 @@ namespace Platform {
 
 namespace {
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
 
 // Separators that belong to a number when digits stand on both sides.
-bool IsNumberJoiner(char32_t c) { return c == U'.' || c == U','; }
+bool IsNumberJoiner(char32_t c) {
+    return c == U'.' || c == U',';
+}
 
 char32_t Mirrored(char32_t c) {
     switch (c) {
-        case U'(': return U')';
-        case U')': return U'(';
-        case U'[': return U']';
-        case U']': return U'[';
-        case U'{': return U'}';
-        case U'}': return U'{';
-        case U'<': return U'>';
-        case U'>': return U'<';
-        default: return c;
+        case U'(':
+            return U')';
+        case U')':
+            return U'(';
+        case U'[':
+            return U']';
+        case U']':
+            return U'[';
+        case U'{':
+            return U'}';
+        case U'}':
+            return U'{';
+        case U'<':
+            return U'>';
+        case U'>':
+            return U'<';
+        default:
+            return c;
     }
 }
 
@@ -63,7 +76,8 @@ std::u32string RightToLeftText::FixLine(const std::u32string& line, bool keepNum
         std::size_t end = i + 1;
         if (keepNumbers && IsDigit(line[i])) {
             while (end < line.size() &&
-                   (IsDigit(line[end]) || (IsNumberJoiner(line[end]) && end + 1 < line.size() && IsDigit(line[end + 1])))) {
+                   (IsDigit(line[end]) ||
+                    (IsNumberJoiner(line[end]) && end + 1 < line.size() && IsDigit(line[end + 1])))) {
                 ++end;
             }
             runs.push_back(line.substr(i, end - i));

@@ -17,7 +17,9 @@ constexpr float minimumHalfPeriod = 0.01f;
 
 Engine::Ref<PulseTweener> PulseTweener::instance;
 
-void PulseTweener::Describe(Engine::TypeBuilder<PulseTweener>& type) { type.Name("Platform.PulseTweener"); }
+void PulseTweener::Describe(Engine::TypeBuilder<PulseTweener>& type) {
+    type.Name("Platform.PulseTweener");
+}
 
 PulseTweener& PulseTweener::Runner() {
     if (!instance) {
@@ -28,7 +30,8 @@ PulseTweener& PulseTweener::Runner() {
 }
 
 void PulseTweener::PulseScale(Engine::Transform& target, const Engine::Vector3& to, float halfPeriod) {
-    const float half = std::isfinite(halfPeriod) ? std::max(halfPeriod, minimumHalfPeriod) : minimumHalfPeriod;
+    const float half =
+        std::isfinite(halfPeriod) ? std::max(halfPeriod, minimumHalfPeriod) : minimumHalfPeriod;
     Runner().pulses_.push_back({&target, target.localScale(), to, half, 0.0});
 }
 
@@ -42,7 +45,8 @@ int PulseTweener::Kill(const Engine::Transform& target) {
 bool PulseTweener::IsPulsing(const Engine::Transform& target) {
     if (!instance) return false;
     const auto& pulses = instance->pulses_;
-    return std::any_of(pulses.begin(), pulses.end(), [&](const Pulse& p) { return p.target.Get() == &target; });
+    return std::any_of(pulses.begin(), pulses.end(),
+                       [&](const Pulse& p) { return p.target.Get() == &target; });
 }
 
 Engine::Vector3 PulseTweener::ScaleAt(const Pulse& pulse) {

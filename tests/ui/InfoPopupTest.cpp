@@ -14,7 +14,7 @@ constexpr float hold = 2.0f;
 constexpr float fade = 0.3f;
 
 class InfoPopupTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::GameObject* object = ui.Grouped("Popup");
         label = ui.Element("Label", object)->AddComponent<Engine::Text>();

@@ -15,15 +15,19 @@ namespace Halvex::Spiralrun {
 // A screen that records the transitions the menu system dispatches to it.
 class ProbeScreen : public MenuScreen {
     ENGINE_COMPONENT(ProbeScreen)
-public:
-    static void Describe(Engine::TypeBuilder<ProbeScreen>& type) { type.Name("Test.ProbeScreen").Base<MenuScreen>(); }
+  public:
+    static void Describe(Engine::TypeBuilder<ProbeScreen>& type) {
+        type.Name("Test.ProbeScreen").Base<MenuScreen>();
+    }
 
     void Show(float fade, TransitionDirection direction, SimpleTween::Callback callback) override {
-        calls->push_back(name() + (direction == TransitionDirection::Forward ? " show forward" : " show back"));
+        calls->push_back(name() +
+                         (direction == TransitionDirection::Forward ? " show forward" : " show back"));
         MenuScreen::Show(fade, direction, std::move(callback));
     }
     void Hide(float fade, TransitionDirection direction, SimpleTween::Callback callback) override {
-        calls->push_back(name() + (direction == TransitionDirection::Forward ? " hide forward" : " hide back"));
+        calls->push_back(name() +
+                         (direction == TransitionDirection::Forward ? " hide forward" : " hide back"));
         MenuScreen::Hide(fade, direction, std::move(callback));
     }
 
@@ -42,7 +46,7 @@ using testing::ElementsAre;
 
 // Menus at time scale 0, as in a paused game: every transition must still run on real time.
 class MenuSystemTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Engine::Time::timeScale(0); }
 
     ProbeScreen* Screen(const std::string& name, bool withPanel = true) {
@@ -155,7 +159,8 @@ TEST_F(MenuSystemTest, TheCurrentScreenShownAgainStandsTwiceAndGoBackShowsItWith
     EXPECT_TRUE(Active(*a));
     EXPECT_FLOAT_EQ(Alpha(*a), 1);
     ASSERT_EQ(done.size(), 2u);
-    EXPECT_THAT(calls, ElementsAre("A show forward", "A hide forward", "A show forward", "A hide back", "A show back"));
+    EXPECT_THAT(calls, ElementsAre("A show forward", "A hide forward", "A show forward", "A hide back",
+                                   "A show back"));
 }
 
 TEST_F(MenuSystemTest, GoBackFromTheOnlyScreenHidesItAndEmptiesTheHistory) {
@@ -178,7 +183,8 @@ TEST_F(MenuSystemTest, ExitAllHidesOnlyTheTopOfThreeAndForgetsTheHistory) {
     ProbeScreen* b = Screen("B");
     ProbeScreen* c = Screen("C");
     MenuSystem& system = System();
-    for (MenuScreen* s : {static_cast<MenuScreen*>(a), static_cast<MenuScreen*>(b), static_cast<MenuScreen*>(c)}) {
+    for (MenuScreen* s :
+         {static_cast<MenuScreen*>(a), static_cast<MenuScreen*>(b), static_cast<MenuScreen*>(c)}) {
         system.ShowScreen(s, 0, nullptr);
     }
     calls.clear();

@@ -19,7 +19,7 @@ namespace Testing {
 // and the elapsed real time is counted (up to the end of the frame being run), so callbacks can be
 // stamped with when they ran.
 class MenuTestScene {
-public:
+  public:
     static constexpr double frame = 0.05;
 
     MenuTestScene() {
@@ -46,6 +46,9 @@ public:
         object->AddComponent<Engine::CanvasGroup>();
         return object;
     }
+    static Engine::RectTransform* Rect(Engine::GameObject& object) {
+        return dynamic_cast<Engine::RectTransform*>(object.transform());
+    }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             elapsed_ += frame;
@@ -54,7 +57,7 @@ public:
     }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds / frame + 0.5)); }
 
-private:
+  private:
     SceneHarness harness_;
     Engine::GameObject* canvas_ = nullptr;
     Engine::EventSystem* events_ = nullptr;

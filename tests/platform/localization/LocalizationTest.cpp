@@ -19,7 +19,7 @@ using Engine::Prefs;
 
 // A folder of term tables and a store file of its own per test.
 class LocalizationTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("localization-" + std::to_string(::getpid()) + "-" +
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -38,7 +38,9 @@ protected:
         Prefs::Close();
         fs::remove_all(folder);
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(folder / "i18n" / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / "i18n" / name) << text;
+    }
     void Load() { Localization::LoadTables(folder / "i18n"); }
     // A new launch: the store read back from disk, the tables read again.
     void Relaunch() {
@@ -97,7 +99,8 @@ TEST_F(LocalizationTest, AStoredLanguageWhoseTableIsGoneFallsBackToTheDefault) {
     Load();
     EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
     EXPECT_EQ(log.Count(LogLevel::Warning, "stored language 'pt' has no table"), 1);
-    EXPECT_EQ(Prefs::GetString(Localization::languageCodeKey), "pt") << "the stored choice is not overwritten";
+    EXPECT_EQ(Prefs::GetString(Localization::languageCodeKey), "pt")
+        << "the stored choice is not overwritten";
 }
 
 TEST_F(LocalizationTest, MissingTermsFallBackToTheDefaultLanguageThenToTheTerm) {
@@ -108,8 +111,9 @@ TEST_F(LocalizationTest, MissingTermsFallBackToTheDefaultLanguageThenToTheTerm) 
         const char* expected;
         const char* warning;
     };
-    for (const Case& c : {Case{"Menu/Back", "BACK", "term 'Menu/Back' is missing in 'de'; showing 'en'"},
-                          Case{"Menu/Nowhere", "Menu/Nowhere", "term 'Menu/Nowhere' is missing in 'de'; showing the term"}}) {
+    for (const Case& c :
+         {Case{"Menu/Back", "BACK", "term 'Menu/Back' is missing in 'de'; showing 'en'"},
+          Case{"Menu/Nowhere", "Menu/Nowhere", "term 'Menu/Nowhere' is missing in 'de'; showing the term"}}) {
         log.Clear();
         EXPECT_EQ(Localization::GetTranslation(c.term), c.expected);
         EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1) << c.term;
@@ -151,8 +155,10 @@ TEST_F(LocalizationTest, BrokenTablesAreLoggedWithTheirFileAndSkipped) {
         {"broken.json", "{\"code\": \"fr\", ", "is not a JSON object"},
         {"nocode.json", R"({"terms": {}})", "has no \"code\" text"},
         {"noterms.json", R"({"code": "es"})", "has no \"terms\" object"},
-        {"badterm.json", R"({"code": "pt", "terms": {"Menu/Play": 3}})", "term \"Menu/Play\" whose translation is not text"},
-        {"badrtl.json", R"({"code": "ar", "rightToLeft": "yes", "terms": {}})", "\"rightToLeft\" that is not true or false"},
+        {"badterm.json", R"({"code": "pt", "terms": {"Menu/Play": 3}})",
+         "term \"Menu/Play\" whose translation is not text"},
+        {"badrtl.json", R"({"code": "ar", "rightToLeft": "yes", "terms": {}})",
+         "\"rightToLeft\" that is not true or false"},
         {"repeat.json", R"({"code": "de", "terms": {"Menu/Play": "NOCHMAL"}})", "repeats the code 'de'"},
     };
     for (const Case& c : cases) Write(c.file, c.text);

@@ -12,7 +12,7 @@ namespace {
 using Engine::Vector3;
 
 class PulseTweenerTest : public testing::Test {
-protected:
+  protected:
     void TearDown() override { Engine::Time::timeScale(1); }
     // Frames of 50 ms: every quarter of a 0.5 s half-period lands on a frame.
     void Seconds(double seconds) { scene.StepSeconds(seconds, 0.05); }
@@ -28,7 +28,8 @@ TEST_F(PulseTweenerTest, ScaleSwingsLinearlyThereAndBackForever) {
         double after;  // seconds since the previous sample
         float scale;
     };
-    const Sample samples[] = {{0.25, 1.1f}, {0.25, 1.2f}, {0.25, 1.1f}, {0.25, 1.0f}, {0.5, 1.2f}, {4.5, 1.0f}};
+    const Sample samples[] = {{0.25, 1.1f}, {0.25, 1.2f}, {0.25, 1.1f},
+                              {0.25, 1.0f}, {0.5, 1.2f},  {4.5, 1.0f}};
     double at = 0;
     for (const Sample& s : samples) {
         Seconds(s.after);
@@ -63,7 +64,8 @@ TEST_F(PulseTweenerTest, PulsesFollowScaledTimeAndEndWithTheirTransform) {
 
     Engine::Object::Destroy(button->gameObject());
     Seconds(0.25);
-    EXPECT_EQ(scene.log().Count(Engine::LogLevel::Error), 0) << "a destroyed transform is dropped, not reached";
+    EXPECT_EQ(scene.log().Count(Engine::LogLevel::Error), 0)
+        << "a destroyed transform is dropped, not reached";
 }
 
 TEST_F(PulseTweenerTest, ANewRunnerIsMadeAfterTheOldOneIsDestroyed) {
