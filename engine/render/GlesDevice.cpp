@@ -478,6 +478,12 @@ void GlesDevice::Finish() {
 
 std::shared_ptr<Texture2D> GlesDevice::ReadPixels() {
     if (state_->width <= 0 || state_->height <= 0) return nullptr;
+    // A frame that drew nothing yet reads as cleared, not as whatever the last frame left.
+    if (!state_->frameCleared) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        state_->frameCleared = true;
+    }
     auto texture = std::make_shared<Texture2D>(state_->width, state_->height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, state_->width, state_->height, GL_RGBA, GL_UNSIGNED_BYTE, texture->RawPixels().data());
