@@ -152,10 +152,10 @@ TEST_F(MaxAdsManagerTest, ReturningToTheForegroundLoadsOnlyWhenNoVideoIsReady) {
 }
 
 TEST_F(MaxAdsManagerTest, ASecondInstanceIsDestroyedAndTheFirstKeepsServing) {
-    Engine::GameObject* second = harness.Create("MoreAds");
+    Engine::Ref<Engine::GameObject> second = harness.Create("MoreAds");
     second->AddComponent<MaxAdsManager>();
     harness.Step();
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_FALSE(second) << "destroyed";
     EXPECT_EQ(MaxAdsManager::sharedInstance.Get(), manager);
     Start();
     EXPECT_EQ(bed.ads->initializeCalls, 1) << "only the shared instance starts the service";

@@ -135,10 +135,10 @@ TEST_F(TolTrackingManagerTest, TheConsentAnswerIsReportedThenTheCompletionRuns) 
     EXPECT_EQ(std::get<std::string>(bed.engineAnalytics->events[0].data.at("status")), "authorized");
     EXPECT_EQ(order, std::vector<std::string>{"completed after 1 event"});
 
-    Engine::GameObject* second = harness.Create("Tracking2");
+    Engine::Ref<Engine::GameObject> second = harness.Create("Tracking2");
     second->AddComponent<TolTrackingManager>();
     harness.Step();
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_FALSE(second) << "destroyed";
     EXPECT_TRUE(TolTrackingManager::CompletionCallback) << "a duplicate clears nothing";
 
     Engine::Object::Destroy(manager->gameObject());
