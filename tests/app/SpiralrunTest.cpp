@@ -83,3 +83,27 @@ TEST_F(SpiralrunTest, WithoutADisplayAndWithoutHeadlessItSaysSoAndFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// Figures of the summary line ("summary: distance=… sections=3 …").
+int SummaryCount(const std::string& output, const std::string& key) {
+    const std::size_t at = output.find(" " + key + "=");
+    return at == std::string::npos ? -1 : std::stoi(output.substr(at + key.size() + 2));
+}
+
+TEST(SpiralrunGameTest, TheAutopilotPlaysTenMinutesOfTheGameWithoutAnErrorLine) {
+    const auto data = std::filesystem::temp_directory_path() / "spiralrun-autopilot-game";
+    std::filesystem::remove_all(data);
+    const Outcome outcome =
+        RunGame("SDL_AUDIODRIVER=dummy", "--headless --autopilot --difficulty medium --seed 11 --seconds 600 --data-dir " +
+                                             data.string());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_GE(SummaryCount(outcome.output, "runs"), 1) << outcome.output;
+    EXPECT_GE(SummaryCount(outcome.output, "sections"), 3) << outcome.output;
+    EXPECT_GE(SummaryCount(outcome.output, "crashes"), 1) << outcome.output;
+    EXPECT_EQ(outcome.output.find("[error]"), std::string::npos) << outcome.output;
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
