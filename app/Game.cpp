@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "app/EngineModules.h"
 #include "app/HeadlessRunner.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/notifications/LocalNotificationsDesktop.h"
 
 namespace App {
 
@@ -65,6 +67,9 @@ std::string Game::StartupScene() const {
 
 int Game::Run() {
     if (!ApplyPlatformOptions()) return 1;
+    if (options_.listNotifications) {
+        return Platform::LocalNotificationsDesktop::PrintScheduled(Engine::Application::persistentDataPath(), std::cout);
+    }
     Engine::AssetDatabase::SetRoot(FindAssets());
     Engine::Random::InitState(options_.seed.value_or(
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));

@@ -107,3 +107,16 @@ TEST(SpiralrunGameTest, TheAutopilotPlaysTenMinutesOfTheGameWithoutAnErrorLine) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpiralrunListTest, ListingRemindersOfAFreshDataFolderPrintsAndSucceeds) {
+    const auto data = std::filesystem::temp_directory_path() / "spiralrun-list-notifications";
+    std::filesystem::remove_all(data);
+    const Outcome outcome = RunGame("", "--list-notifications --data-dir " + data.string());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(outcome.output.find("summary:"), std::string::npos) << "listing does not start the game";
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
