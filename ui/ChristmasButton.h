@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/TypeInfo.h"
+#include "settings/StorageKeys.h"
 
 namespace Engine {
 class Sprite;
@@ -18,7 +19,7 @@ class ChristmasButton : public Engine::Component {
   public:
     static void Describe(Engine::TypeBuilder<ChristmasButton>& type);
 
-    static constexpr const char* enabledKey = "is_christmas_theme_enabled";
+    static constexpr const char* enabledKey = StorageKeys::christmasThemeEnabledKey;
     static constexpr int enabledValue = 1;
     static constexpr int disabledValue = 0;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/scene/TypeInfo.h"
+#include "settings/StorageKeys.h"
 #include "ui/ThemeData.h"
 
 // Cycles the tube's theme: stores the choice, shows the theme's picture on its own image, pulses
@@ -15,9 +16,9 @@ class ThemeButton : public Engine::Component {
   public:
     static void Describe(Engine::TypeBuilder<ThemeButton>& type);
 
-    static constexpr const char* currentThemeKey = "currentThemeKey";
+    static constexpr const char* currentThemeKey = StorageKeys::currentThemeKey;
     static constexpr int defaultTheme = 1;
-    static constexpr const char* hasSwitchedThemeKey = "hasSwitchedTheme";
+    static constexpr const char* hasSwitchedThemeKey = StorageKeys::hasSwitchedThemeKey;
     // Only the marker's presence counts.
     static constexpr int hasSwitchedThemeValue = 12;
 

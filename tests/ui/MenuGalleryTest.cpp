@@ -55,14 +55,29 @@ Coverage Measure(const Texture2D& frame) {
     return c;
 }
 
+// One offscreen window for the program, as the renderer's tests keep theirs: a context made and
+// dropped per test costs time and leaves driver allocations behind at exit.
+struct GalleryWindow {
+    GalleryWindow() {
+        window = Engine::Window::Create({width, height, false, "menu gallery"}, error);
+        if (window) device = std::make_unique<Engine::GlesDevice>(*window);
+    }
+    static GalleryWindow& Get() {
+        static GalleryWindow shared;
+        return shared;
+    }
+    std::string error;
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::GlesDevice> device;
+};
+
 // The gallery scene drawn offscreen through the game's own modules, as `spiralrun --scene MenuGallery`.
 class MenuGalleryTest : public testing::Test {
   protected:
     void SetUp() override {
-        window = Engine::Window::Create({width, height, false, "menu gallery"}, error);
-        ASSERT_TRUE(window) << error;
-        device = std::make_unique<Engine::GlesDevice>(*window);
-        render = std::make_unique<Engine::RenderModule>(*device);
+        GalleryWindow& shared = GalleryWindow::Get();
+        ASSERT_TRUE(shared.device) << shared.error;
+        render = std::make_unique<Engine::RenderModule>(*shared.device);
         Engine::Screen::SetSize(width, height);
         Platform::Localization::LoadDefaultTables();
         scene.runtime().AddModule(render.get());
@@ -89,8 +104,6 @@ class MenuGalleryTest : public testing::Test {
 
     Testing::TempStore store;
     std::string error;
-    std::unique_ptr<Engine::Window> window;
-    std::unique_ptr<Engine::GlesDevice> device;
     std::unique_ptr<Engine::RenderModule> render;
     Engine::UiModule ui;
     Testing::SceneHarness scene;
