@@ -37,7 +37,8 @@ std::optional<RemoteValues> RemoteConfigValues::FromJson(const nlohmann::json& d
 nlohmann::json RemoteConfigValues::ToJson(const RemoteValues& values) {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : values) {
-        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+        // An init-capture: clang 14 cannot capture a structured binding.
+        std::visit([&document, &name = key](const auto& v) { document[name] = v; }, value);
     }
     return document;
 }
