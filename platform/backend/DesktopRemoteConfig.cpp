@@ -81,11 +81,15 @@ bool DesktopRemoteConfig::UseFreshCache(std::chrono::nanoseconds cacheExpiry) {
     if (!in) return false;
     const nlohmann::json cache = nlohmann::json::parse(in, nullptr, false);
     if (cache.is_discarded() || !cache.is_object() || !cache.contains("fetchedAt") || !cache["fetchedAt"].is_number_integer() ||
-        cache.value("source", std::string()) != source_ || !cache.contains("values")) {
+        !cache.contains("source") || cache["source"] != source_ || !cache.contains("values")) {
         return false;
     }
-    const auto age = std::chrono::milliseconds(NowMilliseconds() - cache["fetchedAt"].get<std::int64_t>());
-    if (age < std::chrono::milliseconds(0) || age >= cacheExpiry) return false;
+    // A fetch time in the future or before 1970 is damage, and would overflow the age.
+    const std::int64_t now = NowMilliseconds();
+    const std::int64_t fetchedAt = cache["fetchedAt"].get<std::int64_t>();
+    if (fetchedAt < 0 || fetchedAt > now) return false;
+    const auto age = std::chrono::milliseconds(now - fetchedAt);
+    if (age >= cacheExpiry) return false;
     const auto values = RemoteConfigValues::FromJson(cache["values"]);
     if (!values) return false;
     values_.SetFetched(*values);
