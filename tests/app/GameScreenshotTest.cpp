@@ -1,0 +1,121 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Color.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::Texture2D;
+
+constexpr int width = 1280;
+constexpr int height = 720;
+
+// A screen area in pixels from the top-left corner, as the picture is looked at.
+struct Region {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+bool IsCyan(const Color& c) { return c.r < 0.35f && c.g > 0.6f && c.b > 0.7f; }
+bool IsDarkPanel(const Color& c) { return c.r < 0.15f && c.g < 0.15f && c.b < 0.25f; }
+bool IsLight(const Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+
+// Share of the region's pixels that `test` accepts; the texture's rows run from the bottom.
+template <typename Test>
+float Share(const Texture2D& frame, const Region& region, Test test) {
+    int hits = 0;
+    int total = 0;
+    for (int y = region.top; y < region.bottom; ++y) {
+        for (int x = region.left; x < region.right; ++x) {
+            ++total;
+            if (test(frame.GetPixel(x, frame.height() - 1 - y))) ++hits;
+        }
+    }
+    return total == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(total);
+}
+
+// The game scene drawn offscreen by the built game, its last frame kept as a PNG in the temp folder.
+class GameScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dataDir = std::filesystem::temp_directory_path() / ("spiralrun-shot-data-" + name);
+        shot = std::filesystem::temp_directory_path() / ("spiralrun-shot-" + name + ".png");
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::remove(shot);
+    }
+    void TearDown() override { std::filesystem::remove_all(dataDir); }
+
+    // Renders `arguments` for `frames` frames; null with `output` holding what the game printed.
+    std::shared_ptr<Texture2D> Render(int frames, const std::string& arguments) {
+        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                    std::string(SPIRALRUN_EXECUTABLE) + " --scene Game --size " +
+                                    std::to_string(width) + "x" + std::to_string(height) + " --frames " +
+                                    std::to_string(frames) + " --screenshot " + shot.string() + " --data-dir " +
+                                    dataDir.string() + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return nullptr;
+        std::array<char, 512> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+        if (pclose(pipe) != 0) return nullptr;
+        std::ifstream in(shot, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string error;
+        auto frame = Texture2D::Decode(bytes, error);
+        output += error;
+        return frame;
+    }
+
+    std::filesystem::path dataDir;
+    std::filesystem::path shot;
+    std::string output;
+};
+
+TEST_F(GameScreenshotTest, TheMainMenuShowsTheTitleAndThePlayButtonOnItsPanel) {
+    const auto frame = Render(90, "");
+    ASSERT_TRUE(frame) << output;
+    ASSERT_EQ(frame->width(), width);
+    ASSERT_EQ(frame->height(), height);
+
+    const Region titleBand{300, 125, 980, 170};
+    const Region playButton{480, 258, 800, 280};
+    const Region panelBelowButtons{290, 580, 520, 620};
+    const Region tubeBesideThePanel{1020, 100, 1270, 300};
+    EXPECT_GT(Share(*frame, titleBand, IsCyan), 0.2f) << "title letters";
+    EXPECT_GT(Share(*frame, playButton, IsCyan), 0.9f) << "play button fill";
+    EXPECT_GT(Share(*frame, panelBelowButtons, IsDarkPanel), 0.5f) << "menu panel";
+    EXPECT_LT(Share(*frame, tubeBesideThePanel, IsDarkPanel), 0.9f) << "the tube shows around the menu";
+    EXPECT_LT(Share(*frame, tubeBesideThePanel, IsCyan), 0.05f) << "no title outside the panel";
+}
+
+TEST_F(GameScreenshotTest, ARunInsideTheTubeShowsTheHudPanelsTheirFiguresAndTheCraft) {
+    const auto frame = Render(600, "--autopilot --seed 3");
+    ASSERT_TRUE(frame) << output;
+
+    const Region distancePanel{5, 50, 280, 112};
+    const Region speedPanel{1005, 50, 1275, 112};
+    const Region pauseButton{600, 30, 680, 110};
+    const Region menuTitleBand{300, 125, 980, 170};
+    const Region craft{560, 530, 720, 610};
+    for (const Region& panel : {distancePanel, speedPanel}) {
+        EXPECT_GT(Share(*frame, panel, IsDarkPanel), 0.6f) << "HUD panel at x=" << panel.left;
+        EXPECT_GT(Share(*frame, panel, IsLight), 0.03f) << "figure on the HUD panel at x=" << panel.left;
+    }
+    EXPECT_GT(Share(*frame, pauseButton, IsDarkPanel), 0.6f) << "pause button";
+    EXPECT_GT(Share(*frame, craft, IsLight), 0.05f) << "craft";
+    EXPECT_LT(Share(*frame, menuTitleBand, IsCyan), 0.05f) << "the menu title is gone";
+}
+
+}  // namespace
