@@ -296,6 +296,8 @@ void GameManager::GameOver() {
     const float distance = levelManager->TotalDistance();
     endedRunDistance = distance;
     if (distance > RecordDistance()) RecordDistance(distance);
+    // The game over is where a killed process would lose the run's record.
+    Engine::Prefs::Save();
     if (brokenRecord) {
         IncrementHighScoreAchieved();
         if (GetNumberOfHighScoresAchieved() % 10 == 0) {
