@@ -1,24 +1,37 @@
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/player/PlayerControl.h"
 #include "game/world/LevelBlock.h"
+#include "game/world/LevelManager.h"
 #include "game/world/SectionBreak.h"
 #include "game/world/SwitchInsideOutside.h"
+#include "tests/game/flow/FlowScene.h"
 #include "tests/game/world/PieceFootprint.h"
+#include "tests/support/SceneHarness.h"
 
 namespace {
 
@@ -297,6 +310,228 @@ TEST_F(CourseCheck, TheRunStartsWithTheGuaranteedArcInReach) {
             EXPECT_GE(PieceFootprint::WidestArc(exit), Columns(guaranteedArcDegrees)) << piece->name << " at " << turn * 45;
         }
     }
+}
+
+constexpr int seeds = 20;
+constexpr float generatedLength = 5000;
+constexpr int halfTurn = PieceFootprint::columns / 2;
+
+int Row(float z) { return static_cast<int>(std::lround(z / PieceFootprint::rowLength)); }
+float RowZ(int row) { return static_cast<float>(row) * PieceFootprint::rowLength; }
+int AngleColumn(const Engine::Vector3& v) { return PieceFootprint::Column(glm::degrees(std::atan2(v.y, v.x))); }
+
+// A generated run laid out along the craft's line: every placed piece's obstacles turned and shifted
+// to where it sits, and the rows over which the craft may be moved to the other side of the wall.
+class Stretch {
+public:
+    explicit Stretch(float length)
+        : obstacles_(static_cast<std::size_t>(Row(length))),
+          eitherSide_(obstacles_.size()),
+          flips_(obstacles_.size()) {}
+
+    void Place(const PieceFootprint& footprint, float z, int turnColumns, std::string label) {
+        const int first = Row(z);
+        for (int i = 0; i < footprint.rowCount(); ++i) {
+            if (const int row = first + i; Holds(row)) {
+                obstacles_[static_cast<std::size_t>(row)] |=
+                    PieceFootprint::Rotate(footprint.Obstacles(i), turnColumns);
+            }
+        }
+        pieces_.emplace_back(first, std::move(label));
+    }
+
+    // Somewhere from `firstRow` to `lastRow` the craft jumps half a turn; until then either side counts.
+    void SwitchSides(int firstRow, int lastRow) {
+        for (int row = std::max(firstRow, 0); row <= lastRow && Holds(row); ++row) {
+            eitherSide_[static_cast<std::size_t>(row)] = true;
+        }
+        if (Holds(lastRow)) ++flips_[static_cast<std::size_t>(lastRow)];
+    }
+
+    // The first row at which every roll is closed for a craft starting at `startColumn`, or -1.
+    [[nodiscard]] int FirstClosedRow(int startColumn) const {
+        const std::vector<AngleSet> blocked = PieceFootprint::Sweep(obstacles_, {});
+        AngleSet reach = PieceFootprint::Arc(startColumn, 1);
+        for (std::size_t i = 0; i < blocked.size(); ++i) {
+            if (i > 0) reach = PieceFootprint::Spread(reach);
+            reach &= ~blocked[i];
+            if (eitherSide_[i]) reach &= ~PieceFootprint::Rotate(blocked[i], halfTurn);
+            if (flips_[i] % 2 == 1) reach = PieceFootprint::Rotate(reach, halfTurn);
+            if (reach.none()) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    [[nodiscard]] std::string PieceAt(int row) const {
+        std::string label = "no piece";
+        for (const auto& [first, name] : pieces_) {
+            if (first <= row) label = name;
+        }
+        return label;
+    }
+
+private:
+    [[nodiscard]] bool Holds(int row) const { return row >= 0 && row < static_cast<int>(obstacles_.size()); }
+
+    std::vector<AngleSet> obstacles_;
+    std::vector<bool> eitherSide_;
+    std::vector<int> flips_;
+    std::vector<std::pair<int, std::string>> pieces_;
+};
+
+// A piece 300 long with one wall across the line at `wallZ` that leaves only the top quarter open
+// (about 45 to 135 degrees): the craft, starting on the floor, needs some 135 units to get there.
+struct ClosingWallCase {
+    const char* name;
+    float wallZ;
+    int switchFromRow;  // -1: the craft stays on its side
+    bool closed;
+};
+
+class StretchCheck : public ::testing::TestWithParam<ClosingWallCase> {
+protected:
+    PieceFootprint WallPiece(float wallZ) {
+        Engine::GameObject* piece = harness.Create("Wall");
+        piece->AddComponent<Halvex::Spiralrun::LevelBlock>()->length = 300;
+        Engine::GameObject* wall = harness.Create("Block", piece->transform());
+        wall->transform()->localPosition({0, -7.5f, wallZ});
+        wall->AddComponent<Engine::BoxCollider>()->size = {40, 25, 1};
+        return PieceFootprint::Rasterise(*piece, {});
+    }
+    Testing::SceneHarness harness;
+};
+
+TEST_P(StretchCheck, FindsTheRowWhereEveryRollIsClosed) {
+    const ClosingWallCase& c = GetParam();
+    Stretch stretch(300);
+    stretch.Place(WallPiece(c.wallZ), 0, 0, "Wall");
+    if (c.switchFromRow >= 0) stretch.SwitchSides(c.switchFromRow, c.switchFromRow + 40);
+    const int closed = stretch.FirstClosedRow(PieceFootprint::Column(craftStartDegrees));
+    if (!c.closed) {
+        EXPECT_EQ(closed, -1) << "closed at z " << RowZ(closed);
+        return;
+    }
+    ASSERT_NE(closed, -1);
+    // Where the probe's sweep first meets the wall's near face, grown by the craft's sphere.
+    const PieceFootprint::Probe probe;
+    const float face = c.wallZ - 0.5f - probe.collisionRadius - probe.samplingMargin;
+    EXPECT_NEAR(RowZ(closed), face - probe.collisionRadius - probe.lookAhead, PieceFootprint::rowLength);
+    EXPECT_EQ(stretch.PieceAt(closed), "Wall");
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, StretchCheck,
+                         ::testing::Values(ClosingWallCase{"TooCloseToRollTo", 60, -1, true},
+                                           ClosingWallCase{"FarEnoughToRollTo", 200, -1, false},
+                                           ClosingWallCase{"OpenOnceTheCraftIsMovedAcross", 60, 40, false},
+                                           ClosingWallCase{"MovedAcrossOnlyAfterTheWall", 60, 400, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The whole game scene in a runtime of its own, with every service faked and no window or sound card.
+class GeneratedCourse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
+        Engine::RenderAssets::RegisterKinds();
+        harness.runtime().AddModule(&audio);
+        harness.runtime().AddModule(&inputModule);
+        harness.runtime().Scenes().LoadSceneNow("Game");
+        harness.Step(1, 0.0);
+        level = Halvex::Spiralrun::LevelManager::instance.Get();
+        craft = harness.scene().FindObjectOfType<Halvex::Spiralrun::PlayerControl>(true);
+    }
+    void TearDown() override {
+        harness.runtime().RemoveModule(&inputModule);
+        harness.runtime().RemoveModule(&audio);
+    }
+
+    // Back in the menus, as after a run, then a run started with generation reaching `generatedLength`
+    // in one frame (the menus hold no generation at gates). Returns the craft's roll column at the start.
+    int StartLongRun(std::uint64_t seed) {
+        level->tunnelLength = menuTunnelLength;
+        level->Reset();
+        harness.Step(1, 0.0);
+        craft->Reset();
+        const int startColumn = AngleColumn(craft->transform()->position());
+        startsInside = craft->InsideTunnel();
+        level->tunnelLength = generatedLength;
+        Engine::Random::InitState(seed);
+        level->StartGame();
+        harness.Step(1, 0.0);
+        return startColumn;
+    }
+
+    const PieceFootprint& FootprintOf(const Engine::GameObject& placed) {
+        auto& slot = footprints_[placed.name()];
+        if (!slot) slot = std::make_unique<PieceFootprint>(PieceFootprint::Rasterise(placed, {}));
+        return *slot;
+    }
+
+    Testing::FlowLaunch launch;
+    Engine::AudioModule audio{Engine::AudioModule::Output::Headless};
+    Engine::ScriptedInputSource input;
+    Engine::InputModule inputModule{input};
+    Testing::SceneHarness harness;
+    Halvex::Spiralrun::LevelManager* level = nullptr;
+    Halvex::Spiralrun::PlayerControl* craft = nullptr;
+    float menuTunnelLength = 0;
+    bool startsInside = true;
+
+private:
+    std::map<std::string, std::unique_ptr<PieceFootprint>> footprints_;
+};
+
+TEST_F(GeneratedCourse, NoGeneratedStretchIsClosedAtEveryRoll) {
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(craft, nullptr);
+    menuTunnelLength = level->tunnelLength;
+    const int tunnelRows = Row(menuTunnelLength);
+    const int reach = PieceFootprint::RowsAhead({});
+    int switchesSeen = 0;
+    for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
+        int startColumn = StartLongRun(seed);
+        ASSERT_FALSE(level->activeBlocks.empty()) << "seed " << seed;
+        const auto& lastPlaced = *level->activeBlocks.back();
+        ASSERT_GE(lastPlaced.transform()->position().z + lastPlaced.BlockLength(), generatedLength)
+            << "seed " << seed << ": generation stopped short";
+
+        Stretch stretch(generatedLength);
+        bool inside = startsInside;
+        int releaseRow = 0;  // where the last gate let generation go on
+        for (const auto& placedRef : level->activeBlocks) {
+            const Halvex::Spiralrun::LevelBlock& placed = *placedRef;
+            const Engine::Transform& t = *placed.transform();
+            const float z = t.position().z;
+            const int turn = AngleColumn(t.right());
+            const PieceFootprint& footprint = FootprintOf(*placed.gameObject());
+            const int degrees = turn / (PieceFootprint::columns / 360);
+            stretch.Place(footprint, z, turn,
+                          placed.gameObject()->name() + " turned " + std::to_string(degrees) + " deg at z " +
+                              std::to_string(static_cast<int>(z)));
+
+            const auto switches =
+                placed.gameObject()->GetComponentsInChildren<Halvex::Spiralrun::SwitchInsideOutside>(true);
+            if (!switches.empty() && switches.front()->insideTunnel != inside) {
+                inside = switches.front()->insideTunnel;
+                ++switchesSeen;
+                // A piece comes into being when the tube's far end reaches it or when the gate holding
+                // generation is passed, and its switch moves the craft then. The gate is met up to the
+                // probe's reach early and the piece made a frame later: over that span either side counts.
+                const int created = std::max(Row(z) - tunnelRows, releaseRow);
+                if (created <= 0) {
+                    startColumn = (startColumn + halfTurn) % PieceFootprint::columns;
+                } else {
+                    stretch.SwitchSides(created - reach, created + 2 * reach);
+                }
+            }
+            if (footprint.FirstGateRow() >= 0) releaseRow = Row(z) + footprint.FirstGateRow();
+        }
+
+        const int closed = stretch.FirstClosedRow(startColumn);
+        EXPECT_EQ(closed, -1) << "seed " << seed << ": every roll is closed at z " << RowZ(closed) << ", in "
+                              << stretch.PieceAt(closed);
+    }
+    EXPECT_GT(switchesSeen, 0) << "no stretch took the craft to the other side of the wall";
+    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -241,19 +241,36 @@ PieceFootprint PieceFootprint::Rasterise(const Engine::GameObject& piece, const 
         }
     }
 
-    // The probe's sweep runs from half a radius behind the craft to its reach ahead.
-    const int behind = static_cast<int>(std::ceil(probe.collisionRadius / rowLength));
-    const int ahead = static_cast<int>(std::ceil((probe.collisionRadius + probe.lookAhead) / rowLength));
     PieceFootprint footprint;
-    footprint.blocked_.resize(rowCount);
+    footprint.blocked_ = Sweep(grown, probe);
+    footprint.obstacles_ = std::move(grown);
     for (std::size_t i = 0; i < rowCount; ++i) {
-        const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(i) - behind));
-        const std::size_t to = std::min(rowCount - 1, i + static_cast<std::size_t>(ahead));
-        for (std::size_t k = from; k <= to; ++k) footprint.blocked_[i] |= grown[k];
         footprint.gateCover_ |= gates[i];
+        if (footprint.firstGateRow_ < 0 && gates[i].any()) footprint.firstGateRow_ = static_cast<int>(i);
     }
     return footprint;
 }
+
+std::vector<PieceFootprint::AngleSet> PieceFootprint::Sweep(const std::vector<AngleSet>& obstacles,
+                                                            const Probe& probe) {
+    // The probe's sweep runs from half a radius behind the craft to its reach ahead.
+    const int behind = static_cast<int>(std::ceil(probe.collisionRadius / rowLength));
+    const int ahead = RowsAhead(probe);
+    const std::size_t rowCount = obstacles.size();
+    std::vector<AngleSet> swept(rowCount);
+    for (std::size_t i = 0; i < rowCount; ++i) {
+        const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(i) - behind));
+        const std::size_t to = std::min(rowCount - 1, i + static_cast<std::size_t>(ahead));
+        for (std::size_t k = from; k <= to; ++k) swept[i] |= obstacles[k];
+    }
+    return swept;
+}
+
+int PieceFootprint::RowsAhead(const Probe& probe) {
+    return static_cast<int>(std::ceil((probe.collisionRadius + probe.lookAhead) / rowLength));
+}
+
+PieceFootprint::AngleSet PieceFootprint::Spread(const AngleSet& set) { return Dilate(set); }
 
 PieceFootprint PieceFootprint::RasteriseBare(const Engine::GameObject& piece) {
     Probe bare;

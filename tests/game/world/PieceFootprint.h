@@ -37,13 +37,22 @@ public:
     [[nodiscard]] float length() const { return static_cast<float>(blocked_.size()) * rowLength; }
     // Angles (in the piece's own frame) where the craft at this row's z meets an obstacle.
     [[nodiscard]] const AngleSet& Blocked(int row) const { return blocked_.at(static_cast<std::size_t>(row)); }
+    // Angles where the craft's sphere itself meets an obstacle at this row, before the probe's sweep.
+    [[nodiscard]] const AngleSet& Obstacles(int row) const { return obstacles_.at(static_cast<std::size_t>(row)); }
     // Angles covered anywhere along the piece by gate colliders.
     [[nodiscard]] const AngleSet& GateCover() const { return gateCover_; }
+    // The first row where the craft's sphere meets a gate, or -1 without one.
+    [[nodiscard]] int FirstGateRow() const { return firstGateRow_; }
 
     // Roll angles reachable at the piece's far end from `entry` at its near end, with the piece turned
     // by `turnColumns` (8 columns = 2 degrees).
     [[nodiscard]] AngleSet Pass(const AngleSet& entry, int turnColumns) const;
 
+    // Each row's obstacles joined with those the probe's sweep reaches from it, behind and ahead.
+    [[nodiscard]] static std::vector<AngleSet> Sweep(const std::vector<AngleSet>& obstacles, const Probe& probe);
+    [[nodiscard]] static int RowsAhead(const Probe& probe);
+    // Angles reachable one row on at the roll limit.
+    [[nodiscard]] static AngleSet Spread(const AngleSet& set);
     [[nodiscard]] static AngleSet Rotate(const AngleSet& set, int columnsCounterClockwise);
     [[nodiscard]] static AngleSet Arc(int firstColumn, int width);
     // Width in columns of the widest run of set columns, wrapping round.
@@ -52,7 +61,9 @@ public:
 
 private:
     std::vector<AngleSet> blocked_;
+    std::vector<AngleSet> obstacles_;
     AngleSet gateCover_;
+    int firstGateRow_ = -1;
 };
 
 }  // namespace Testing
