@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -41,8 +42,11 @@ Replay Play(const std::string& arguments, const std::filesystem::path& data) {
 
 class GoldenReplayTest : public ::testing::TestWithParam<const char*> {
 protected:
+    // One folder per case and run: CTest runs the cases side by side.
     std::filesystem::path Folder(const std::string& run) const {
-        return std::filesystem::temp_directory_path() / ("spiralrun-golden-" + run);
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return std::filesystem::temp_directory_path() / ("spiralrun-golden-" + name + "-" + run);
     }
 };
 

@@ -62,9 +62,11 @@ struct GalleryWindow {
         window = Engine::Window::Create({width, height, false, "menu gallery"}, error);
         if (window) device = std::make_unique<Engine::GlesDevice>(*window);
     }
+    // Kept to the end of the process: tearing the context down unloads Mesa's driver, whose few
+    // unfreed bytes the leak checker then cannot attribute.
     static GalleryWindow& Get() {
-        static GalleryWindow shared;
-        return shared;
+        static GalleryWindow* shared = new GalleryWindow();
+        return *shared;
     }
     std::string error;
     std::unique_ptr<Engine::Window> window;
