@@ -20,9 +20,9 @@ namespace {
     throw SceneLoadError("audio file '" + file.string() + "': " + reason);
 }
 
-std::vector<float> ToFloat(const SDL_AudioSpec& spec, Uint8* data, Uint32 length, const std::filesystem::path& file) {
+std::vector<float> ToFloat(const SDL_AudioSpec& format, Uint8* data, Uint32 length, const std::filesystem::path& file) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels, format.freq) < 0) {
         Fail(file, std::string("unsupported sample format: ") + SDL_GetError());
     }
     std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
@@ -39,22 +39,22 @@ std::vector<float> ToFloat(const SDL_AudioSpec& spec, Uint8* data, Uint32 length
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioFileDecoder::DecodeWav(const std::filesystem::path& file, std::string clipName) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &format, &data, &length)) {
         Fail(file, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     }
     std::vector<float> samples;
     try {
-        samples = ToFloat(spec, data, length, file);
+        samples = ToFloat(format, data, length, file);
     } catch (...) {
         SDL_FreeWAV(data);
         throw;
     }
     SDL_FreeWAV(data);
     if (samples.empty()) Fail(file, "holds no samples");
-    return std::make_shared<AudioClip>(std::move(clipName), spec.channels, spec.freq, std::move(samples));
+    return std::make_shared<AudioClip>(std::move(clipName), format.channels, format.freq, std::move(samples));
 }
 
 std::shared_ptr<AudioClip> AudioFileDecoder::DecodeOgg(const std::filesystem::path& file, std::string clipName) {
