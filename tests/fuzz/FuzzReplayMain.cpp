@@ -1,5 +1,5 @@
 // Runs a fuzz target's entry point once per file, so every build that has no libFuzzer (gcc, the
-// sanitizer and release test runs) still replays the seed corpus and the inputs of past crashes.
+// sanitizer and release test runs) still replays the starting corpus and the inputs of past crashes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
