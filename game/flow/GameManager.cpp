@@ -231,7 +231,7 @@ void GameManager::ChooseDifficulty() {
 
 void GameManager::StartGame(float speedMultiplier) {
     chooseDifficultyPanel->SetActive(false);
-    if (PlayerControl* craft = gameObject()->scene()->FindObjectOfType<PlayerControl>(true)) {
+    if (PlayerControl* craft = player.Get()) {
         craft->speedFactor = speedMultiplier;
     }
     OnStartGamePressed();
@@ -240,7 +240,7 @@ void GameManager::StartGame(float speedMultiplier) {
 void GameManager::OnStartGamePressed() {
     Halvex::SoundManager::PlaySfx("ButtonPress");
     menuSystem->ExitAll(0.5f, nullptr);
-    if (PlayerControl* craft = gameObject()->scene()->FindObjectOfType<PlayerControl>(true)) {
+    if (PlayerControl* craft = player.Get()) {
         craft->inputMode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0 ? MobileInputMode::Accelerometer
                                                                                        : MobileInputMode::Touch;
     }
