@@ -1,5 +1,6 @@
 #include "engine/platform/Prefs.h"
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -19,6 +20,7 @@ struct PrefsState {
     std::set<std::string, std::less<>> changedKeys;  // set or deleted since the last good save
     bool clearPending = false;                       // DeleteAll since the last good save
     bool failing = false;                            // logged once until a save succeeds again
+    bool remakeFolder = false;                       // the file vanished, perhaps with its folder
 };
 
 PrefsState& State() {
@@ -53,6 +55,31 @@ bool Connect(PrefsState& state) {
     }
     state.database = std::move(opened.database);
     MergeFromDisk(state, std::move(opened.entries));
+    return true;
+}
+
+// Nothing written since the file vanished reached the disk, so a fresh file gets everything held in
+// memory, and only that.
+void StartOverAfterDeletion(PrefsState& state) {
+    state.database.reset();
+    state.clearPending = true;
+    for (const auto& [key, value] : state.entries) state.changedKeys.insert(key);
+    state.remakeFolder = true;
+    Log::Warning("prefs: " + state.file.string() + " was deleted or replaced while the game ran; writing all " +
+                 std::to_string(state.entries.size()) + " settings held in memory to a new one");
+}
+
+bool Reconnect(PrefsState& state) {
+    if (state.remakeFolder && !state.file.parent_path().empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(state.file.parent_path(), error);
+        if (error) {
+            ReportFailure(state, "make the folder of", error.message());
+            return false;
+        }
+    }
+    if (!Connect(state)) return false;
+    state.remakeFolder = false;
     return true;
 }
 
@@ -136,7 +163,8 @@ void Prefs::DeleteAll() {
 bool Prefs::Save() {
     PrefsState& state = State();
     if (!state.open) return false;
-    if (!state.database && !Connect(state)) return false;
+    if (state.database && state.database->FileIsGone()) StartOverAfterDeletion(state);
+    if (!state.database && !Reconnect(state)) return false;
     if (state.changedKeys.empty() && !state.clearPending) return true;
 
     std::vector<PrefChange> changes;

@@ -30,6 +30,7 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes the changes since the last save; a failed write keeps them in memory for the next Save.
+    // A file deleted or replaced since it was opened is made again (folder included) with every value.
     // Returns whether the store on disk now matches memory.
     static bool Save();
 };

@@ -273,6 +273,11 @@ std::optional<std::string> PrefsDatabase::Write(bool clearFirst, const std::vect
     return std::nullopt;
 }
 
+bool PrefsDatabase::FileIsGone() const {
+    int moved = 0;
+    return sqlite3_file_control(connection_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 bool PrefsDatabase::WriteChange(const PrefChange& change) {
     if (!FitsInt(change.key.size())) {
         lastError_ = "key too long";

@@ -47,6 +47,9 @@ public:
     // One transaction: everything cleared first when asked, then each change. Returns the error on
     // failure, in which case nothing of it reached the file.
     [[nodiscard]] std::optional<std::string> Write(bool clearFirst, const std::vector<PrefChange>& changes);
+    // Whether the open file no longer sits at its path (deleted, or replaced by another file). SQLite
+    // goes on writing to an unlinked file and reports success, so only this tells the writes are lost.
+    [[nodiscard]] bool FileIsGone() const;
 
 private:
     enum class Health { Ready, Damaged, Unusable };

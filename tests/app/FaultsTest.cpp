@@ -92,8 +92,10 @@ bool WaitForEvent(const fs::path& data, const std::string& name) {
 class FaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps apart suites run side by side from other build trees.
         root = fs::temp_directory_path() /
-               ("spiralrun-faults-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("spiralrun-faults-" + std::to_string(getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
         data = root / "data";
@@ -150,6 +152,12 @@ TEST_F(FaultsTest, ADataFolderDeletedMidRunDoesNotStopTheGame) {
         const std::string message = line.substr(line.find("[error]"));
         EXPECT_EQ(LinesWith(output, message).size(), 1U) << "a failing write is reported once, not every frame: " << line;
     }
+    EXPECT_EQ(LinesWith(output, "prefs.sqlite3 was deleted or replaced").size(), 1U) << output;
+
+    // The run's record went to a new store, not to the deleted file: the next launch knows it.
+    const Finished restart = RunToEnd("", "--headless --seconds 1");
+    EXPECT_EQ(restart.exitCode, 0) << restart.output;
+    EXPECT_EQ(SummaryRecord(restart.output), SummaryRecord(output)) << output << restart.output;
 }
 
 // The process dies without warning right after the game over: the record must already be on disk.

@@ -381,6 +381,95 @@ TEST_F(PrefsTest, StoreThatCannotBeOpenedYetIsKeptInMemoryUntilASaveWorks) {
     EXPECT_EQ(Prefs::GetInt("score"), 7);
 }
 
+// Ways the open store can vanish under a running game; SQLite keeps writing to what it has open.
+struct Vanishing {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+};
+
+const Vanishing vanishings[] = {
+    {"FolderDeleted", [](const std::filesystem::path& file) { std::filesystem::remove_all(file.parent_path()); }},
+    {"StoreFilesDeleted",
+     [](const std::filesystem::path& file) {
+         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+     }},
+    // A log left behind must not be replayed into the new file.
+    {"OnlyMainFileDeleted", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
+    {"FileReplaced",
+     [](const std::filesystem::path& file) {
+         const std::filesystem::path other = file.string() + ".other";
+         {
+             RawStore store(other);
+             ASSERT_TRUE(store.Execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                                       "value NOT NULL) WITHOUT ROWID; INSERT INTO prefs VALUES ('stranger', 0, 9)"));
+         }
+         std::filesystem::rename(other, file);
+     }},
+};
+
+class PrefsVanishedTest : public PrefsTest, public testing::WithParamInterface<Vanishing> {};
+
+TEST_P(PrefsVanishedTest, SaveMakesTheStoreAgainWithEverythingHeldInMemory) {
+    Prefs::Open(file_);
+    Prefs::SetInt("saved before", 1);
+    Prefs::SetString("deleted after", "x");
+    ASSERT_TRUE(Prefs::Save());
+    GetParam().make(file_);
+
+    LogCapture log;
+    Prefs::SetFloat("set after", 2.5f);
+    Prefs::DeleteKey("deleted after");
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(log.Count(LogLevel::Warning, "prefs: " + file_.string() + " was deleted or replaced"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+
+    EXPECT_EQ(RawStore(file_).Text("SELECT group_concat(key, '|') FROM (SELECT key FROM prefs ORDER BY key)"),
+              "saved before|set after");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("saved before"), 1);
+    EXPECT_EQ(Prefs::GetFloat("set after"), 2.5f);
+    EXPECT_FALSE(Prefs::HasKey("deleted after"));
+    EXPECT_FALSE(Prefs::HasKey("stranger"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsVanishedTest, testing::ValuesIn(vanishings),
+                         [](const testing::TestParamInfo<Vanishing>& test) { return std::string(test.param.name); });
+
+// Quitting saves with nothing changed since the last save: the values must still reach a new file.
+TEST_F(PrefsTest, CloseAfterTheFolderWasDeletedWritesTheUnchangedValues) {
+    Prefs::Open(file_);
+    Prefs::SetInt("record", 321);
+    ASSERT_TRUE(Prefs::Save());
+    std::filesystem::remove_all(folder_.Path());
+    Prefs::Close();
+    Prefs::Open(file_);
+    EXPECT_EQ(Prefs::GetInt("record"), 321);
+}
+
+TEST_F(PrefsTest, AFolderThatCannotBeMadeAgainKeepsTheValuesUntilItCan) {
+    Prefs::Open(file_);
+    Prefs::SetInt("record", 5);
+    ASSERT_TRUE(Prefs::Save());
+    std::filesystem::remove_all(folder_.Path());
+    WriteBytes(folder_.Path(), "a file where the folder was");
+
+    LogCapture log;
+    Prefs::SetInt("record", 6);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "prefs: cannot make the folder of " + file_.string()), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(Prefs::GetInt("record"), 6);
+
+    std::filesystem::remove(folder_.Path());
+    EXPECT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("record"), 6);
+}
+
 // The crash test's writer: every save moves all entries to the next generation together.
 constexpr int crashKeys = 20;
 
