@@ -26,11 +26,22 @@ bool Input::anyKeyDown() {
     return State().AnyKeyDown();
 }
 
+Key Input::GetFirstKeyDown() {
+    return State().FirstKeyDown();
+}
+
 float Input::GetAxis(std::string_view axis) {
     return State().Axis(axis, TimeState::Current().unscaledTime);
 }
 float Input::GetAxisRaw(std::string_view axis) {
     return State().AxisRaw(axis);
+}
+
+void Input::SetAxisKeys(std::string_view axis, const AxisKeys& keys) {
+    InputState::Current().SetAxisKeys(axis, keys);
+}
+AxisKeys Input::GetAxisKeys(std::string_view axis) {
+    return State().GetAxisKeys(axis);
 }
 
 Vector3 Input::mousePosition() {

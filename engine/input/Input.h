@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/AxisKeys.h"
 #include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 
@@ -17,10 +18,15 @@ class Input {
     [[nodiscard]] static bool GetKeyDown(Key key);
     [[nodiscard]] static bool GetKeyUp(Key key);
     [[nodiscard]] static bool anyKeyDown();
+    // The key that went down this frame (the lowest-numbered when several did), or Key::None.
+    [[nodiscard]] static Key GetFirstKeyDown();
 
     // "Horizontal" (arrows, A/D, gamepad stick) or "Vertical", eased; -1..1.
     [[nodiscard]] static float GetAxis(std::string_view axis);
     [[nodiscard]] static float GetAxisRaw(std::string_view axis);
+    // The keys an axis listens to; they stay until the input module starts again.
+    static void SetAxisKeys(std::string_view axis, const AxisKeys& keys);
+    [[nodiscard]] static AxisKeys GetAxisKeys(std::string_view axis);
 
     // Pixels from the bottom-left corner; z is 0.
     [[nodiscard]] static Vector3 mousePosition();

@@ -117,6 +117,24 @@ void InputState::OverrideAxisRaw(std::string_view axis, std::optional<float> raw
     it->second.overrideRaw = raw;
 }
 
+void InputState::SetAxisKeys(std::string_view axis, const AxisKeys& keys) {
+    auto it = axes_.find(axis);
+    if (it == axes_.end())
+        throw std::invalid_argument("input axis '" + std::string(axis) + "' is not set up");
+    it->second.keys = keys;
+}
+
+AxisKeys InputState::GetAxisKeys(std::string_view axis) const {
+    return Setup(axis).keys;
+}
+
+Key InputState::FirstKeyDown() const {
+    for (std::size_t i = 0; i < keyCount; ++i) {
+        if (down_.test(i)) return static_cast<Key>(i);
+    }
+    return Key::None;
+}
+
 const InputState::AxisSetup& InputState::Setup(std::string_view axis) const {
     auto it = axes_.find(axis);
     if (it == axes_.end())
@@ -126,8 +144,8 @@ const InputState::AxisSetup& InputState::Setup(std::string_view axis) const {
 
 float InputState::KeysRaw(const AxisSetup& axis) const {
     float raw = 0.0f;
-    if (GetKey(axis.positive) || GetKey(axis.positiveAlt)) raw += 1.0f;
-    if (GetKey(axis.negative) || GetKey(axis.negativeAlt)) raw -= 1.0f;
+    if (GetKey(axis.keys.positive) || GetKey(axis.keys.positiveAlt)) raw += 1.0f;
+    if (GetKey(axis.keys.negative) || GetKey(axis.keys.negativeAlt)) raw -= 1.0f;
     return raw;
 }
 

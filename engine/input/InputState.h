@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/AxisKeys.h"
 #include "engine/input/Key.h"
 #include "engine/input/SmoothedAxis.h"
 #include "engine/input/Touch.h"
@@ -43,11 +44,16 @@ class InputState {
     void SetStick(float horizontal) { stick_ = horizontal; }
     // Replaces the keys' raw value of an axis ("Horizontal", "Vertical") until cleared.
     void OverrideAxisRaw(std::string_view axis, std::optional<float> raw);
+    // Rebinds the keys of an axis; Key::None leaves a slot unbound. Reset restores the defaults.
+    void SetAxisKeys(std::string_view axis, const AxisKeys& keys);
+    [[nodiscard]] AxisKeys GetAxisKeys(std::string_view axis) const;
 
     [[nodiscard]] bool GetKey(Key key) const { return held_.test(Index(key)); }
     [[nodiscard]] bool GetKeyDown(Key key) const { return down_.test(Index(key)); }
     [[nodiscard]] bool GetKeyUp(Key key) const { return up_.test(Index(key)); }
     [[nodiscard]] bool AnyKeyDown() const { return down_.any(); }
+    // The lowest-numbered key that went down this frame, or Key::None.
+    [[nodiscard]] Key FirstKeyDown() const;
     [[nodiscard]] bool GetMouseButton(int button) const;
     [[nodiscard]] bool GetMouseButtonDown(int button) const;
     [[nodiscard]] bool GetMouseButtonUp(int button) const;
@@ -60,7 +66,7 @@ class InputState {
 
   private:
     struct AxisSetup {
-        Key negative, positive, negativeAlt, positiveAlt;
+        AxisKeys keys;
         bool stick;
         SmoothedAxis smoothed;
         std::optional<float> overrideRaw;
@@ -79,8 +85,8 @@ class InputState {
     Vector3 acceleration_{0.0f};
     float stick_ = 0.0f;
     std::map<std::string, AxisSetup, std::less<>> axes_{
-        {"Horizontal", {Key::LeftArrow, Key::RightArrow, Key::A, Key::D, true, {}, {}}},
-        {"Vertical", {Key::DownArrow, Key::UpArrow, Key::S, Key::W, false, {}, {}}}};
+        {"Horizontal", {{Key::LeftArrow, Key::RightArrow, Key::A, Key::D}, true, {}, {}}},
+        {"Vertical", {{Key::DownArrow, Key::UpArrow, Key::S, Key::W}, false, {}, {}}}};
 };
 
 }  // namespace Engine

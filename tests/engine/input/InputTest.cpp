@@ -115,6 +115,45 @@ TEST_F(InputTest, ArrowsAndLettersDriveTheAxisAndTheStickNeedsNoEasing) {
     EXPECT_THROW((void)Input::GetAxis("Sideways"), std::invalid_argument);
 }
 
+TEST_F(InputTest, RebindingAnAxisMovesItToTheNewKeysAndAStartingModuleRestoresTheDefaults) {
+    InputProbe* probe = Probe();
+    const AxisKeys defaults = Input::GetAxisKeys("Horizontal");
+    EXPECT_EQ(defaults, (AxisKeys{Key::LeftArrow, Key::RightArrow, Key::A, Key::D}));
+    Input::SetAxisKeys("Horizontal", {Key::J, Key::L, Key::None, Key::None});
+    for (Key key : {Key::LeftArrow, Key::A, Key::RightArrow, Key::D}) {
+        script_.KeyDown(key);
+        Frame();
+        script_.KeyUp(key);
+        Frame();
+    }
+    script_.KeyDown(Key::J);
+    Frame();
+    script_.KeyUp(Key::J);
+    script_.KeyDown(Key::L);
+    Frame();
+    script_.KeyUp(Key::L);
+    ASSERT_EQ(probe->horizontal.size(), 10u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(probe->horizontal[i], 0.0f) << "old key, frame " << i;
+    EXPECT_NEAR(probe->horizontal[8], -0.3f, 1e-4f);
+    EXPECT_NEAR(probe->horizontal[9], 0.3f, 1e-4f) << "snapped through 0, then eased";
+    EXPECT_THROW(Input::SetAxisKeys("Sideways", defaults), std::invalid_argument);
+
+    ScriptedInputSource otherScript;
+    InputModule restarted{otherScript};
+    EXPECT_EQ(Input::GetAxisKeys("Horizontal"), defaults);
+}
+
+TEST_F(InputTest, TheFirstKeyDownIsTheLowestPressedThisFrameAndNoneOtherwise) {
+    Frame();
+    EXPECT_EQ(Input::GetFirstKeyDown(), Key::None);
+    script_.KeyDown(Key::RightArrow);
+    script_.KeyDown(Key::P);
+    Frame();
+    EXPECT_EQ(Input::GetFirstKeyDown(), Key::P);
+    Frame();
+    EXPECT_EQ(Input::GetFirstKeyDown(), Key::None) << "held keys are no new press";
+}
+
 TEST_F(InputTest, TouchesGoThroughTheirPhasesAndLeaveAfterEnding) {
     script_.TouchBegin(3, {10, 20});
     Frame();
