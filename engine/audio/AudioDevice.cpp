@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 
 namespace Engine {
@@ -90,6 +91,19 @@ void AudioDevice::SetGain(int channel, float gain) {
     OutputGain(channel);
 }
 
+void AudioDevice::SetGroup(int channel, std::string_view group) {
+    Channel& slot = Slot(channel);
+    if (slot.group == group) return;
+    slot.group = std::string(group);
+    OutputGain(channel);
+}
+
+void AudioDevice::RefreshGains() {
+    for (int channel = 0; channel < ChannelCount(); ++channel) {
+        if (channels_[static_cast<std::size_t>(channel)].inUse) OutputGain(channel);
+    }
+}
+
 bool AudioDevice::IsPlaying(int channel) const {
     const Channel& slot = At(channel);
     return slot.playing && !slot.clock.paused() && !RanOut(slot);
@@ -107,7 +121,10 @@ double AudioDevice::Position(int channel) const {
     return slot.loop ? std::fmod(elapsed, slot.clip->length()) : elapsed;
 }
 
-float AudioDevice::Gain(int channel) const { return At(channel).gain; }
+float AudioDevice::Gain(int channel) const {
+    const Channel& slot = At(channel);
+    return slot.gain * AudioMixer::GroupVolume(slot.group);
+}
 
 const AudioDevice::Channel& AudioDevice::At(int channel) const {
     if (channel < 0 || channel >= ChannelCount() || !channels_[static_cast<std::size_t>(channel)].inUse) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,12 +41,17 @@ public:
     void Stop(int channel);
     // Linear gain in [0, 1]; a muted source sends 0 and keeps playing.
     void SetGain(int channel, float gain);
+    // The mixer group the channel's source plays in (AudioMixer); its volume scales the gain.
+    void SetGroup(int channel, std::string_view group);
+    // Sends every channel's gain to the output again, after a group's volume changed.
+    void RefreshGains();
 
     // Playing and not paused.
     [[nodiscard]] bool IsPlaying(int channel) const;
     [[nodiscard]] bool IsPaused(int channel) const;
     // Seconds into the clip; 0 when stopped or finished.
     [[nodiscard]] double Position(int channel) const;
+    // What the output plays at: the source's gain times its group's volume.
     [[nodiscard]] float Gain(int channel) const;
 
     // Once per frame, from the audio module.
@@ -57,6 +63,7 @@ protected:
         bool playing = false;
         bool loop = false;
         float gain = 1;
+        std::string group;
         std::shared_ptr<const AudioClip> clip;
         PlaybackClock clock;
     };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioAssetKinds.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@ namespace Engine {
 
 AudioModule::AudioModule(Output output) {
     AudioAssetKinds::Register();
+    AudioMixer::Reset();
     if (output == Output::SoundCard) {
         std::string error;
         device_ = SdlAudioDevice::Open(error);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -16,6 +17,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
         .Field("loop", &AudioSource::loop_)
         .Field("volume", &AudioSource::volume_)
         .Field("mute", &AudioSource::mute_)
+        .Field("outputGroup", &AudioSource::outputGroup_)
         .Field("playOnAwake", &AudioSource::playOnAwake_)
         .Method("Play", &AudioSource::Play)
         .Method("Pause", &AudioSource::Pause)
@@ -49,6 +51,11 @@ void AudioSource::volume(float value) {
 
 void AudioSource::mute(bool value) {
     mute_ = value;
+    ApplyGain();
+}
+
+void AudioSource::outputGroup(std::string group) {
+    outputGroup_ = std::move(group);
     ApplyGain();
 }
 
@@ -114,7 +121,10 @@ int AudioSource::Channel() {
 bool AudioSource::HasChannel() const { return channel_ >= 0 && deviceId_ == AudioDevice::Current().Id(); }
 
 void AudioSource::ApplyGain() {
-    if (HasChannel()) AudioDevice::Current().SetGain(channel_, mute_ ? 0.0f : volume_);
+    if (!HasChannel()) return;
+    AudioDevice& device = AudioDevice::Current();
+    device.SetGroup(channel_, outputGroup_);
+    device.SetGain(channel_, mute_ ? 0.0f : volume_);
 }
 
 void AudioSource::ReleaseChannel() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/scene/TypeInfo.h"
@@ -28,6 +29,9 @@ public:
     void volume(float value);
     [[nodiscard]] bool mute() const { return mute_; }
     void mute(bool value);
+    // The mixer group (AudioMixer) whose volume scales this source; empty for none.
+    [[nodiscard]] const std::string& outputGroup() const { return outputGroup_; }
+    void outputGroup(std::string group);
     [[nodiscard]] bool playOnAwake() const { return playOnAwake_; }
     void playOnAwake(bool value) { playOnAwake_ = value; }
 
@@ -60,6 +64,7 @@ private:
     bool loop_ = false;
     float volume_ = 1;
     bool mute_ = false;
+    std::string outputGroup_;
     bool playOnAwake_ = false;
     float startTime_ = 0;
     int channel_ = -1;

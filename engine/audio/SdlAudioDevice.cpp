@@ -133,7 +133,7 @@ void SdlAudioDevice::OutputPlay(int channel, double fromSeconds) {
     }
     output.chunk = Mix_QuickLoad_RAW(const_cast<Uint8*>(data), static_cast<Uint32>(bytes));
     if (output.chunk == nullptr) return;
-    Mix_Volume(channel, static_cast<int>(std::lround(slot.gain * mixerVolumeMax)));
+    Mix_Volume(channel, static_cast<int>(std::lround(Gain(channel) * mixerVolumeMax)));
     Mix_PlayChannel(channel, output.chunk, slot.loop ? -1 : 0);
 }
 
@@ -151,7 +151,7 @@ void SdlAudioDevice::OutputStop(int channel) {
 }
 
 void SdlAudioDevice::OutputGain(int channel) {
-    Mix_Volume(channel, static_cast<int>(std::lround(At(channel).gain * mixerVolumeMax)));
+    Mix_Volume(channel, static_cast<int>(std::lround(Gain(channel) * mixerVolumeMax)));
 }
 
 void SdlAudioDevice::OutputChannelCount(int count) {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Time.h"
 #include "engine/scene/AssetDatabase.h"
@@ -135,6 +136,36 @@ TEST_F(AudioSourceTest, VolumeIsClampedToTheUnitRange) {
         EXPECT_FLOAT_EQ(source->volume(), kept);
         EXPECT_FLOAT_EQ(Gain(), kept);
     }
+}
+
+TEST_F(AudioSourceTest, AGroupVolumeScalesItsSourcesLiveAndLeavesTheOthers) {
+    source->volume(0.5f);
+    source->Play();  // channel 0, no group yet
+    AudioSource* other = harness.Create("Other")->AddComponent<AudioSource>();
+    other->clip(clip);
+    other->outputGroup("Effects");
+    other->volume(0.8f);
+    other->Play();  // channel 1
+    Engine::AudioMixer::SetGroupVolume("Music", 0.4f);
+    EXPECT_FLOAT_EQ(Gain(), 0.5f) << "outside the group";
+    source->outputGroup("Music");
+    EXPECT_FLOAT_EQ(Gain(), 0.2f);
+    Engine::AudioMixer::SetGroupVolume("Music", 0.0f);
+    EXPECT_FLOAT_EQ(Gain(), 0.0f);
+    EXPECT_TRUE(source->isPlaying()) << "a silent group keeps playing";
+    Engine::AudioMixer::SetGroupVolume("Music", 2.0f);
+    EXPECT_FLOAT_EQ(Engine::AudioMixer::GroupVolume("Music"), 1.0f);
+    EXPECT_FLOAT_EQ(Gain(), 0.5f);
+    EXPECT_FLOAT_EQ(module.Device().Gain(1), 0.8f);
+    Engine::AudioMixer::SetGroupVolume("Music", 0.5f);
+    source->mute(true);
+    EXPECT_FLOAT_EQ(Gain(), 0.0f) << "muting wins over the group";
+
+    {
+        Engine::AudioModule restarted{Engine::AudioModule::Output::Headless};
+        EXPECT_FLOAT_EQ(Engine::AudioMixer::GroupVolume("Music"), 1.0f) << "a new module starts at full volume";
+    }
+    Engine::AudioDevice::Install(&module.Device());
 }
 
 TEST_F(AudioSourceTest, StopRewindsAndPlayRestarts) {

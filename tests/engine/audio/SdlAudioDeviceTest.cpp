@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LogCapture.h"
@@ -72,6 +73,12 @@ TEST_F(SdlAudioDeviceTest, PauseKeepsThePositionAndMuteKeepsPlaying) {
     EXPECT_TRUE(Device().MixerPlaying(0));
     EXPECT_TRUE(source->isPlaying());
     source->mute(false);
+    EXPECT_EQ(Device().MixerVolume(0), 64);
+
+    source->outputGroup("Music");
+    Engine::AudioMixer::SetGroupVolume("Music", 0.5f);
+    EXPECT_EQ(Device().MixerVolume(0), 32) << "the group's volume reaches the mixer";
+    Engine::AudioMixer::Reset();
     EXPECT_EQ(Device().MixerVolume(0), 64);
 }
 
