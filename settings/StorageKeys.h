@@ -16,6 +16,13 @@
 // | soundToggleKey            | plain int    | 1 (on)          | sound: 1 on, 0 off                       | yes     |
 // | recordDistanceKey         | plain float  | 0               | best distance in tube units              | no      |
 // | highScoreAchievedCountKey | plain int    | 0               | game overs of runs that set a record     | no      |
+// | reduceFlashingKey         | plain int    | 0 (off)         | 1: screen flashes become a short dim     | yes     |
+// | cameraShakeKey            | plain int    | 1 (on)          | 0: the camera never shakes               | yes     |
+// | musicVolumeKey            | plain int    | 100             | music volume in percent, 0..100          | yes     |
+// | effectsVolumeKey          | plain int    | 100             | effects volume in percent, 0..100        | yes     |
+// | steerLeftKeysKey          | plain string | "LeftArrow A"   | key names, space-separated (desktop)     | yes     |
+// | steerRightKeysKey         | plain string | "RightArrow D"  | key names, space-separated (desktop)     | yes     |
+// | pauseKeysKey              | plain string | "Escape"        | key names, space-separated (desktop)     | yes     |
 class StorageKeys {
 public:
     StorageKeys() = delete;
@@ -31,4 +38,11 @@ public:
     static constexpr const char* soundToggleKey = "SoundToggleKey";
     static constexpr const char* recordDistanceKey = "RecordDistance";
     static constexpr const char* highScoreAchievedCountKey = "Tol_HighScoreAchievedCount";
+    static constexpr const char* reduceFlashingKey = "Settings.ReduceFlashing";
+    static constexpr const char* cameraShakeKey = "Settings.CameraShake";
+    static constexpr const char* musicVolumeKey = "Settings.MusicVolume";
+    static constexpr const char* effectsVolumeKey = "Settings.EffectsVolume";
+    static constexpr const char* steerLeftKeysKey = "Settings.Keys.SteerLeft";
+    static constexpr const char* steerRightKeysKey = "Settings.Keys.SteerRight";
+    static constexpr const char* pauseKeysKey = "Settings.Keys.Pause";
 };
