@@ -1,10 +1,12 @@
 #include "audio/SoundManager.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/TypeRegistry.h"
+#include "settings/PlayerSettings.h"
 
 ENGINE_REGISTER_TYPE(Halvex::SoundManager)
 
@@ -31,9 +33,18 @@ void SoundManager::OnCreate() {
     }
     soundMan = this;
     sfxAudio = gameObject()->AddComponent<AudioSource>();
+    sfxAudio->outputGroup(effectsGroup);
     musicAudio = gameObject()->AddComponent<AudioSource>();
+    musicAudio->outputGroup(musicGroup);
     musicAudio->loop(true);
+    constexpr float percent = 100;
+    MusicVolume(static_cast<float>(Spiralrun::PlayerSettings::MusicVolumePercent()) / percent);
+    EffectsVolume(static_cast<float>(Spiralrun::PlayerSettings::EffectsVolumePercent()) / percent);
 }
+
+void SoundManager::MusicVolume(float volume) { Engine::AudioMixer::SetGroupVolume(musicGroup, volume); }
+
+void SoundManager::EffectsVolume(float volume) { Engine::AudioMixer::SetGroupVolume(effectsGroup, volume); }
 
 bool SoundManager::HasManager() {
     if (soundMan) return true;

@@ -28,6 +28,10 @@ public:
     std::vector<std::shared_ptr<Engine::AudioClip>> sounds;
     std::vector<std::shared_ptr<Engine::AudioClip>> music;
 
+    // The mixer groups of the two sources, so music and effects turn down apart.
+    static constexpr const char* musicGroup = "Music";
+    static constexpr const char* effectsGroup = "Effects";
+
     static Engine::Ref<SoundManager> soundMan;
     Engine::Ref<Engine::AudioSource> sfxAudio;
     Engine::Ref<Engine::AudioSource> musicAudio;
@@ -41,6 +45,10 @@ public:
     static void PauseMusic(float fadeTime);
     // Full volume; a paused track resumes where it was paused.
     static void UnpauseMusic();
+
+    // Fractions of full volume for every music or effects source; the stored settings apply at creation.
+    static void MusicVolume(float volume);
+    static void EffectsVolume(float volume);
 
     void EnableSound(bool enable);
     // Saves the effect source's mute state, then mutes both sources; ResumeAdSound restores it.

@@ -1,5 +1,6 @@
 #include "game/flow/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -30,6 +31,8 @@
 #include "services/RemoteNotificationsController.h"
 #include "services/RemoteSettingsManager.h"
 #include "services/TolGameCenter.h"
+#include "settings/KeyBindings.h"
+#include "settings/PlayerSettings.h"
 #include "settings/StorageKeys.h"
 #include "settings/TolController.h"
 #include "settings/TolPlayerPrefs.h"
@@ -38,6 +41,7 @@
 #include "ui/InfoPopup.h"
 #include "ui/MenuScreen.h"
 #include "ui/MenuSystem.h"
+#include "ui/SettingsPanel.h"
 
 namespace Halvex::Spiralrun {
 
@@ -56,6 +60,7 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Field("moreGamesButton", &GameManager::moreGamesButton)
         .Field("christmasButton", &GameManager::christmasButton)
         .Field("chooseDifficultyPanel", &GameManager::chooseDifficultyPanel)
+        .Field("settingsPanel", &GameManager::settingsPanel)
         .Field("soundToggle", &GameManager::soundToggle)
         .Method("ChooseDifficulty", &GameManager::ChooseDifficulty)
         .Method("EasyPressed", &GameManager::EasyPressed)
@@ -76,7 +81,9 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Method("MoreGamesPressed", &GameManager::MoreGamesPressed)
         .Method("OnFacebookPressed", &GameManager::OnFacebookPressed)
         .Method("ControlsPressed", &GameManager::ControlsPressed)
-        .Method("OnSoundTogglePressed", &GameManager::OnSoundTogglePressed);
+        .Method("OnSoundTogglePressed", &GameManager::OnSoundTogglePressed)
+        .Method("OpenSettings", &GameManager::OpenSettings)
+        .Method("CloseSettings", &GameManager::CloseSettings);
 }
 
 // --- statics -----------------------------------------------------------------------------------
@@ -101,8 +108,16 @@ void GameManager::ShowInfo(const std::string& msg) { instance->infoPopup->ShowMe
 
 void GameManager::FlashScreen(float fadeTime) {
     GameManager& self = instance.Require();
-    self.screenFade->gameObject()->SetActive(true);
-    self.screenFade->alpha = 1;
+    if (!self.flashLimiter.TryFlash(Engine::Time::realtimeAsDouble())) return;
+    Engine::CanvasGroup& cover = *self.screenFade;
+    const float shownAlpha = cover.gameObject()->activeSelf() ? cover.alpha : 0.0f;
+    cover.gameObject()->SetActive(true);
+    if (PlayerSettings::ReduceFlashing()) {
+        cover.alpha = std::max(shownAlpha, reducedFlashAlpha);
+        self.ScreenFaderFadeOut(std::min(fadeTime, reducedFlashSeconds));
+        return;
+    }
+    cover.alpha = 1;
     self.ScreenFaderFadeOut(fadeTime);
 }
 
@@ -162,6 +177,7 @@ void GameManager::OnStart() {
     soundToggle->SetIsOnWithoutNotify(Engine::Prefs::GetInt(soundToggleKey, 1) == 1);
     EnableSound(soundToggle->isOn());
     facebookButton->SetActive(RemoteSettingsManager::ShowFacebookButton());
+    KeyBindings::Apply();
 }
 
 void GameManager::OnEnterStateMenus() {
@@ -175,6 +191,7 @@ void GameManager::OnEnterStateMenus() {
 void GameManager::OnUpdate() {
     TrackRecord();
     HandleBackKey();
+    HandlePauseKey();
     RunStatistics::Instance().distance = levelManager->TotalDistance();
     RunStatistics::Instance().record = RecordDistance();
 }
@@ -193,7 +210,9 @@ void GameManager::HandleBackKey() {
     if (!Engine::Input::GetKeyDown(Engine::Key::Escape)) return;
     switch (state) {
         case GameState::InMenus:
-            if (!chooseDifficultyPanel->activeSelf()) {
+            if (SettingsOpen()) {
+                if (!SettingsTakeTheBackKey()) CloseSettings();
+            } else if (!chooseDifficultyPanel->activeSelf()) {
                 Engine::Application::Quit();
             } else {
                 chooseDifficultyPanel->SetActive(false);
@@ -208,6 +227,23 @@ void GameManager::HandleBackKey() {
             break;
         case GameState::Dead: OnShowMainMenu(); break;
     }
+}
+
+void GameManager::HandlePauseKey() {
+    // Escape is the back key as well, which pauses and resumes by itself.
+    if (Engine::Input::GetKeyDown(Engine::Key::Escape) || !KeyBindings::PauseKeyDown()) return;
+    if (state == GameState::Playing && !pauseMenu->isActiveAndEnabled()) {
+        PauseGame();
+    } else if (state == GameState::Paused && pauseMenu->isActiveAndEnabled()) {
+        ResumeGame();
+    }
+}
+
+bool GameManager::SettingsOpen() const { return settingsPanel && settingsPanel->activeSelf(); }
+
+bool GameManager::SettingsTakeTheBackKey() const {
+    const SettingsPanel* panel = settingsPanel->GetComponent<SettingsPanel>();
+    return panel != nullptr && panel->TakesTheBackKey();
 }
 
 void GameManager::OnApplicationFocus(bool focused) {
@@ -428,6 +464,18 @@ void GameManager::ControlsPressed() {
 }
 
 void GameManager::OnSoundTogglePressed() { EnableSound(!soundToggle->isOn()); }
+
+void GameManager::OpenSettings() {
+    Halvex::SoundManager::PlaySfx("ButtonPress");
+    menuSystem->ExitAll(0.5f, nullptr);
+    settingsPanel->SetActive(true);
+}
+
+void GameManager::CloseSettings() {
+    Halvex::SoundManager::PlaySfx("ButtonPress");
+    settingsPanel->SetActive(false);
+    menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
+}
 
 }  // namespace Halvex::Spiralrun
 

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/TypeInfo.h"
 #include "game/flow/AdvertMode.h"
+#include "game/flow/FlashRateLimiter.h"
 #include "game/flow/GameState.h"
 #include "settings/StorageKeys.h"
 #include "tween/Tween.h"
@@ -42,6 +43,9 @@ public:
     static constexpr float easyFactor = 0.75f;
     static constexpr float mediumFactor = 1.0f;
     static constexpr float hardFactor = 1.25f;
+    // A flash with reduced flashing on: the cover dims the view this far, briefly.
+    static constexpr float reducedFlashAlpha = 0.35f;
+    static constexpr float reducedFlashSeconds = 0.25f;
 
     Spiralrun::AdvertMode advertMode = Spiralrun::AdvertMode::WatchToContinue;
     Engine::Ref<Engine::Toggle> controlsToggle;
@@ -52,6 +56,8 @@ public:
     Engine::Ref<Engine::GameObject> moreGamesButton;
     Engine::Ref<Engine::GameObject> christmasButton;
     Engine::Ref<Engine::GameObject> chooseDifficultyPanel;
+    // The settings panel of the main menu; a scene may have none.
+    Engine::Ref<Engine::GameObject> settingsPanel;
     Engine::Ref<Engine::Toggle> soundToggle;
     Spiralrun::GameState state = Spiralrun::GameState::InMenus;
     Engine::Ref<PlayerControl> player;
@@ -112,6 +118,8 @@ public:
     void OnFacebookPressed();
     void ControlsPressed();
     void OnSoundTogglePressed();
+    void OpenSettings();
+    void CloseSettings();
 
     void OnCreate() override;
     void OnStart() override;
@@ -124,9 +132,14 @@ private:
     // Kept from the crash: by the time the game-over screen opens the player may already have
     // gone back to the menus, where the tube's distance starts again from 0.
     float endedRunDistance = 0;
+    FlashRateLimiter flashLimiter;
 
     void TrackRecord();
     void HandleBackKey();
+    void HandlePauseKey();
+    // The settings panel is up (and not waiting for a key, which takes the back key for itself).
+    [[nodiscard]] bool SettingsOpen() const;
+    [[nodiscard]] bool SettingsTakeTheBackKey() const;
     [[nodiscard]] HUD& Hud() const;
     [[nodiscard]] std::string ShareText() const;
     // The picture's file, written on the first share; none when the scene gives no usable picture.

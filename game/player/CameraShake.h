@@ -5,7 +5,8 @@
 
 namespace Halvex::Spiralrun {
 
-// Jitters the camera's local position by a random offset whose size decays quickly.
+// Jitters the camera's local position by a random offset whose size decays quickly. With the
+// player's camera-shake setting off it never shakes and keeps the camera at its rest position.
 class CameraShake : public Engine::Component {
     ENGINE_COMPONENT(CameraShake)
 public:
@@ -14,8 +15,8 @@ public:
     float shakeAmount = 0;
     float shakeDecay = 2;
 
-    // Replaces any shake in progress.
-    void Shake(float amount) { shakeAmount = amount; }
+    // Replaces any shake in progress; ignored while the setting is off.
+    void Shake(float amount);
 
     void OnUpdate() override;
 };

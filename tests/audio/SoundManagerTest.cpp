@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "tests/ui/TempStore.h"
+#include "settings/PlayerSettings.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -149,6 +153,42 @@ TEST_F(SoundManagerTest, EnableSoundMutesAndUnmutesBothSources) {
     manager->EnableSound(true);
     EXPECT_FALSE(Sfx().mute());
     EXPECT_FALSE(Music().mute());
+}
+
+TEST_F(SoundManagerTest, MusicAndEffectsVolumesScaleTheirOwnSourceOnly) {
+    SoundManager::PlaySfx("Explosion");     // channel 0
+    SoundManager::PlayMusic("IntroLoop");  // channel 1
+    const auto gain = [this](int channel) { return module.Device().Gain(channel); };
+    EXPECT_FLOAT_EQ(gain(0), 1.0f);
+    EXPECT_FLOAT_EQ(gain(1), 1.0f);
+    SoundManager::MusicVolume(0.3f);
+    EXPECT_FLOAT_EQ(gain(0), 1.0f);
+    EXPECT_FLOAT_EQ(gain(1), 0.3f);
+    SoundManager::EffectsVolume(0.6f);
+    EXPECT_FLOAT_EQ(gain(0), 0.6f);
+    EXPECT_FLOAT_EQ(gain(1), 0.3f);
+
+    // The fade and the mute work on top of the setting.
+    SoundManager::PauseMusic(0.5f);
+    harness.Step(1, 0.25);
+    EXPECT_NEAR(gain(1), 0.15f, 1e-4f);
+    SoundManager::UnpauseMusic();
+    harness.Step(1, 0.3);
+    EXPECT_FLOAT_EQ(Music().volume(), 1.0f);
+    manager->EnableSound(false);
+    EXPECT_FLOAT_EQ(gain(0), 0.0f);
+    EXPECT_FLOAT_EQ(gain(1), 0.0f);
+}
+
+TEST(SoundManagerVolumeTest, TheStoredVolumesApplyWhenTheManagerIsCreated) {
+    Testing::TempStore store;
+    Engine::AudioModule module{Engine::AudioModule::Output::Headless};
+    Testing::SceneHarness harness;
+    Halvex::Spiralrun::PlayerSettings::MusicVolumePercent(40);
+    Halvex::Spiralrun::PlayerSettings::EffectsVolumePercent(70);
+    harness.Create("Sound")->AddComponent<SoundManager>();
+    EXPECT_FLOAT_EQ(Engine::AudioMixer::GroupVolume(SoundManager::musicGroup), 0.4f);
+    EXPECT_FLOAT_EQ(Engine::AudioMixer::GroupVolume(SoundManager::effectsGroup), 0.7f);
 }
 
 TEST_F(SoundManagerTest, AdSoundPauseRestoresTheSoundSetting) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "tests/ui/TempStore.h"
 #include "game/player/CameraShake.h"
+#include "settings/PlayerSettings.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace {
@@ -64,6 +66,28 @@ TEST_F(CameraTest, ShakeReplacesTheAmountDecaysAndFreezesWhilePaused) {
     harness.Step(10);
     EXPECT_EQ(camera->transform()->localPosition(), frozen);
     EXPECT_EQ(shake->shakeAmount, amount);
+}
+
+TEST_F(CameraTest, WithTheShakeSettingOffTheCameraStaysAtRestEvenMidShake) {
+    Testing::TempStore store;
+    auto* shake = camera->AddComponent<Halvex::Spiralrun::CameraShake>();
+    shake->Shake(0.5f);
+    harness.Step();
+    ASSERT_GT(glm::length(camera->transform()->localPosition()), 0.0f);
+
+    Halvex::Spiralrun::PlayerSettings::CameraShake(false);
+    harness.Step();
+    EXPECT_EQ(camera->transform()->localPosition(), Vector3(0)) << "a shake in progress stops at once";
+    shake->Shake(0.5f);
+    for (int frame = 0; frame < 30; ++frame) {
+        harness.Step();
+        ASSERT_EQ(camera->transform()->localPosition(), Vector3(0)) << "frame " << frame;
+    }
+
+    Halvex::Spiralrun::PlayerSettings::CameraShake(true);
+    shake->Shake(0.5f);
+    harness.Step();
+    EXPECT_GT(glm::length(camera->transform()->localPosition()), 0.0f) << "back on, it shakes again";
 }
 
 }  // namespace
