@@ -16,7 +16,7 @@ class JsonLinesEngineAnalytics final : public EngineAnalyticsService {
 public:
     static constexpr const char* fileName = "analytics-engine.jsonl";
 
-    explicit JsonLinesEngineAnalytics(const std::filesystem::path& dataFolder) : file_(dataFolder / fileName) {}
+    explicit JsonLinesEngineAnalytics(const std::filesystem::path& dataFolder) : file_(dataFolder / fileName, "engine analytics") {}
 
     void GameStart(const AnalyticsData& data) override { Write("game_start", data); }
     void GameOver(const std::string& levelName, const AnalyticsData& data) override;

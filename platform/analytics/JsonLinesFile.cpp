@@ -8,7 +8,8 @@
 
 namespace Platform {
 
-JsonLinesFile::JsonLinesFile(std::filesystem::path file) : file_(std::move(file)) {}
+JsonLinesFile::JsonLinesFile(std::filesystem::path file, std::string owner)
+    : file_(std::move(file)), owner_(std::move(owner)) {}
 
 void JsonLinesFile::Append(const nlohmann::json& record) {
     std::ofstream out(file_, std::ios::app);
@@ -18,7 +19,7 @@ void JsonLinesFile::Append(const nlohmann::json& record) {
         failureLogged_ = false;
         return;
     }
-    if (!failureLogged_) Engine::Log::Error("analytics: cannot append to " + file_.string() + "; events are dropped");
+    if (!failureLogged_) Engine::Log::Error(owner_ + ": cannot append to " + file_.string() + "; events are dropped");
     failureLogged_ = true;
 }
 

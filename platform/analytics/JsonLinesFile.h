@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -10,13 +11,15 @@ namespace Platform {
 // record is dropped; earlier lines are never rewritten.
 class JsonLinesFile {
 public:
-    explicit JsonLinesFile(std::filesystem::path file);
+    // `owner` starts the log line of a failed write ("analytics", "share").
+    JsonLinesFile(std::filesystem::path file, std::string owner);
 
     void Append(const nlohmann::json& record);
     [[nodiscard]] const std::filesystem::path& path() const { return file_; }
 
 private:
     std::filesystem::path file_;
+    std::string owner_;
     bool failureLogged_ = false;
 };
 

@@ -111,13 +111,23 @@ void LocalNotificationsDesktop::Save() const {
         std::ofstream out(temporary, std::ios::trunc);
         out << document.dump(2) << '\n';
         if (!out) {
-            Engine::Log::Error("notifications: cannot write " + temporary + "; the schedule is kept in memory only");
+            ReportSaveFailure("cannot write " + temporary + "; the schedule is kept in memory only");
             return;
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, file_, error);
-    if (error) Engine::Log::Error("notifications: cannot replace " + file_.string() + ": " + error.message());
+    if (error) {
+        ReportSaveFailure("cannot replace " + file_.string() + ": " + error.message());
+        return;
+    }
+    saveFailureLogged_ = false;
+}
+
+void LocalNotificationsDesktop::ReportSaveFailure(const std::string& problem) const {
+    if (saveFailureLogged_) return;
+    saveFailureLogged_ = true;
+    Engine::Log::Error("notifications: " + problem);
 }
 
 void LocalNotificationsDesktop::RegisterChannel(const NotificationChannel& channel) {

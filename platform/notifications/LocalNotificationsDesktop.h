@@ -38,11 +38,13 @@ public:
 private:
     void Load();
     void Save() const;
+    void ReportSaveFailure(const std::string& problem) const;
 
     std::filesystem::path file_;
     std::vector<NotificationChannel> channels_;
     std::vector<Scheduled> scheduled_;
     int lastId_ = 0;
+    mutable bool saveFailureLogged_ = false;  // until a save works again
 };
 
 }  // namespace Platform

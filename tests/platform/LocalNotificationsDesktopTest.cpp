@@ -46,6 +46,27 @@ TEST_F(LocalNotificationsDesktopTest, ChannelsAndNotificationsAreKeptInTheDataFo
     EXPECT_EQ(again.Channels()[0].importance, 4);
 }
 
+// Rescheduling makes several changes in a row; a folder that takes no files says so once, not per change.
+TEST_F(LocalNotificationsDesktopTest, AFolderThatTakesNoFilesIsReportedOnceUntilASaveWorks) {
+    const std::filesystem::path data = folder / "data";
+    Testing::PlatformTestFolder::Write(data, "a file where the folder should be");
+    LocalNotificationsDesktop service(data);
+    service.RegisterChannel({"reminders", "Reminders", "Come back", 3});
+    for (int i = 0; i < 5; ++i) service.SendNotification({"Game", "later", now + hours(i + 1)}, "reminders");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "notifications: cannot write " + (data / "notifications.json").string()), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_EQ(service.ScheduledNotifications().size(), 5u) << "the schedule is kept in memory";
+
+    std::filesystem::remove(data);
+    std::filesystem::create_directory(data);
+    service.CancelAllScheduledNotifications();
+    EXPECT_TRUE(std::filesystem::exists(data / "notifications.json"));
+    std::filesystem::remove_all(data);
+    Testing::PlatformTestFolder::Write(data, "taken again");
+    service.SendNotification({"Game", "again", now}, "reminders");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2) << "a new failure after a good save is news";
+}
+
 TEST_F(LocalNotificationsDesktopTest, TheListingShowsEveryNotificationByFireTime) {
     LocalNotificationsDesktop service(folder.path());
     service.RegisterChannel({"reminders", "Reminders", "Come back", 3});
