@@ -42,19 +42,13 @@ std::filesystem::path FindAssets() {
 
 }  // namespace
 
-bool Game::ApplyPlatformOptions() {
+void Game::ApplyPlatformOptions() {
     using Engine::RuntimePlatform;
     if (options_.platform == "android") Engine::Application::platform(RuntimePlatform::Android);
     if (options_.platform == "ios") Engine::Application::platform(RuntimePlatform::iOS);
     if (!options_.dataDir.empty()) Engine::Application::persistentDataPath(options_.dataDir);
-    std::error_code error;
-    std::filesystem::create_directories(Engine::Application::persistentDataPath(), error);
-    if (error) {
-        std::fprintf(stderr, "spiralrun: cannot use the data folder %s: %s\n",
-                     Engine::Application::persistentDataPath().c_str(), error.message().c_str());
-        return false;
-    }
-    return true;
+    // Asking for the folder makes it, or says once why it cannot; the game is played either way.
+    dataFolderUsable_ = std::filesystem::is_directory(Engine::Application::persistentDataPath());
 }
 
 std::string Game::StartupScene() const {
@@ -66,14 +60,14 @@ std::string Game::StartupScene() const {
 }
 
 int Game::Run() {
-    if (!ApplyPlatformOptions()) return 1;
+    ApplyPlatformOptions();
     if (options_.listNotifications) {
         return Platform::LocalNotificationsDesktop::PrintScheduled(Engine::Application::persistentDataPath(), std::cout);
     }
     Engine::AssetDatabase::SetRoot(FindAssets());
     Engine::Random::InitState(options_.seed.value_or(
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
-    Engine::Prefs::Open(Engine::Application::persistentDataPath() / "prefs.sqlite3");
+    if (dataFolderUsable_) Engine::Prefs::Open(Engine::Application::persistentDataPath() / "prefs.sqlite3");
     const int code = RunScene();
     Engine::Prefs::Save();
     Engine::Prefs::Close();

@@ -14,12 +14,14 @@ public:
     int Run();
 
 private:
-    bool ApplyPlatformOptions();
+    // Platform overrides and the data folder; without a folder the preference store stays in memory.
+    void ApplyPlatformOptions();
     std::string StartupScene() const;
     // Loads the start-up scene and runs it in the window or headless.
     int RunScene();
 
     Options options_;
+    bool dataFolderUsable_ = false;
 };
 
 }  // namespace App

@@ -68,7 +68,8 @@ void CreateDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        Log::Error("application: cannot create the data folder " + folder.string() + ": " + error.message());
+        Log::Warning("application: cannot create the data folder " + folder.string() + ": " + error.message() +
+                     "; settings are kept in memory and nothing is saved this session");
     }
 }
 

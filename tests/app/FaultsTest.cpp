@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +33,25 @@ std::vector<std::string> LinesWith(const std::string& output, const std::string&
         if (line.find(word) != std::string::npos) lines.push_back(line);
     }
     return lines;
+}
+
+// Warning and error lines by the subsystem that wrote them: the text before the message's first colon.
+std::map<std::string, std::vector<std::string>> ProblemLinesBySubsystem(const std::string& output) {
+    std::map<std::string, std::vector<std::string>> lines;
+    for (const char* level : {"[warning] ", "[error] "}) {
+        for (const std::string& line : LinesWith(output, level)) {
+            const std::string message = line.substr(line.find(level) + std::string(level).size());
+            lines[message.substr(0, message.find(':'))].push_back(line);
+        }
+    }
+    return lines;
+}
+
+// A folder that takes no writes is news once per subsystem, not once per write.
+void ExpectAtMostOneLinePerSubsystem(const std::string& output) {
+    for (const auto& [subsystem, lines] : ProblemLinesBySubsystem(output)) {
+        EXPECT_EQ(lines.size(), 1U) << subsystem << " repeats itself:\n" << output;
+    }
 }
 
 // Record figure of the summary line ("… record=123.4 …"), or -1 without one.
@@ -136,6 +156,22 @@ TEST_F(FaultsTest, AFolderThatTakesNoWritesLetsTheGamePlayWithOneLineAboutTheSto
     EXPECT_TRUE(storeLines[0].find("[error]") != std::string::npos || storeLines[0].find("[warning]") != std::string::npos)
         << storeLines[0];
     EXPECT_EQ(fs::file_size(data / "prefs.sqlite3"), 0U) << "nothing reached the disk, so nothing was half-written";
+    ExpectAtMostOneLinePerSubsystem(run.output);
+}
+
+// A plain file where the folder's parent should be stops root too, unlike file modes.
+TEST_F(FaultsTest, ADataFolderThatCannotBeMadeLetsTheGamePlayWithItsSettingsInMemory) {
+    std::ofstream(root / "afile") << "not a folder";
+    data = root / "afile" / "data";
+    const Finished run = RunToEnd("", "--headless --autopilot --seed 5 --seconds 60");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("summary: "), std::string::npos) << run.output;
+    EXPECT_GT(SummaryRecord(run.output), 0) << "the record is kept in memory\n" << run.output;
+    const auto folderLines = LinesWith(run.output, "cannot create the data folder " + data.string() + ": ");
+    ASSERT_EQ(folderLines.size(), 1U) << run.output;
+    EXPECT_NE(folderLines[0].find("[warning]"), std::string::npos) << folderLines[0];
+    EXPECT_TRUE(LinesWith(run.output, "prefs.sqlite3").empty()) << "the store knows there is no folder\n" << run.output;
+    ExpectAtMostOneLinePerSubsystem(run.output);
 }
 
 TEST_F(FaultsTest, ADataFolderDeletedMidRunDoesNotStopTheGame) {
@@ -153,6 +189,7 @@ TEST_F(FaultsTest, ADataFolderDeletedMidRunDoesNotStopTheGame) {
         EXPECT_EQ(LinesWith(output, message).size(), 1U) << "a failing write is reported once, not every frame: " << line;
     }
     EXPECT_EQ(LinesWith(output, "prefs.sqlite3 was deleted or replaced").size(), 1U) << output;
+    ExpectAtMostOneLinePerSubsystem(output);
 
     // The run's record went to a new store, not to the deleted file: the next launch knows it.
     const Finished restart = RunToEnd("", "--headless --seconds 1");

@@ -111,7 +111,8 @@ TEST_F(ApplicationDataPathTest, FolderThatCannotBeMadeIsLoggedOnce) {
     Application::persistentDataPath(impossible);
     EXPECT_EQ(Application::persistentDataPath(), impossible);
     EXPECT_EQ(Application::persistentDataPath(), impossible);
-    EXPECT_EQ(log.Count(LogLevel::Error, "application: cannot create the data folder"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "application: cannot create the data folder"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_TRUE(log.Contains(impossible.string()));
 }
 
