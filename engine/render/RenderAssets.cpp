@@ -147,6 +147,24 @@ std::shared_ptr<Asset> MakeGradient(const AssetParams& p) {
     return Unnamed(TextureGenerator::Gradient(def));
 }
 
+std::shared_ptr<Asset> MakeIcon(const AssetParams& p) {
+    IconDef def;
+    def.size = p.Int("size", def.size);
+    if (def.size < 8 || def.size > 1024) p.Fail("size", "expected 8..1024 pixels");
+    def.glyph = p.String("glyph", "");
+    if (def.glyph.empty()) p.Fail("glyph", "an icon names its glyph");
+    const std::string badge = p.String("badge", "none");
+    if (badge != "none" && badge != "disc" && badge != "ring") p.Fail("badge", "expected \"none\", \"disc\" or \"ring\"");
+    def.badge = badge == "disc" ? IconBadge::Disc : badge == "ring" ? IconBadge::Ring : IconBadge::None;
+    def.color = p.ColorValue("color", def.color);
+    def.badgeColor = p.ColorValue("badgeColor", def.badgeColor);
+    try {
+        return Unnamed(TextureGenerator::Icon(def));
+    } catch (const std::invalid_argument& error) {
+        p.Fail("glyph", error.what());
+    }
+}
+
 RenderQueue ParseQueue(const AssetParams& p, RenderQueue fallback) {
     const std::string text = p.String("queue", "");
     if (text.empty()) return fallback;
@@ -267,6 +285,7 @@ void RenderAssets::RegisterKinds() {
     Register("hexagons", MakeHexagons);
     Register("stripes", MakeStripes);
     Register("gradient", MakeGradient);
+    Register("icon", MakeIcon);
     Register("shader", MakeShader);
     Register("material", MakeMaterial);
     Register("sprite", MakeSprite);

@@ -3,7 +3,7 @@
 namespace Engine {
 
 // The render asset kinds: PNG textures, procedural meshes ("tubeShell", "box", "ringGap", "wedge",
-// "quad", "craftHull"), procedural textures ("grid", "hexagons", "stripes", "gradient"),
+// "quad", "craftHull"), procedural textures ("grid", "hexagons", "stripes", "gradient", "icon"),
 // "shader", "material" and "sprite". Registered before any load (the render module does it).
 class RenderAssets {
   public:

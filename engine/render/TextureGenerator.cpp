@@ -5,6 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/render/IconCanvas.h"
+#include "engine/render/IconGlyphs.h"
 #include "engine/render/Texture2D.h"
 
 namespace Engine {
@@ -112,6 +114,27 @@ std::shared_ptr<Texture2D> TextureGenerator::Gradient(const GradientDef& def) {
         }
         return Mix(def.from, def.to, t);
     });
+}
+
+std::shared_ptr<Texture2D> TextureGenerator::Icon(const IconDef& def) {
+    IconCanvas canvas;
+    if (def.badge == IconBadge::Disc) {
+        canvas.Fill([](Vector2 p) { return IconCanvas::Circle(p, {0.0f, 0.0f}, 0.96f); }, def.badgeColor);
+    } else if (def.badge == IconBadge::Ring) {
+        canvas.Fill([](Vector2 p) { return IconCanvas::Ring(p, {0.0f, 0.0f}, 0.9f, 0.1f); }, def.badgeColor);
+    }
+    // A badge leaves the glyph the inner part of the circle.
+    canvas.scale = def.badge == IconBadge::None ? 0.94f : 0.58f;
+    if (def.glyph == "logo") canvas.scale = 1.0f;
+    if (!IconGlyphs::Draw(def.glyph, canvas, def.color)) {
+        std::string known;
+        for (std::string_view name : IconGlyphs::Names()) known += (known.empty() ? "" : ", ") + std::string(name);
+        throw std::invalid_argument("unknown glyph \"" + def.glyph + "\" (known: " + known + ")");
+    }
+    auto texture = canvas.Rasterise(def.size);
+    texture->name = "icon";
+    texture->Apply();
+    return texture;
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Color.h"
 
@@ -46,12 +47,26 @@ struct GradientDef {
     int bands = 0;         // >0: quantised into that many steps
 };
 
+// How an icon's glyph sits: alone, cut into a filled disc, or inside a circle outline.
+enum class IconBadge { None, Disc, Ring };
+
+// A square pictogram (IconGlyphs names the glyphs), transparent around the shapes.
+struct IconDef {
+    int size = 128;
+    std::string glyph;
+    IconBadge badge = IconBadge::None;
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};       // the glyph
+    Color badgeColor{1.0f, 1.0f, 1.0f, 1.0f};  // the disc or circle
+};
+
 class TextureGenerator {
   public:
     static std::shared_ptr<Texture2D> Grid(const GridDef& def);
     static std::shared_ptr<Texture2D> Hexagons(const HexagonsDef& def);
     static std::shared_ptr<Texture2D> Stripes(const StripesDef& def);
     static std::shared_ptr<Texture2D> Gradient(const GradientDef& def);
+    // Throws std::invalid_argument for an unknown glyph or a size outside 8..1024.
+    static std::shared_ptr<Texture2D> Icon(const IconDef& def);
 };
 
 }  // namespace Engine

@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"textures/Stripes.json", R"({"kind": "stripes", "width": 32, "height": 32, "count": 2})",
                  false},
         KindCase{"textures/Gradient.json", R"({"kind": "gradient", "width": 32, "height": 32, "bands": 4})",
-                 false}),
+                 false},
+        KindCase{"textures/Icon.json", R"({"kind": "icon", "glyph": "share", "size": 32, "badge": "ring"})", false}),
     [](const auto& param) { return fs::path(param.param.file).stem().string(); });
 
 struct BadParameter {
@@ -126,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadParameter{R"({"kind": "grid", "line": [2]})", "\"line\""},
                       BadParameter{R"({"kind": "ringGap", "innerRadius": 5, "outerRadius": 4})",
                                    "innerRadius"},
-                      BadParameter{R"({"kind": "stripes", "count": 0})", "count"}));
+                      BadParameter{R"({"kind": "stripes", "count": 0})", "count"},
+                      BadParameter{R"({"kind": "icon"})", "\"glyph\""},
+                      BadParameter{R"({"kind": "icon", "glyph": "sparkle"})", "known: soundOn"},
+                      BadParameter{R"({"kind": "icon", "glyph": "pause", "badge": "star"})", "\"badge\""},
+                      BadParameter{R"({"kind": "icon", "glyph": "pause", "size": 4})", "\"size\""}));
 
 TEST_F(RenderAssetsTest, MaterialReadsShaderTextureColourAndProperties) {
     Write("textures/Grid.json", R"({"kind": "grid", "width": 8, "height": 8})");
