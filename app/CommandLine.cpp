@@ -49,6 +49,7 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
         if (!size.empty()) {
+            o.sizeGiven = true;
             if (std::string problem = ParseSize(size, o); !problem.empty()) {
                 throw CLI::ValidationError("--size", problem);
             }

@@ -20,6 +20,7 @@ struct Options {
     int frames = 1;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --size was on the command line
     bool fullscreen = false;
     bool listNotifications = false;
 };

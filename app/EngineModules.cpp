@@ -4,6 +4,8 @@
 
 #include "app/AutopilotModule.h"
 #include "app/LayeredInputSource.h"
+#include "app/ScreenshotHotkey.h"
+#include "app/WindowMemory.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputModule.h"
@@ -21,6 +23,8 @@
 namespace App {
 
 namespace {
+constexpr const char* windowIcon = "textures/icons/AppIcon.json";
+
 // SDL quietly falls back to an invisible offscreen window when there is no display; a player who
 // asked for a window should hear that instead. An explicit SDL_VIDEODRIVER is taken as meant.
 bool HasDisplay() {
@@ -41,25 +45,30 @@ std::unique_ptr<EngineModules> EngineModules::Create(Engine::Runtime& runtime, c
         Engine::Screen::SetSize(options.width, options.height);
         modules->device_ = std::make_unique<Engine::HeadlessDevice>();
     } else {
-        if (!HasDisplay()) {
-            error = "no display found; run with --headless, or set SDL_VIDEODRIVER=offscreen for an invisible window";
-            return nullptr;
-        }
-        Engine::WindowOptions windowOptions;
-        windowOptions.width = options.width;
-        windowOptions.height = options.height;
-        windowOptions.fullscreen = options.fullscreen;
-        modules->window_ = Engine::Window::Create(windowOptions, error);
-        if (!modules->window_) return nullptr;
+        if (!modules->OpenWindow(options, error)) return nullptr;
         modules->device_ = std::make_unique<Engine::GlesDevice>(*modules->window_);
     }
     modules->BuildInput(options);
     modules->audio_ = std::make_unique<Engine::AudioModule>(options.headless ? Engine::AudioModule::Output::Headless
                                                                              : Engine::AudioModule::Output::SoundCard);
     modules->render_ = std::make_unique<Engine::RenderModule>(*modules->device_);
+    // The render module registers the texture kinds the icon is made of.
+    if (modules->window_) modules->window_->SetIcon(windowIcon);
     modules->ui_ = std::make_unique<Engine::UiModule>();
     modules->AddAll();
     return modules;
+}
+
+bool EngineModules::OpenWindow(const Options& options, std::string& error) {
+    if (!HasDisplay()) {
+        error = "no display found; run with --headless, or set SDL_VIDEODRIVER=offscreen for an invisible window";
+        return false;
+    }
+    const Engine::WindowOptions windowOptions = WindowMemory::Restore(options);
+    window_ = Engine::Window::Create(windowOptions, error);
+    if (!window_) return false;
+    if (WindowMemory::Applies()) windowMemory_ = std::make_unique<WindowMemory>(*window_, windowOptions);
+    return true;
 }
 
 void EngineModules::BuildInput(const Options& options) {
@@ -79,12 +88,13 @@ void EngineModules::BuildInput(const Options& options) {
         source = mobile_.get();
     }
     input_ = std::make_unique<Engine::InputModule>(*source);
+    screenshotHotkey_ = std::make_unique<ScreenshotHotkey>();
 }
 
 void EngineModules::StartAutopilot(const std::string& difficulty) {
-    for (Engine::RuntimeModule* module :
-         std::initializer_list<Engine::RuntimeModule*>{input_.get(), audio_.get(), render_.get(), ui_.get()}) {
-        runtime_.RemoveModule(module);
+    for (Engine::RuntimeModule* module : std::initializer_list<Engine::RuntimeModule*>{
+             input_.get(), screenshotHotkey_.get(), audio_.get(), render_.get(), ui_.get(), windowMemory_.get()}) {
+        if (module) runtime_.RemoveModule(module);
     }
     autopilot_ = std::make_unique<AutopilotModule>(*scripted_, difficulty);
     runtime_.AddModule(autopilot_.get());
@@ -93,16 +103,20 @@ void EngineModules::StartAutopilot(const std::string& difficulty) {
 
 void EngineModules::AddAll() {
     runtime_.AddModule(input_.get());
+    runtime_.AddModule(screenshotHotkey_.get());
     runtime_.AddModule(audio_.get());
     runtime_.AddModule(render_.get());
     runtime_.AddModule(ui_.get());
+    if (windowMemory_) runtime_.AddModule(windowMemory_.get());
 }
 
 EngineModules::~EngineModules() {
     if (autopilot_) runtime_.RemoveModule(autopilot_.get());
+    if (windowMemory_) runtime_.RemoveModule(windowMemory_.get());
     runtime_.RemoveModule(ui_.get());
     runtime_.RemoveModule(render_.get());
     runtime_.RemoveModule(audio_.get());
+    runtime_.RemoveModule(screenshotHotkey_.get());
     runtime_.RemoveModule(input_.get());
 }
 

@@ -20,6 +20,9 @@ class Window;
 
 namespace App {
 
+class ScreenshotHotkey;
+class WindowMemory;
+
 // The engine's libraries wired into one runtime for a launch: window or headless device, input
 // sources (SDL, scripted for the autopilot, phone emulation), rendering, interface and audio.
 class EngineModules {
@@ -37,17 +40,20 @@ public:
 
 private:
     explicit EngineModules(Engine::Runtime& runtime);
+    bool OpenWindow(const Options& options, std::string& error);
     void BuildInput(const Options& options);
     void AddAll();
 
     Engine::Runtime& runtime_;
     std::unique_ptr<Engine::Window> window_;
+    std::unique_ptr<WindowMemory> windowMemory_;
     std::unique_ptr<Engine::RenderDevice> device_;
     std::unique_ptr<Engine::InputSource> sdlInput_;
     std::unique_ptr<Engine::ScriptedInputSource> scripted_;
     std::unique_ptr<Engine::InputSource> layered_;
     std::unique_ptr<Engine::InputSource> mobile_;
     std::unique_ptr<Engine::InputModule> input_;
+    std::unique_ptr<ScreenshotHotkey> screenshotHotkey_;
     std::unique_ptr<Engine::AudioModule> audio_;
     std::unique_ptr<Engine::RenderModule> render_;
     std::unique_ptr<Engine::UiModule> ui_;

@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/SceneLoadError.h"
 
 namespace Engine {
 namespace {
@@ -101,6 +107,55 @@ int Window::drawableHeight() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+bool Window::DesktopSize(int& desktopWidth, int& desktopHeight) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_DisplayMode mode;
+    const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+    if (known) {
+        desktopWidth = mode.w;
+        desktopHeight = mode.h;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return known;
+}
+
+void Window::SetIcon(const std::string& assetPath) {
+    std::shared_ptr<Texture2D> icon;
+    try {
+        icon = AssetDatabase::Load<Texture2D>(assetPath);
+    } catch (const SceneLoadError& error) {
+        Log::Warning("render: window icon not set: " + std::string(error.what()));
+        return;
+    }
+    // SDL wants the top row first; the texture keeps the bottom row first.
+    const int w = icon->width(), h = icon->height();
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&pixels[row * static_cast<std::size_t>(h - 1 - y)], &icon->RawPixels()[row * static_cast<std::size_t>(y)], row);
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        Log::Warning("render: window icon '" + assetPath + "' not set: " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 void Window::UpdateScreenSize() const {

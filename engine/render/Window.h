@@ -31,6 +31,15 @@ class Window {
     [[nodiscard]] bool fullscreen() const { return fullscreen_; }
     [[nodiscard]] int drawableWidth() const;
     [[nodiscard]] int drawableHeight() const;
+    // The window's size in screen coordinates (a HiDPI drawable has more pixels).
+    [[nodiscard]] int width() const;
+    [[nodiscard]] int height() const;
+    // The first display's desktop size in screen coordinates; false when SDL cannot tell.
+    static bool DesktopSize(int& desktopWidth, int& desktopHeight);
+
+    // Shows a texture asset (a PNG or a generated one) as the window's icon; one that is missing or
+    // unreadable is a warning, and the window keeps the desktop's default icon.
+    void SetIcon(const std::string& assetPath);
 
     // Handles window, quit and app-lifecycle events; true when the event was one of those.
     bool HandleEvent(const SDL_Event& event);
