@@ -94,6 +94,8 @@ int Game::RunScene() {
     loop.frames = options_.screenshot.empty() ? 0 : options_.frames;
     loop.seconds = options_.seconds.value_or(0.0);
     loop.screenshot = options_.screenshot;
+    // A counted screenshot shows the same moment of the game on any machine.
+    if (loop.frames > 0) loop.fixedFrameSeconds = HeadlessRunner::frameSeconds;
     return Engine::FrameLoop::Run(runtime, loop);
 }
 

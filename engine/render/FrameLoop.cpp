@@ -29,12 +29,16 @@ int FrameLoop::Run(Runtime& runtime, const FrameLoopOptions& options) {
         const auto frameStart = WallClock::now();
         const bool last = options.frames > 0 && frame >= options.frames;
         if (last && shotWanted) ScreenCapture::WritePngAtFrameEnd(options.screenshot);
-        runtime.RunFrame();
+        if (options.fixedFrameSeconds > 0) {
+            runtime.StepFrame(options.fixedFrameSeconds);
+        } else {
+            runtime.RunFrame();
+        }
         if (last) return shotWanted && !ScreenCapture::LastPendingWritten() ? 1 : 0;
         if (options.seconds > 0 &&
             std::chrono::duration<double>(WallClock::now() - start).count() >= options.seconds)
             break;
-        PaceFrame(frameStart);
+        if (options.fixedFrameSeconds <= 0) PaceFrame(frameStart);
     }
     return 0;
 }

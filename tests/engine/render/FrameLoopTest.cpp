@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/render/FrameLoop.h"
@@ -36,6 +39,37 @@ TEST(FrameLoop, RunsTheAskedFramesAndStopsOnQuit) {
     counter->quitAfter = 6;
     EXPECT_EQ(FrameLoop::Run(scene.runtime(), {}), 0);
     EXPECT_EQ(counter->frames, 6);
+}
+
+// Records each frame's real duration as the runtime saw it; a slow frame stands in for a loaded machine.
+class FrameTimes final : public Component {
+    ENGINE_COMPONENT(FrameTimes)
+  public:
+    static void Describe(TypeBuilder<FrameTimes>& type) { type.Name("Tests.FrameTimes"); }
+    std::vector<float> seen;
+    void OnUpdate() override {
+        seen.push_back(Time::unscaledDeltaTime());
+        if (seen.size() == 2) std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+};
+
+TEST(FrameLoop, AFixedClockGivesEveryFrameTheSameDurationHoweverLongItTakes) {
+    Testing::RenderTestScene scene;
+    auto* times = scene.Create("Times")->AddComponent<FrameTimes>();
+    FrameLoopOptions options;
+    options.frames = 4;
+    options.fixedFrameSeconds = 1.0 / 60.0;
+    const float before = Time::realtimeSinceStartup();
+    EXPECT_EQ(FrameLoop::Run(scene.runtime(), options), 0);
+    ASSERT_EQ(times->seen.size(), 4u);
+    for (float seconds : times->seen) EXPECT_EQ(seconds, static_cast<float>(1.0 / 60.0));
+    EXPECT_NEAR(Time::realtimeSinceStartup() - before, 4.0 / 60.0, 1e-6);
+
+    times->seen.clear();
+    options.fixedFrameSeconds = 0;
+    EXPECT_EQ(FrameLoop::Run(scene.runtime(), options), 0);
+    ASSERT_EQ(times->seen.size(), 4u);
+    EXPECT_GT(times->seen[2], 0.035f) << "the real clock sees the slow frame";
 }
 
 TEST(FrameLoop, ScreenshotOfTheLastFrameOrFailureWhenNothingIsDrawn) {
