@@ -1,7 +1,10 @@
 #include "game/world/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TubeBend.h"
@@ -53,6 +56,12 @@ float LevelManager::CurrentSpeed() const {
     return speed;
 }
 
+float LevelManager::ClosedBehind() {
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (camera == nullptr) return 0.0f;
+    return std::max(0.0f, behindCameraMargin - camera->transform()->position().z);
+}
+
 void LevelManager::OnUpdate() {
     const float distance = Engine::Time::deltaTime() * CurrentSpeed();
     currentZ -= distance;
@@ -64,11 +73,12 @@ void LevelManager::OnUpdate() {
 }
 
 void LevelManager::ScrollAndRecycle(float distance) {
+    const float behind = ClosedBehind();
     for (std::size_t i = 0; i < activeBlocks.size();) {
         LevelBlock& block = activeBlocks[i].Require();
         Engine::Transform* t = block.transform();
         t->position(t->position() - t->forward() * distance);
-        if (t->position().z < -block.BlockLength()) {
+        if (t->position().z < -block.BlockLength() - behind) {
             activeBlocks.erase(activeBlocks.begin() + static_cast<std::ptrdiff_t>(i));
             Engine::Object::Destroy(block.gameObject());
             continue;  // the next piece now sits at index i
@@ -110,7 +120,7 @@ void LevelManager::OnDestroy() {
 void LevelManager::Reset() {
     enableGeneration = true;
     currentSectionIdx = 0;
-    currentZ = 0;
+    currentZ = -ClosedBehind();
     zOffset = 0;
     for (auto& section : sections) section->blockCount = 0;
     for (auto& block : activeBlocks) {

@@ -22,6 +22,8 @@ public:
     static Engine::Ref<LevelManager> instance;
     // Speed of the tube in the menus, whatever the craft does.
     static constexpr float menuSpeed = 20.0f;
+    // Tube kept behind the main camera, for its shake and the near corners of its view.
+    static constexpr float behindCameraMargin = 2.0f;
 
     float tunnelLength = 500;
     float bendFreq = 0.1f;
@@ -52,6 +54,9 @@ public:
 
 private:
     [[nodiscard]] float CurrentSpeed() const;
+    // How far behind the craft the tube must reach so that the camera, trailing the craft, always
+    // sees it closed around itself: never an open near end, after a reset or a recycle.
+    [[nodiscard]] static float ClosedBehind();
     void ScrollAndRecycle(float distance);
     void Generate();
     void PublishCurve() const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
 #include "game/world/SectionBreak.h"
 #include "tests/game/world/WorldFixture.h"
@@ -154,6 +155,38 @@ TEST_F(LevelManagerTest, AGateHoldsGenerationInARunAndTheGapIsRefilledInOneFrame
     EXPECT_FLOAT_EQ(craft->SpeedMultiplier(), 1.5f);
     harness.Step(1);
     EXPECT_GE(level->currentZ, level->tunnelLength);
+}
+
+// The camera trails the craft, so the tube must reach past it: after a reset and while pieces are
+// recycled, the nearest piece begins behind the camera and the pieces run on without a gap.
+TEST_F(LevelManagerTest, TheTubeStaysClosedAroundTheTrailingCameraAfterResetsAndRecycles) {
+    AddSection("S0", 2, {MakeBlock("M", 10)});
+    AddSection("S1", 3, {MakeBlock("A", 10)});
+    Engine::GameObject* rig = harness.Create("CameraRig", craft->transform());
+    rig->transform()->localPosition({0, 2.6f, -7.5f});
+    rig->AddComponent<Engine::Camera>();
+    StartLevel();
+    const auto expectClosed = [&](const std::string& when) {
+        ASSERT_FALSE(level->activeBlocks.empty()) << when;
+        float reach = level->activeBlocks.front()->transform()->position().z;
+        EXPECT_LT(reach, rig->transform()->position().z) << when;
+        for (const auto& block : level->activeBlocks) {
+            EXPECT_NEAR(block->transform()->position().z, reach, 1e-3f) << when;
+            reach += block->BlockLength();
+        }
+        EXPECT_GE(reach, level->tunnelLength) << when;
+    };
+    level->Reset();
+    harness.Step(1);
+    expectClosed("after a reset");
+    // Two units a frame at the menu speed: every piece of 10 passes the camera on the way.
+    for (int frame = 0; frame < 40; ++frame) {
+        harness.Step(1, 0.1);
+        expectClosed("frame " + std::to_string(frame) + " of the scroll");
+    }
+    level->StartGame();
+    harness.Step(1);
+    expectClosed("at the start of a run");
 }
 
 TEST_F(LevelManagerTest, TheDestroyHookStraightensTheTubeForWhatRendersNext) {
