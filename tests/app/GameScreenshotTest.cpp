@@ -1,59 +1,33 @@
 #include <array>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Color.h"
 #include "engine/render/Texture2D.h"
+#include "tests/app/ScreenRegions.h"
 
 namespace {
 
-using Engine::Color;
 using Engine::Texture2D;
+using Testing::IsBrightTubeLine;
+using Testing::IsCyan;
+using Testing::IsLight;
+using Testing::Region;
+using Testing::Share;
 
 constexpr int width = 1280;
 constexpr int height = 720;
 
-// A screen area in pixels from the top-left corner, as the picture is looked at.
-struct Region {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-
-bool IsCyan(const Color& c) { return c.r < 0.35f && c.g > 0.6f && c.b > 0.7f; }
-bool IsBrightTubeLine(const Color& c) { return c.r > 0.45f && c.g < 0.6f && c.b > 0.8f; }
-bool IsLight(const Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
-
-// Share of the region's pixels that `test` accepts; the texture's rows run from the bottom.
-template <typename Test>
-float Share(const Texture2D& frame, const Region& region, Test test) {
-    int hits = 0;
-    int total = 0;
-    for (int y = region.top; y < region.bottom; ++y) {
-        for (int x = region.left; x < region.right; ++x) {
-            ++total;
-            if (test(frame.GetPixel(x, frame.height() - 1 - y))) ++hits;
-        }
-    }
-    return total == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(total);
-}
-
-// The game scene drawn offscreen by the built game, its last frame kept as a PNG in the temp folder.
+// The game scene drawn offscreen by the built game, its last frame kept as a PNG in the screenshots folder.
 class GameScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         dataDir = std::filesystem::temp_directory_path() / ("spiralrun-shot-data-" + name);
-        shot = std::filesystem::temp_directory_path() / ("spiralrun-shot-" + name + ".png");
+        shot = Testing::ScreenshotFolder() / ("game-" + name + ".png");
         std::filesystem::remove_all(dataDir);
         std::filesystem::remove(shot);
     }
@@ -74,10 +48,8 @@ protected:
         std::array<char, 512> buffer{};
         while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
         if (pclose(pipe) != 0) return nullptr;
-        std::ifstream in(shot, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::string error;
-        auto frame = Texture2D::Decode(bytes, error);
+        auto frame = Testing::ReadPng(shot, error);
         output += error;
         return frame;
     }

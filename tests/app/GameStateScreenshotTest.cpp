@@ -1,0 +1,298 @@
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/GlesDevice.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Window.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/ui/UiModule.h"
+#include "game/flow/GameManager.h"
+#include "game/player/PlayerControl.h"
+#include "game/world/LevelManager.h"
+#include "game/world/LevelSection.h"
+#include "settings/StorageKeys.h"
+#include "tests/app/ScreenRegions.h"
+#include "tests/game/flow/FlowScene.h"
+
+namespace {
+
+using Halvex::Spiralrun::GameManager;
+using Halvex::Spiralrun::GameState;
+using Testing::IsBrightTubeLine;
+using Testing::IsCyan;
+using Testing::IsLight;
+using Testing::Region;
+using Testing::Share;
+
+constexpr int width = 640;
+constexpr int height = 360;
+constexpr double frame = 1.0 / 60.0;
+
+bool IsOrangeLabel(const Engine::Color& c) { return c.r > 0.85f && c.g > 0.45f && c.g < 0.8f && c.b < 0.35f; }
+bool IsPinkTitle(const Engine::Color& c) { return c.r > 0.8f && c.g < 0.5f && c.b > 0.4f; }
+bool IsLit(const Engine::Color& c) { return std::max({c.r, c.g, c.b}) > 0.5f; }
+
+// The tube's lines in each theme, by the hue of the theme's texture.
+using ColorTest = bool (*)(const Engine::Color&);
+constexpr std::array<ColorTest, 4> themeLines{
+    [](const Engine::Color& c) { return c.b > c.r + 0.4f && c.g > c.r + 0.4f; },  // neon grid: cyan
+    [](const Engine::Color& c) { return c.b > c.g + 0.3f && c.r > c.g + 0.1f; },  // hex core: violet
+    [](const Engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.5f; },  // magma: orange
+    [](const Engine::Color& c) { return c.g > c.r + 0.3f && c.g > c.b; },         // aurora: green
+};
+
+// Share of the region's lit pixels that `test` accepts.
+template <typename Test>
+float ShareOfLit(const Engine::Texture2D& picture, const Region& region, Test test) {
+    const float lit = Share(picture, region, IsLit);
+    if (lit == 0.0f) return 0.0f;
+    return Share(picture, region, [&](const Engine::Color& c) { return IsLit(c) && test(c); }) / lit;
+}
+
+// One offscreen window and GLES device for the program, like the render tests' context.
+Engine::GlesDevice* ShotDevice() {
+    struct Context {
+        std::string error;
+        std::unique_ptr<Engine::Window> window;
+        std::unique_ptr<Engine::GlesDevice> device;
+    };
+    static Context* context = [] {
+        auto* made = new Context();
+        made->window = Engine::Window::Create({width, height, false, "state screenshots"}, made->error);
+        if (made->window) made->device = std::make_unique<Engine::GlesDevice>(*made->window);
+        return made;
+    }();
+    if (!context->device) ADD_FAILURE() << "no GLES context: " << context->error;
+    return context->device.get();
+}
+
+// The game scene played inside the test on a fixed 60 Hz clock and drawn offscreen, its services
+// faked so nothing waits on a thread or the wall clock. A test prepares the store, launches, and
+// reaches its state through the controller and the keys, as the buttons and the player would.
+class GameStateScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = ShotDevice();
+        ASSERT_TRUE(device);
+        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
+    }
+    void TearDown() override {
+        for (Engine::RuntimeModule* module :
+             std::initializer_list<Engine::RuntimeModule*>{ui.get(), render.get(), &audio, &inputModule}) {
+            if (module != nullptr) harness.runtime().RemoveModule(module);
+        }
+    }
+
+    // Loads the game with the back-end started, remote settings `remote` on top of the defaults.
+    void Launch(Platform::RemoteValues remote = {}) {
+        render = std::make_unique<Engine::RenderModule>(*device);
+        ui = std::make_unique<Engine::UiModule>();
+        for (Engine::RuntimeModule* module :
+             std::initializer_list<Engine::RuntimeModule*>{&inputModule, &audio, render.get(), ui.get()}) {
+            harness.runtime().AddModule(module);
+        }
+        harness.runtime().Scenes().LoadSceneNow("Game");
+        harness.Step(1, 0.0);
+        launch.StartBackEnd(std::move(remote));
+        game = GameManager::instance.Get();
+        level = GameManager::LevelManager();
+        craft = GameManager::Player();
+        ASSERT_TRUE(game && level && craft);
+    }
+    void StepSeconds(double seconds) { harness.StepSeconds(seconds, frame); }
+    // Steps until `done` holds, for at most `seconds`; false when it never did.
+    template <typename Done>
+    bool StepUntil(Done done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / frame) && !done(); ++i) harness.Step(1, frame);
+        return done();
+    }
+
+    // From the main menu through the difficulty panel into the run, as the buttons do.
+    void StartRun() {
+        game->ChooseDifficulty();
+        StepSeconds(0.6);
+        game->MediumPressed();
+        ASSERT_TRUE(StepUntil([&] { return game->state == GameState::Playing; }, 2.0));
+    }
+    // Generation goes on from the gate that leads out of the tube, so the run is outside in a moment.
+    void LeaveTheTube() {
+        Halvex::Spiralrun::LevelSection& slalom = level->sections.at(3).Require();
+        level->StartGame();
+        level->currentSectionIdx = 3;
+        slalom.blockCount = static_cast<int>(slalom.sectionLength) - 1;
+        ASSERT_TRUE(StepUntil([&] { return !craft->InsideTunnel(); }, 4.0)) << "the craft never left the tube";
+    }
+
+    // Draws one more frame and keeps it as screenshots/state-NAME.png.
+    std::shared_ptr<Engine::Texture2D> Shot() {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string file = "state-" + name + ".png";
+        for (char& c : file) {
+            if (c == '/') c = '-';
+        }
+        const auto path = Testing::ScreenshotFolder() / file;
+        Engine::ScreenCapture::WritePngAtFrameEnd(path);
+        harness.Step(1, frame);
+        if (!Engine::ScreenCapture::LastPendingWritten()) return nullptr;
+        std::string error;
+        auto picture = Testing::ReadPng(path, error);
+        EXPECT_TRUE(picture) << error;
+        return picture;
+    }
+
+    Testing::FlowLaunch launch;
+    Testing::SceneHarness harness;
+    Engine::GlesDevice* device = nullptr;
+    Engine::ScriptedInputSource input;
+    Engine::InputModule inputModule{input};
+    Engine::AudioModule audio{Engine::AudioModule::Output::Headless};
+    std::unique_ptr<Engine::RenderModule> render;
+    std::unique_ptr<Engine::UiModule> ui;
+    GameManager* game = nullptr;
+    Halvex::Spiralrun::LevelManager* level = nullptr;
+    Halvex::Spiralrun::PlayerControl* craft = nullptr;
+};
+
+TEST_F(GameStateScreenshotTest, PauseMenuOverTheStoppedRun) {
+    Launch();
+    StartRun();
+    StepSeconds(1.5);
+    input.Tap(Engine::Key::Escape);
+    StepSeconds(0.6);
+    ASSERT_EQ(game->state, GameState::Paused);
+    const auto picture = Shot();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(Share(*picture, {255, 100, 385, 128}, IsCyan), 0.15f) << "PAUSED title";
+    EXPECT_GT(Share(*picture, {240, 155, 400, 192}, IsCyan), 0.8f) << "resume button fill";
+    EXPECT_GT(Share(*picture, {265, 225, 375, 240}, IsLight), 0.08f) << "main menu button text";
+    EXPECT_GT(Share(*picture, {20, 28, 110, 52}, IsLight), 0.05f) << "the distance stays up behind the menu";
+}
+
+TEST_F(GameStateScreenshotTest, OutsideTheTubeTheBannerShowsAndTheCraftRidesThePole) {
+    Launch();
+    StartRun();
+    LeaveTheTube();
+    StepSeconds(0.8);
+    const auto picture = Shot();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(Share(*picture, {260, 82, 380, 105}, IsOrangeLabel), 0.1f) << "OUTSIDE! banner";
+    EXPECT_GT(Share(*picture, {290, 268, 350, 298}, IsLight), 0.15f) << "craft above the pole";
+    EXPECT_GT(ShareOfLit(*picture, {200, 300, 440, 360}, themeLines[1]), 0.6f) << "the pole under the craft";
+}
+
+// Regions of the game-over panel.
+const Region gameOverTitle{230, 65, 410, 95};
+const Region newRecordLabel{240, 113, 400, 133};
+const Region newRecordFigure{275, 140, 365, 168};
+const Region distanceFigure{205, 140, 285, 165};
+const Region recordFigure{360, 140, 440, 165};
+const Region continueButton{200, 200, 440, 235};
+const Region menuButtonText{265, 262, 375, 278};
+
+TEST_F(GameStateScreenshotTest, GameOverOfAFirstRunShowsTheNewRecordViewAlone) {
+    Launch();
+    StartRun();
+    ASSERT_TRUE(StepUntil([&] { return game->state == GameState::Dead; }, 40.0)) << "the craft never crashed";
+    StepSeconds(1.5 + 1.4);  // the screen's delay, then its count-up and kick
+    const auto picture = Shot();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(Share(*picture, gameOverTitle, IsPinkTitle), 0.15f) << "GAME OVER";
+    EXPECT_GT(Share(*picture, newRecordLabel, IsOrangeLabel), 0.1f) << "NEW RECORD! label";
+    EXPECT_GT(Share(*picture, newRecordFigure, IsLight), 0.15f) << "the record's figure";
+    EXPECT_LT(Share(*picture, recordFigure, IsLight), 0.02f) << "no record column";
+    EXPECT_LT(Share(*picture, continueButton, IsCyan), 0.02f) << "no video ready, no continue button";
+    EXPECT_GT(Share(*picture, menuButtonText, IsLight), 0.1f) << "main menu button";
+}
+
+TEST_F(GameStateScreenshotTest, GameOverBelowTheRecordShowsBothFiguresAndTheContinueButton) {
+    Engine::Prefs::SetFloat(StorageKeys::recordDistanceKey, 4321.5f);
+    launch.ads->ready = true;
+    Launch();
+    StartRun();
+    ASSERT_TRUE(StepUntil([&] { return game->state == GameState::Dead; }, 40.0)) << "the craft never crashed";
+    StepSeconds(1.5 + 1.4);
+    const auto picture = Shot();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(Share(*picture, gameOverTitle, IsPinkTitle), 0.15f) << "GAME OVER";
+    EXPECT_LT(Share(*picture, newRecordLabel, IsOrangeLabel), 0.02f) << "no NEW RECORD! label";
+    EXPECT_GT(Share(*picture, distanceFigure, IsLight), 0.12f) << "the run's distance";
+    EXPECT_GT(Share(*picture, recordFigure, IsLight), 0.12f) << "the record to beat";
+    EXPECT_GT(Share(*picture, continueButton, IsCyan), 0.8f) << "a video is ready: continue button";
+    EXPECT_GT(Share(*picture, menuButtonText, IsLight), 0.1f) << "main menu button";
+}
+
+struct ThemeCase {
+    const char* name;
+    int theme;
+    bool outside;
+};
+
+void PrintTo(const ThemeCase& theme, std::ostream* out) { *out << theme.name; }
+
+class ThemeScreenshotTest : public GameStateScreenshotTest, public ::testing::WithParamInterface<ThemeCase> {};
+
+// The stored theme dresses the tube inside and the pole outside; no other theme's colour shows.
+TEST_P(ThemeScreenshotTest, TheTubeWearsTheStoredTheme) {
+    const ThemeCase theme = GetParam();
+    Engine::Prefs::SetInt(StorageKeys::currentThemeKey, theme.theme);
+    Launch();
+    StartRun();
+    if (theme.outside) LeaveTheTube();
+    StepSeconds(1.0);
+    const auto picture = Shot();
+    ASSERT_TRUE(picture);
+    const Region tube = theme.outside ? Region{200, 300, 440, 360} : Region{0, 200, 200, 360};
+    for (int other = 0; other < static_cast<int>(themeLines.size()); ++other) {
+        const float share = ShareOfLit(*picture, tube, themeLines[static_cast<std::size_t>(other)]);
+        if (other == theme.theme) {
+            EXPECT_GT(share, 0.6f) << "theme " << other << "'s lines";
+        } else {
+            EXPECT_LT(share, 0.1f) << "theme " << other << "'s lines";
+        }
+    }
+    EXPECT_GT(Share(*picture, {290, 268, 350, 298}, IsLight), 0.1f) << "craft";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeScreenshotTest,
+                         ::testing::Values(ThemeCase{"NeonGridInside", 0, false}, ThemeCase{"NeonGridOutside", 0, true},
+                                           ThemeCase{"HexCoreInside", 1, false}, ThemeCase{"HexCoreOutside", 1, true},
+                                           ThemeCase{"MagmaInside", 2, false}, ThemeCase{"MagmaOutside", 2, true},
+                                           ThemeCase{"AuroraInside", 3, false}, ThemeCase{"AuroraOutside", 3, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameStateScreenshotTest, TheSeasonalThemeOffersItsButtonInTheMainMenu) {
+    Launch({{"showChristmasButton", true}});
+    StepSeconds(1.5);
+    const auto picture = Shot();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(Share(*picture, {380, 295, 485, 312}, IsLight), 0.03f) << "SEASON button";
+    EXPECT_GT(Share(*picture, {240, 128, 400, 170}, IsCyan), 0.8f) << "play button";
+}
+
+TEST_F(GameStateScreenshotTest, TheSeasonalThemeSnowsIntoTheRun) {
+    Launch({{"showChristmasButton", true}});
+    StartRun();
+    StepSeconds(1.0);
+    const auto picture = Shot();
+    ASSERT_TRUE(picture);
+    const Engine::GameObject* snow = harness.scene().Find("SeasonalSnow");
+    ASSERT_NE(snow, nullptr);
+    EXPECT_TRUE(snow->activeInHierarchy());
+    EXPECT_GT(snow->GetComponent<Engine::ParticleSystem>()->particleCount(), 100);
+    EXPECT_GT(ShareOfLit(*picture, {0, 200, 200, 360}, themeLines[1]), 0.6f) << "the default theme's tube";
+    EXPECT_GT(Share(*picture, {290, 268, 350, 298}, IsLight), 0.1f) << "craft";
+}
+
+}  // namespace
