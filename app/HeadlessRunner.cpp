@@ -3,13 +3,45 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Runtime.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/RunStatistics.h"
+#include "game/world/LevelManager.h"
 
 namespace App {
+
+namespace {
+
+using Halvex::Spiralrun::RunStatistics;
+
+// The runs' figures joined with commas, "-" before the first run.
+template <typename Figure>
+std::string ListRuns(const std::vector<RunStatistics::Run>& runs, Figure figure) {
+    if (runs.empty()) return "-";
+    std::string list;
+    for (const RunStatistics::Run& run : runs) {
+        if (!list.empty()) list += ',';
+        list += figure(run);
+    }
+    return list;
+}
+
+std::string RunDistances(const std::vector<RunStatistics::Run>& runs) {
+    return ListRuns(runs, [](const RunStatistics::Run& run) {
+        return fmt::format("{:.1f}{}", run.distance, run.ended ? "" : "+");
+    });
+}
+
+std::string RunSections(const std::vector<RunStatistics::Run>& runs) {
+    return ListRuns(runs, [](const RunStatistics::Run& run) { return std::to_string(run.highestSection); });
+}
+
+}  // namespace
 
 int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds) {
     const long frames = std::max(1L, static_cast<long>(seconds / frameSeconds + 0.5));
@@ -18,7 +50,7 @@ int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds) {
     long stepped = 0;
     for (; stepped < frames && !runtime.QuitRequested(); ++stepped) {
         const auto start = std::chrono::steady_clock::now();
-        runtime.StepFrame(frameSeconds);
+        StepFrame(runtime);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         totalMs += ms;
         worstMs = std::max(worstMs, ms);
@@ -28,13 +60,27 @@ int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds) {
     return 0;
 }
 
+void HeadlessRunner::StepFrame(Engine::Runtime& runtime) {
+    runtime.StepFrame(frameSeconds);
+    ObserveGame();
+}
+
+void HeadlessRunner::ObserveGame() {
+    using Halvex::Spiralrun::GameManager;
+    const Halvex::Spiralrun::LevelManager* tube = GameManager::LevelManager();
+    if (tube == nullptr) return;
+    // Section 0 is the menus' own; runs go through the others and then start again at 1.
+    const int runSections = static_cast<int>(tube->sections.size()) - 1;
+    RunStatistics::Instance().Observe(GameManager::CurrentState(), tube->TotalDistance(), runSections);
+}
+
 std::string HeadlessRunner::Summary(long frames, double meanMs, double worstMs) {
-    const auto& stats = Halvex::Spiralrun::RunStatistics::Instance();
+    const auto& stats = RunStatistics::Instance();
     return fmt::format(
-        "summary: distance={:.1f} record={:.1f} sections={} crashes={} runs={} frames={} "
-        "frame_ms_mean={:.3f} frame_ms_worst={:.3f}",
-        stats.distance, stats.record, stats.sectionsPassed, stats.crashes, stats.runsStarted, frames, meanMs,
-        worstMs);
+        "summary: distance={:.1f} record={:.1f} sections={} crashes={} runs={} continues={} game_overs={} "
+        "run_distances={} run_sections={} frames={} frame_ms_mean={:.3f} frame_ms_worst={:.3f}",
+        stats.distance, stats.record, stats.sectionsPassed, stats.crashes, stats.runsStarted, stats.continues,
+        stats.gameOvers, RunDistances(stats.runs), RunSections(stats.runs), frames, meanMs, worstMs);
 }
 
 }  // namespace App

@@ -9,13 +9,19 @@ class Runtime;
 namespace App {
 
 // Steps the loaded scene with a fixed 60 Hz clock for a span of simulated time, then prints one
-// summary line (distance, record, sections passed, crashes, frames, mean and worst frame time).
+// summary line: distance, record, sections passed, crashes, runs, continues, game overs, each run's
+// distance (a trailing "+" while it still goes on) and highest section, frames, mean and worst frame time.
 class HeadlessRunner {
 public:
     static constexpr double frameSeconds = 1.0 / 60.0;
     // Returns the process exit code.
     static int Run(Engine::Runtime& runtime, double seconds);
     [[nodiscard]] static std::string Summary(long frames, double meanMs, double worstMs);
+    // One frame of the runner: the engine's step, then the game's state handed to the run statistics.
+    static void StepFrame(Engine::Runtime& runtime);
+
+private:
+    static void ObserveGame();
 };
 
 }  // namespace App
