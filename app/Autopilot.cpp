@@ -32,6 +32,7 @@ constexpr float minimumReach = 40;
 constexpr float fullSteerDegrees = 6;    // the error at which the bot steers at full rate
 constexpr float menuClickInterval = 0.6f;  // seconds of real time between clicks, for the transitions
 constexpr float adWatchSeconds = 0.5f;
+constexpr double continueChance = 0.5;
 
 std::string DifficultyMethod(const std::string& difficulty) {
     if (difficulty == "easy") return "EasyPressed";
@@ -46,8 +47,8 @@ Engine::Vector3 Roll(const Engine::Vector3& p, float degrees) {
 
 }  // namespace
 
-Autopilot::Autopilot(Engine::ScriptedInputSource& input, std::string difficulty)
-    : input_(input), difficultyMethod_(DifficultyMethod(difficulty)) {}
+Autopilot::Autopilot(Engine::ScriptedInputSource& input, std::string difficulty, std::uint64_t seed)
+    : input_(input), difficultyMethod_(DifficultyMethod(difficulty)), choices_(seed) {}
 
 void Autopilot::Step() {
     if (mouseHeld_) {
@@ -55,6 +56,7 @@ void Autopilot::Step() {
         mouseHeld_ = false;
     }
     if (!GameManager::instance) return;
+    if (GameManager::CurrentState() != GameState::Dead) takeContinue_.reset();
     if (GameManager::CurrentState() == GameState::Playing) {
         Steer();
     } else {
@@ -114,20 +116,24 @@ void Autopilot::DriveMenus() {
     }
     const GameState state = GameManager::CurrentState();
     if (state == GameState::Dead) {
-        if (Engine::Button* resume = FindButton("ContinueWithAdvert")) {
-            ++continuesTaken_;
-            Click(*resume);
-        } else if (Engine::Button* menu = FindButton("OnShowMainMenu")) {
-            Click(*menu);
-        }
+        DriveGameOver();
         return;
     }
     if (state != GameState::InMenus) return;
     if (Engine::Button* start = FindButton(difficultyMethod_)) {
-        ++runsStarted_;
         Click(*start);
     } else if (Engine::Button* play = FindButton("ChooseDifficulty")) {
         Click(*play);
+    }
+}
+
+void Autopilot::DriveGameOver() {
+    Engine::Button* resume = FindButton("ContinueWithAdvert");
+    if (resume != nullptr && !takeContinue_) takeContinue_ = std::bernoulli_distribution(continueChance)(choices_);
+    if (resume != nullptr && *takeContinue_) {
+        Click(*resume);
+    } else if (Engine::Button* menu = FindButton("OnShowMainMenu")) {
+        Click(*menu);
     }
 }
 

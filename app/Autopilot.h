@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -13,21 +16,21 @@ namespace App {
 
 // A bot that plays through the scripted input source only: in a run it sweeps the physics query
 // ahead over candidate rolls and steers toward the clearest one; in the menus and on the game-over
-// screen it clicks the buttons with the pointer, as a player would. Call Step() once per frame,
-// before the frame samples its input.
+// screen it clicks the buttons with the pointer, as a player would. It takes about half the
+// continues offered, so runs also end on the game-over screen and new ones start from the menu.
+// Call Step() once per frame, before the frame samples its input.
 class Autopilot {
 public:
     // `difficulty` is "easy", "medium" or "hard": the difficulty button it presses to start a run.
-    Autopilot(Engine::ScriptedInputSource& input, std::string difficulty);
+    // `seed` decides which continues it takes; the game's own random numbers are left alone.
+    Autopilot(Engine::ScriptedInputSource& input, std::string difficulty, std::uint64_t seed);
 
     void Step();
-
-    [[nodiscard]] int runsStarted() const { return runsStarted_; }
-    [[nodiscard]] int continuesTaken() const { return continuesTaken_; }
 
 private:
     void Steer();
     void DriveMenus();
+    void DriveGameOver();
     // The visible, interactable button whose click calls `method`, or null.
     [[nodiscard]] static Engine::Button* FindButton(const std::string& method);
     void Click(Engine::Button& button);
@@ -38,8 +41,9 @@ private:
     std::string difficultyMethod_;
     bool mouseHeld_ = false;
     float menuCooldown_ = 0;
-    int runsStarted_ = 0;
-    int continuesTaken_ = 0;
+    std::mt19937_64 choices_;
+    // Drawn once per game-over screen that offers a continue.
+    std::optional<bool> takeContinue_;
 };
 
 }  // namespace App

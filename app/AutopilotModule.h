@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,8 @@ namespace App {
 // clicks land in that frame.
 class AutopilotModule final : public Engine::RuntimeModule {
 public:
-    AutopilotModule(Engine::ScriptedInputSource& input, std::string difficulty) : pilot_(input, std::move(difficulty)) {}
+    AutopilotModule(Engine::ScriptedInputSource& input, std::string difficulty, std::uint64_t seed)
+        : pilot_(input, std::move(difficulty), seed) {}
     void OnFrameBegin() override { pilot_.Step(); }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/EngineModules.h"
 
 #include <cstdlib>
+#include <random>
 
 #include "app/AutopilotModule.h"
 #include "app/LayeredInputSource.h"
@@ -41,6 +42,7 @@ EngineModules::EngineModules(Engine::Runtime& runtime) : runtime_(runtime) {}
 std::unique_ptr<EngineModules> EngineModules::Create(Engine::Runtime& runtime, const Options& options,
                                                      std::string& error) {
     std::unique_ptr<EngineModules> modules(new EngineModules(runtime));
+    modules->autopilotSeed_ = options.seed.value_or(std::random_device{}());
     if (options.headless) {
         Engine::Screen::SetSize(options.width, options.height);
         modules->device_ = std::make_unique<Engine::HeadlessDevice>();
@@ -96,7 +98,7 @@ void EngineModules::StartAutopilot(const std::string& difficulty) {
              input_.get(), screenshotHotkey_.get(), audio_.get(), render_.get(), ui_.get(), windowMemory_.get()}) {
         if (module) runtime_.RemoveModule(module);
     }
-    autopilot_ = std::make_unique<AutopilotModule>(*scripted_, difficulty);
+    autopilot_ = std::make_unique<AutopilotModule>(*scripted_, difficulty, autopilotSeed_);
     runtime_.AddModule(autopilot_.get());
     AddAll();
 }

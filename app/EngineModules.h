@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,7 @@ public:
 
     // The source the autopilot (and tests) drive.
     [[nodiscard]] Engine::ScriptedInputSource& Script() { return *scripted_; }
-    // Lets the bot play: it runs before input sampling in every frame.
+    // Lets the bot play: it runs before input sampling in every frame. Its choices follow --seed.
     void StartAutopilot(const std::string& difficulty);
 
 private:
@@ -45,6 +46,7 @@ private:
     void AddAll();
 
     Engine::Runtime& runtime_;
+    std::uint64_t autopilotSeed_ = 0;
     std::unique_ptr<Engine::Window> window_;
     std::unique_ptr<WindowMemory> windowMemory_;
     std::unique_ptr<Engine::RenderDevice> device_;
