@@ -295,4 +295,19 @@ TEST_F(GameStateScreenshotTest, TheSeasonalThemeSnowsIntoTheRun) {
     EXPECT_GT(Share(*picture, {290, 268, 350, 298}, IsLight), 0.1f) << "craft";
 }
 
+TEST_F(GameStateScreenshotTest, TheSettingsPanelOverTheMenuTube) {
+    Launch();
+    StepSeconds(1.2);
+    game->OpenSettings();
+    StepSeconds(0.8);
+    const auto picture = Shot();
+    ASSERT_TRUE(picture);
+    EXPECT_GT(Share(*picture, {265, 28, 375, 46}, IsCyan), 0.15f) << "SETTINGS title";
+    EXPECT_GT(Share(*picture, {133, 66, 250, 80}, IsLight), 0.06f) << "the first row's label";
+    EXPECT_GT(Share(*picture, {405, 130, 448, 143}, IsLight), 0.03f) << "the music volume's figure";
+    EXPECT_GT(Share(*picture, {362, 312, 492, 336}, IsCyan), 0.8f) << "back button fill";
+    EXPECT_LT(Share(*picture, {130, 180, 350, 300}, IsBrightTubeLine), 0.01f) << "the panel mutes the tube";
+    EXPECT_GT(Share(*picture, {0, 60, 110, 300}, IsBrightTubeLine), 0.05f) << "the tube around the panel";
+}
+
 }  // namespace
