@@ -18,7 +18,8 @@ void ScreenshotHotkey::OnFrameBegin() {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        Engine::Log::Warning("screenshot: cannot make the folder '" + folder.string() + "': " + error.message());
+        Engine::Log::Warning("screenshot: cannot make the folder '" + folder.string() +
+                             "': " + error.message());
         return;
     }
     const std::filesystem::path file = NextFile(folder, std::time(nullptr));
@@ -36,7 +37,8 @@ std::filesystem::path ScreenshotHotkey::NextFile(const std::filesystem::path& fo
     std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
     const std::string base = "spiralrun-" + std::string(stamp.data());
     std::filesystem::path file = folder / (base + ".png");
-    for (int n = 2; std::filesystem::exists(file); ++n) file = folder / (base + "-" + std::to_string(n) + ".png");
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = folder / (base + "-" + std::to_string(n) + ".png");
     return file;
 }
 

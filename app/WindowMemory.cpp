@@ -15,15 +15,19 @@ constexpr int smallestSide = 64;
 std::string SizeProblem(int width, int height) {
     if (width < smallestSide || height < smallestSide) return "below " + std::to_string(smallestSide) + " px";
     int desktopWidth = 0, desktopHeight = 0;
-    if (Engine::Window::DesktopSize(desktopWidth, desktopHeight) && (width > desktopWidth || height > desktopHeight)) {
-        return "larger than the display (" + std::to_string(desktopWidth) + "x" + std::to_string(desktopHeight) + ")";
+    if (Engine::Window::DesktopSize(desktopWidth, desktopHeight) &&
+        (width > desktopWidth || height > desktopHeight)) {
+        return "larger than the display (" + std::to_string(desktopWidth) + "x" +
+               std::to_string(desktopHeight) + ")";
     }
     return {};
 }
 
 }  // namespace
 
-bool WindowMemory::Applies() { return !Engine::Application::isMobilePlatform(); }
+bool WindowMemory::Applies() {
+    return !Engine::Application::isMobilePlatform();
+}
 
 Engine::WindowOptions WindowMemory::Restore(const Options& options) {
     Engine::WindowOptions window;
@@ -48,11 +52,14 @@ Engine::WindowOptions WindowMemory::Restore(const Options& options) {
 WindowMemory::WindowMemory(Engine::Window& window, const Engine::WindowOptions& opened)
     : window_(window), width_(opened.width), height_(opened.height), fullscreen_(window.fullscreen()) {}
 
-WindowMemory::~WindowMemory() { Store(); }
+WindowMemory::~WindowMemory() {
+    Store();
+}
 
 void WindowMemory::OnFrameEnd() {
     // A fullscreen window has the desktop's size; the windowed size is the one to come back to.
-    const bool sizeChanged = !window_.fullscreen() && (window_.width() != width_ || window_.height() != height_);
+    const bool sizeChanged =
+        !window_.fullscreen() && (window_.width() != width_ || window_.height() != height_);
     if (sizeChanged || window_.fullscreen() != fullscreen_) Store();
 }
 

@@ -11,7 +11,9 @@ namespace {
 
 constexpr float degreesToRadians = 3.14159265358979f / 180.0f;
 
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Straight-alpha "over".
 Color Over(const Color& top, float coverage, const Color& below) {
@@ -38,11 +40,13 @@ std::shared_ptr<Texture2D> IconCanvas::Rasterise(int size) const {
     const float pixel = 2.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const Vector2 p(-1.0f + (static_cast<float>(x) + 0.5f) * pixel, -1.0f + (static_cast<float>(y) + 0.5f) * pixel);
+            const Vector2 p(-1.0f + (static_cast<float>(x) + 0.5f) * pixel,
+                            -1.0f + (static_cast<float>(y) + 0.5f) * pixel);
             Color color{1.0f, 1.0f, 1.0f, 0.0f};
             for (const Layer& layer : layers_) {
                 const Vector2 local = p / layer.scale;
-                const float coverage = std::clamp(0.5f - layer.distance(local) * layer.scale / pixel, 0.0f, 1.0f);
+                const float coverage =
+                    std::clamp(0.5f - layer.distance(local) * layer.scale / pixel, 0.0f, 1.0f);
                 if (coverage > 0.0f) color = Over(layer.shade(local), coverage, color);
             }
             texture->SetPixel(x, y, color);
@@ -53,19 +57,23 @@ std::shared_ptr<Texture2D> IconCanvas::Rasterise(int size) const {
     return texture;
 }
 
-float IconCanvas::Circle(Vector2 p, Vector2 center, float radius) { return glm::length(p - center) - radius; }
+float IconCanvas::Circle(Vector2 p, Vector2 center, float radius) {
+    return glm::length(p - center) - radius;
+}
 
 float IconCanvas::Ring(Vector2 p, Vector2 center, float radius, float width) {
     return Outline(Circle(p, center, radius), width);
 }
 
-float IconCanvas::Arc(Vector2 p, Vector2 center, float radius, float width, float fromDegrees, float toDegrees) {
+float IconCanvas::Arc(Vector2 p, Vector2 center, float radius, float width, float fromDegrees,
+                      float toDegrees) {
     const Vector2 d = p - center;
     float angle = std::atan2(d.y, d.x) / degreesToRadians;
     while (angle < fromDegrees) angle += 360.0f;
     if (angle <= toDegrees) return Ring(p, center, radius, width);
     const auto end = [&](float degrees) {
-        return center + radius * Vector2(std::cos(degrees * degreesToRadians), std::sin(degrees * degreesToRadians));
+        return center +
+               radius * Vector2(std::cos(degrees * degreesToRadians), std::sin(degrees * degreesToRadians));
     };
     return std::min(glm::length(p - end(fromDegrees)), glm::length(p - end(toDegrees))) - width * 0.5f;
 }
@@ -105,7 +113,9 @@ float IconCanvas::Ellipse(Vector2 p, Vector2 center, Vector2 radii) {
     return k1 <= 0.0f ? -std::min(radii.x, radii.y) : k0 * (k0 - 1.0f) / k1;
 }
 
-float IconCanvas::Outline(float distance, float width) { return std::abs(distance) - width * 0.5f; }
+float IconCanvas::Outline(float distance, float width) {
+    return std::abs(distance) - width * 0.5f;
+}
 
 Vector2 IconCanvas::Rotate(Vector2 p, Vector2 center, float degrees) {
     const float c = std::cos(degrees * degreesToRadians), s = std::sin(degrees * degreesToRadians);

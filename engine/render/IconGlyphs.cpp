@@ -17,9 +17,11 @@ constexpr float stroke = 0.14f;
 
 void Speaker(C& canvas, const Color& color) {
     canvas.Fill([](Vector2 p) { return C::Box(p, {-0.62f, 0.0f}, {0.2f, 0.26f}, 0.05f); }, color);
-    canvas.Fill([](Vector2 p) {
-        return C::Polygon(p, {{-0.5f, -0.26f}, {-0.02f, -0.7f}, {-0.02f, 0.7f}, {-0.5f, 0.26f}}) - 0.03f;
-    }, color);
+    canvas.Fill(
+        [](Vector2 p) {
+            return C::Polygon(p, {{-0.5f, -0.26f}, {-0.02f, -0.7f}, {-0.02f, 0.7f}, {-0.5f, 0.26f}}) - 0.03f;
+        },
+        color);
 }
 
 void SoundOn(C& canvas, const Color& color) {
@@ -30,10 +32,12 @@ void SoundOn(C& canvas, const Color& color) {
 
 void SoundOff(C& canvas, const Color& color) {
     Speaker(canvas, color);
-    canvas.Fill([](Vector2 p) {
-        return std::min(C::Segment(p, {0.26f, -0.3f}, {0.86f, 0.3f}, stroke),
-                        C::Segment(p, {0.26f, 0.3f}, {0.86f, -0.3f}, stroke));
-    }, color);
+    canvas.Fill(
+        [](Vector2 p) {
+            return std::min(C::Segment(p, {0.26f, -0.3f}, {0.86f, 0.3f}, stroke),
+                            C::Segment(p, {0.26f, 0.3f}, {0.86f, -0.3f}, stroke));
+        },
+        color);
 }
 
 float Phone(Vector2 p, Vector2 center, Vector2 halfSize) {
@@ -54,17 +58,23 @@ float ArcHead(Vector2 p, Vector2 center, float radius, float degrees, float dire
     const Vector2 radial(std::cos(a), std::sin(a));
     const Vector2 along = Vector2(-radial.y, radial.x) * direction;
     const Vector2 end = center + radius * radial;
-    return C::Polygon(p, {end + along * 0.22f, end - along * 0.04f + radial * 0.19f,
-                          end - along * 0.04f - radial * 0.19f});
+    return C::Polygon(
+        p, {end + along * 0.22f, end - along * 0.04f + radial * 0.19f, end - along * 0.04f - radial * 0.19f});
 }
 
 void Tilt(C& canvas, const Color& color) {
-    canvas.Fill([](Vector2 p) { return Phone(C::Rotate(p, {0.0f, 0.18f}, 22.0f), {0.0f, 0.18f}, {0.34f, 0.64f}); }, color);
+    canvas.Fill(
+        [](Vector2 p) {
+            return Phone(C::Rotate(p, {0.0f, 0.18f}, 22.0f), {0.0f, 0.18f}, {0.34f, 0.64f});
+        },
+        color);
     constexpr Vector2 pivot{0.0f, 0.3f};
-    canvas.Fill([pivot](Vector2 p) {
-        return std::min({C::Arc(p, pivot, 1.0f, 0.11f, 236.0f, 304.0f), ArcHead(p, pivot, 1.0f, 236.0f, -1.0f),
-                         ArcHead(p, pivot, 1.0f, 304.0f, 1.0f)});
-    }, color);
+    canvas.Fill(
+        [pivot](Vector2 p) {
+            return std::min({C::Arc(p, pivot, 1.0f, 0.11f, 236.0f, 304.0f),
+                             ArcHead(p, pivot, 1.0f, 236.0f, -1.0f), ArcHead(p, pivot, 1.0f, 304.0f, 1.0f)});
+        },
+        color);
 }
 
 std::vector<Vector2> Hexagon(float radius) {
@@ -77,59 +87,77 @@ std::vector<Vector2> Hexagon(float radius) {
 }
 
 void Theme(C& canvas, const Color& color) {
-    canvas.Fill([outer = Hexagon(0.86f)](Vector2 p) { return C::Outline(C::Polygon(p, outer), stroke); }, color);
+    canvas.Fill([outer = Hexagon(0.86f)](Vector2 p) { return C::Outline(C::Polygon(p, outer), stroke); },
+                color);
     canvas.Fill([inner = Hexagon(0.4f)](Vector2 p) { return C::Polygon(p, inner); }, color);
 }
 
 void Language(C& canvas, const Color& color) {
-    canvas.Fill([](Vector2 p) {
-        const float meridian = C::Outline(C::Ellipse(p, {0.0f, 0.0f}, {0.38f, 0.86f}), 0.1f);
-        const float parallels = std::min({C::Segment(p, {-0.86f, 0.0f}, {0.86f, 0.0f}, 0.1f),
-                                          C::Segment(p, {-0.7f, 0.46f}, {0.7f, 0.46f}, 0.09f),
-                                          C::Segment(p, {-0.7f, -0.46f}, {0.7f, -0.46f}, 0.09f)});
-        return std::min({C::Ring(p, {0.0f, 0.0f}, 0.86f, 0.12f), meridian, parallels,
-                         C::Segment(p, {0.0f, -0.86f}, {0.0f, 0.86f}, 0.1f)});
-    }, color);
+    canvas.Fill(
+        [](Vector2 p) {
+            const float meridian = C::Outline(C::Ellipse(p, {0.0f, 0.0f}, {0.38f, 0.86f}), 0.1f);
+            const float parallels = std::min({C::Segment(p, {-0.86f, 0.0f}, {0.86f, 0.0f}, 0.1f),
+                                              C::Segment(p, {-0.7f, 0.46f}, {0.7f, 0.46f}, 0.09f),
+                                              C::Segment(p, {-0.7f, -0.46f}, {0.7f, -0.46f}, 0.09f)});
+            return std::min({C::Ring(p, {0.0f, 0.0f}, 0.86f, 0.12f), meridian, parallels,
+                             C::Segment(p, {0.0f, -0.86f}, {0.0f, 0.86f}, 0.1f)});
+        },
+        color);
 }
 
 void Share(C& canvas, const Color& color) {
     constexpr Vector2 top{0.5f, 0.56f}, middle{-0.5f, 0.0f}, bottom{0.5f, -0.56f};
-    canvas.Fill([=](Vector2 p) {
-        return std::min({C::Segment(p, middle, top, 0.12f), C::Segment(p, middle, bottom, 0.12f),
-                         C::Circle(p, top, 0.24f), C::Circle(p, middle, 0.24f), C::Circle(p, bottom, 0.24f)});
-    }, color);
+    canvas.Fill(
+        [=](Vector2 p) {
+            return std::min({C::Segment(p, middle, top, 0.12f), C::Segment(p, middle, bottom, 0.12f),
+                             C::Circle(p, top, 0.24f), C::Circle(p, middle, 0.24f),
+                             C::Circle(p, bottom, 0.24f)});
+        },
+        color);
 }
 
 void Leaderboard(C& canvas, const Color& color) {
-    canvas.Fill([](Vector2 p) {
-        return std::min({C::Box(p, {-0.56f, -0.26f}, {0.22f, 0.38f}, 0.05f),
-                         C::Box(p, {0.0f, 0.0f}, {0.22f, 0.64f}, 0.05f),
-                         C::Box(p, {0.56f, -0.38f}, {0.22f, 0.26f}, 0.05f)});
-    }, color);
+    canvas.Fill(
+        [](Vector2 p) {
+            return std::min({C::Box(p, {-0.56f, -0.26f}, {0.22f, 0.38f}, 0.05f),
+                             C::Box(p, {0.0f, 0.0f}, {0.22f, 0.64f}, 0.05f),
+                             C::Box(p, {0.56f, -0.38f}, {0.22f, 0.26f}, 0.05f)});
+        },
+        color);
 }
 
 void Pause(C& canvas, const Color& color) {
-    canvas.Fill([](Vector2 p) {
-        return std::min(C::Box(p, {-0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f), C::Box(p, {0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f));
-    }, color);
+    canvas.Fill(
+        [](Vector2 p) {
+            return std::min(C::Box(p, {-0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f),
+                            C::Box(p, {0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f));
+        },
+        color);
 }
 
 Color Rgba(int r, int g, int b, float a = 1.0f) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+            a};
 }
 
 // The tube seen from inside: rings closing toward the vanishing point, a hot obstacle on two of
 // them and the craft at the bottom.
 void Logo(C& canvas, const Color& tint) {
-    const auto tinted = [tint](Color c) { return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}; };
-    canvas.Fill([](Vector2 p) { return C::Box(p, {0.0f, 0.0f}, {1.0f, 1.0f}, 0.375f); }, [=](Vector2 p) {
-        const float t = std::clamp(glm::length(p) / 1.2f, 0.0f, 1.0f);
-        const Color deep = Rgba(5, 6, 15), mid = Rgba(26, 20, 70), rim = Rgba(59, 31, 140);
-        const float s = t < 0.55f ? t / 0.55f : (t - 0.55f) / 0.45f;
-        const Color& a = t < 0.55f ? deep : mid;
-        const Color& b = t < 0.55f ? mid : rim;
-        return tinted({a.r + (b.r - a.r) * s, a.g + (b.g - a.g) * s, a.b + (b.b - a.b) * s, 1.0f});
-    });
+    const auto tinted = [tint](Color c) {
+        return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+    };
+    canvas.Fill(
+        [](Vector2 p) {
+            return C::Box(p, {0.0f, 0.0f}, {1.0f, 1.0f}, 0.375f);
+        },
+        [=](Vector2 p) {
+            const float t = std::clamp(glm::length(p) / 1.2f, 0.0f, 1.0f);
+            const Color deep = Rgba(5, 6, 15), mid = Rgba(26, 20, 70), rim = Rgba(59, 31, 140);
+            const float s = t < 0.55f ? t / 0.55f : (t - 0.55f) / 0.45f;
+            const Color& a = t < 0.55f ? deep : mid;
+            const Color& b = t < 0.55f ? mid : rim;
+            return tinted({a.r + (b.r - a.r) * s, a.g + (b.g - a.g) * s, a.b + (b.b - a.b) * s, 1.0f});
+        });
     struct RingSpec {
         Vector2 center;
         float radius, width, alpha;
@@ -142,13 +170,17 @@ void Logo(C& canvas, const Color& tint) {
         canvas.Fill([ring](Vector2 p) { return C::Ring(p, ring.center, ring.radius, ring.width); },
                     tinted(Rgba(0, 229, 255, ring.alpha)));
     }
-    canvas.Fill([c = rings[1].center, r = rings[1].radius](Vector2 p) { return C::Arc(p, c, r, 0.11f, 55.0f, 118.0f); },
+    canvas.Fill([c = rings[1].center,
+                 r = rings[1].radius](Vector2 p) { return C::Arc(p, c, r, 0.11f, 55.0f, 118.0f); },
                 tinted(Rgba(255, 45, 149)));
-    canvas.Fill([c = rings[2].center, r = rings[2].radius](Vector2 p) { return C::Arc(p, c, r, 0.078f, -95.0f, -12.0f); },
+    canvas.Fill([c = rings[2].center,
+                 r = rings[2].radius](Vector2 p) { return C::Arc(p, c, r, 0.078f, -95.0f, -12.0f); },
                 tinted(Rgba(255, 138, 31)));
-    canvas.Fill([](Vector2 p) {
-        return C::Polygon(p, {{0.0f, -0.844f}, {0.1875f, -0.594f}, {0.0f, -0.656f}, {-0.1875f, -0.594f}});
-    }, tinted(Rgba(255, 255, 255)));
+    canvas.Fill(
+        [](Vector2 p) {
+            return C::Polygon(p, {{0.0f, -0.844f}, {0.1875f, -0.594f}, {0.0f, -0.656f}, {-0.1875f, -0.594f}});
+        },
+        tinted(Rgba(255, 255, 255)));
 }
 
 constexpr std::array<std::pair<std::string_view, DrawGlyph>, 10> glyphs{{

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,8 +8,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/ScreenshotHotkey.h"
 #include "engine/core/LogCapture.h"
@@ -27,7 +26,7 @@ namespace fs = std::filesystem;
 using namespace Engine;
 
 class ScreenshotHotkeyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         data = fs::temp_directory_path() / ("spiralrun-hotkey-" + std::to_string(getpid()));
         fs::remove_all(data);
@@ -50,7 +49,8 @@ TEST_F(ScreenshotHotkeyTest, F12WritesTheWindowAsAPngUnderAFreshNameEachTime) {
     InputModule input(script);
     App::ScreenshotHotkey hotkey;
     RenderModule render(*device);
-    for (RuntimeModule* module : std::vector<RuntimeModule*>{&input, &hotkey, &render}) scene.runtime().AddModule(module);
+    for (RuntimeModule* module : std::vector<RuntimeModule*>{&input, &hotkey, &render})
+        scene.runtime().AddModule(module);
     LogCapture log;
 
     script.Tap(Key::F11);
@@ -60,7 +60,8 @@ TEST_F(ScreenshotHotkeyTest, F12WritesTheWindowAsAPngUnderAFreshNameEachTime) {
     scene.Step();
     script.Tap(Key::F12);
     scene.Step(2);
-    for (RuntimeModule* module : std::vector<RuntimeModule*>{&render, &hotkey, &input}) scene.runtime().RemoveModule(module);
+    for (RuntimeModule* module : std::vector<RuntimeModule*>{&render, &hotkey, &input})
+        scene.runtime().RemoveModule(module);
 
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(data / "screenshots")) {
@@ -70,7 +71,8 @@ TEST_F(ScreenshotHotkeyTest, F12WritesTheWindowAsAPngUnderAFreshNameEachTime) {
         EXPECT_TRUE(InputGates::IsSafeFileName(name)) << name;
         EXPECT_EQ(log.Count(LogLevel::Info, name), 1) << name;
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
         std::string error;
         const auto picture = Texture2D::Decode(bytes, error);
         ASSERT_TRUE(picture) << name << ": " << error;

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -7,8 +8,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/WindowMemory.h"
 #include "engine/platform/Prefs.h"
@@ -29,10 +28,11 @@ struct Launch {
 // Launches the game in an invisible window on an empty scene with one data folder for every
 // launch of the test, and measures the window by the screenshot of its second frame.
 class WindowMemoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("spiralrun-window-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("spiralrun-window-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "assets" / "scenes");
         fs::create_directories(root / "data");
@@ -43,10 +43,12 @@ protected:
     Launch Run(const std::string& arguments) const {
         const fs::path shot = root / "shot.png";
         fs::remove(shot);
-        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=\"$LSAN_OPTIONS:exitcode=0\" "
-                                    "SPIRALRUN_ASSETS_DIR=" + (root / "assets").string() + " " + SPIRALRUN_EXECUTABLE +
-                                    " --scene Empty --frames 2 --screenshot " + shot.string() + " --data-dir " +
-                                    (root / "data").string() + " " + arguments + " 2>&1";
+        const std::string command =
+            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=\"$LSAN_OPTIONS:exitcode=0\" "
+            "SPIRALRUN_ASSETS_DIR=" +
+            (root / "assets").string() + " " + SPIRALRUN_EXECUTABLE +
+            " --scene Empty --frames 2 --screenshot " + shot.string() + " --data-dir " +
+            (root / "data").string() + " " + arguments + " 2>&1";
         Launch launch;
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) return launch;
@@ -55,7 +57,8 @@ protected:
         const int status = pclose(pipe);
         launch.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(shot, std::ios::binary);
-        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()};
         std::string error;
         if (auto picture = Engine::Texture2D::Decode(bytes, error)) {
             launch.width = picture->width();
@@ -82,7 +85,8 @@ protected:
 
     static int Count(const std::string& text, const std::string& fragment) {
         int count = 0;
-        for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+        for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+            ++count;
         return count;
     }
 
@@ -115,8 +119,9 @@ TEST_F(WindowMemoryTest, AStoredSizeTooSmallOrLargerThanTheDisplayIsIgnoredWithO
         int width, height;
         const char* reason;
     };
-    for (const Case& bad : {Case{40, 300, "below 64"}, Case{63, 63, "below 64"}, Case{30000, 500, "larger than the display"},
-                            Case{500, 30000, "larger than the display"}}) {
+    for (const Case& bad :
+         {Case{40, 300, "below 64"}, Case{63, 63, "below 64"}, Case{30000, 500, "larger than the display"},
+          Case{500, 30000, "larger than the display"}}) {
         Store(bad.width, bad.height, 0);
         const Launch launch = Run("");
         EXPECT_EQ(launch.exitCode, 0) << launch.output;

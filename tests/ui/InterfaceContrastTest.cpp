@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/render/AssetParams.h"
@@ -32,7 +32,9 @@ float Linear(float channel) {
     return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
 }
 
-float Luminance(const Color& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+float Luminance(const Color& c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
 
 float ContrastRatio(const Color& a, const Color& b) {
     const float la = Luminance(a), lb = Luminance(b);
@@ -41,10 +43,13 @@ float ContrastRatio(const Color& a, const Color& b) {
 
 Color Over(const Color& top, const Color& opaqueBelow) {
     const float a = top.a;
-    return {top.r * a + opaqueBelow.r * (1 - a), top.g * a + opaqueBelow.g * (1 - a), top.b * a + opaqueBelow.b * (1 - a), 1};
+    return {top.r * a + opaqueBelow.r * (1 - a), top.g * a + opaqueBelow.g * (1 - a),
+            top.b * a + opaqueBelow.b * (1 - a), 1};
 }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 std::string Hex(const Color& c) {
     std::ostringstream out;
@@ -70,7 +75,8 @@ Color MeanColor(const Engine::Texture2D& texture) {
     }
     if (a <= 0) return Color::Clear();
     const double count = static_cast<double>(texture.width()) * texture.height();
-    return {static_cast<float>(r / a), static_cast<float>(g / a), static_cast<float>(b / a), static_cast<float>(a / count)};
+    return {static_cast<float>(r / a), static_cast<float>(g / a), static_cast<float>(b / a),
+            static_cast<float>(a / count)};
 }
 
 // The mean of the brightest tenth of the pixels: the tube's glowing lines.
@@ -79,7 +85,8 @@ Color BrightColor(const Engine::Texture2D& texture) {
     for (int y = 0; y < texture.height(); ++y) {
         for (int x = 0; x < texture.width(); ++x) pixels.push_back(texture.GetPixel(x, y));
     }
-    std::sort(pixels.begin(), pixels.end(), [](const Color& a, const Color& b) { return Luminance(a) > Luminance(b); });
+    std::sort(pixels.begin(), pixels.end(),
+              [](const Color& a, const Color& b) { return Luminance(a) > Luminance(b); });
     const std::size_t tenth = std::max<std::size_t>(1, pixels.size() / 10);
     Color sum{0, 0, 0, 1};
     for (std::size_t i = 0; i < tenth; ++i) {
@@ -100,7 +107,8 @@ const Json* Component(const Json& object, const std::string& type) {
 }
 
 Color FieldColor(const Json* component, const char* field, const Color& fallback) {
-    if (component == nullptr || !component->contains("fields") || !(*component)["fields"].contains(field)) return fallback;
+    if (component == nullptr || !component->contains("fields") || !(*component)["fields"].contains(field))
+        return fallback;
     Color color;
     return Engine::AssetParams::ParseColor((*component)["fields"][field], color) ? color : fallback;
 }
@@ -124,7 +132,7 @@ struct Failure {
 };
 
 class InterfaceContrast : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::AssetDatabase::SetRoot(fs::path(SPIRALRUN_SOURCE_DIR) / "assets");
         Engine::AssetDatabase::Clear();
@@ -147,7 +155,8 @@ protected:
             if (value.contains("tunnelTexturesData")) {
                 for (const Json& entry : value["tunnelTexturesData"]) {
                     const std::string path = entry.value("texture", "");
-                    if (std::find(tubeTextures.begin(), tubeTextures.end(), path) != tubeTextures.end()) continue;
+                    if (std::find(tubeTextures.begin(), tubeTextures.end(), path) != tubeTextures.end())
+                        continue;
                     tubeTextures.push_back(path);
                     const auto texture = Engine::AssetDatabase::Load<Engine::Texture2D>(path);
                     tube.push_back(MeanColor(*texture));
@@ -174,7 +183,8 @@ protected:
                              FieldColor(&component, "highlightedColor", {0.96f, 0.96f, 0.96f, 1}),
                              FieldColor(&component, "selectedColor", {0.96f, 0.96f, 0.96f, 1})};
         }
-        for (const Json& child : object.value("children", Json::array())) FindTints(child, path + "/" + child["name"].get<std::string>());
+        for (const Json& child : object.value("children", Json::array()))
+            FindTints(child, path + "/" + child["name"].get<std::string>());
     }
 
     // Every colour an image can show: its colour times each picture it may carry and each state tint.
@@ -182,18 +192,23 @@ protected:
         std::vector<std::string> sprites;
         for (const Json& component : object["components"]) CollectSprites(component, "", sprites);
         std::vector<Color> pictures;
-        for (const std::string& sprite : sprites) pictures.push_back(MeanColor(*Engine::AssetDatabase::Load<Engine::Sprite>(sprite)->texture()));
+        for (const std::string& sprite : sprites)
+            pictures.push_back(MeanColor(*Engine::AssetDatabase::Load<Engine::Sprite>(sprite)->texture()));
         if (pictures.empty()) pictures.push_back(Color::White());
         const auto tinted = tints.find(path);
-        const std::vector<Color> states = tinted == tints.end() ? std::vector<Color>{Color::White()} : tinted->second;
+        const std::vector<Color> states =
+            tinted == tints.end() ? std::vector<Color>{Color::White()} : tinted->second;
         std::vector<Color> colours;
         for (const Color& picture : pictures) {
-            for (const Color& state : states) colours.push_back(Multiply(Multiply(FieldColor(&image, "color", Color::White()), picture), state));
+            for (const Color& state : states)
+                colours.push_back(
+                    Multiply(Multiply(FieldColor(&image, "color", Color::White()), picture), state));
         }
         return colours;
     }
 
-    void Walk(const std::string& file, const Json& object, const std::string& path, std::vector<Color> backdrops) {
+    void Walk(const std::string& file, const Json& object, const std::string& path,
+              std::vector<Color> backdrops) {
         if (const Json* image = Component(object, "Image")) {
             std::vector<Color> over;
             for (const Color& colour : ImageColours(object, *image, path)) {
@@ -201,7 +216,8 @@ protected:
             }
             backdrops = over;
         }
-        if (const Json* text = Component(object, "Text")) Check(file + ": " + path, FieldColor(text, "color", Color::White()), backdrops);
+        if (const Json* text = Component(object, "Text"))
+            Check(file + ": " + path, FieldColor(text, "color", Color::White()), backdrops);
         for (const Json& child : object.value("children", Json::array())) {
             Walk(file, child, path + "/" + child["name"].get<std::string>(), backdrops);
         }
@@ -253,7 +269,8 @@ TEST_F(InterfaceContrast, EveryTextStandsOutFromWhatItIsDrawnOver) {
     EXPECT_GT(texts, 40) << "texts found";
     std::string report;
     for (const Failure& failure : failures) {
-        report += "  " + failure.where + ": " + std::to_string(failure.ratio) + ":1, " + failure.detail + "\n";
+        report +=
+            "  " + failure.where + ": " + std::to_string(failure.ratio) + ":1, " + failure.detail + "\n";
     }
     EXPECT_TRUE(failures.empty()) << "texts below " << minimumContrast << ":1\n" << report;
 }
@@ -262,7 +279,8 @@ TEST(ContrastRatio, MatchesTheWcagFigures) {
     EXPECT_NEAR(ContrastRatio(Color::White(), Color::Black()), 21.0f, 0.01f);
     EXPECT_NEAR(ContrastRatio(Color::White(), Color::White()), 1.0f, 0.001f);
     // #777777 on white is the classic just-failing grey (4.48:1).
-    EXPECT_NEAR(ContrastRatio({0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f, 1}, Color::White()), 4.48f, 0.01f);
+    EXPECT_NEAR(ContrastRatio({0x77 / 255.0f, 0x77 / 255.0f, 0x77 / 255.0f, 1}, Color::White()), 4.48f,
+                0.01f);
     const Color halfWhite = Over({1, 1, 1, 0.5f}, Color::Black());
     EXPECT_NEAR(halfWhite.r, 0.5f, 1e-6f);
 }
