@@ -108,17 +108,15 @@ void GameManager::ShowInfo(const std::string& msg) { instance->infoPopup->ShowMe
 
 void GameManager::FlashScreen(float fadeTime) {
     GameManager& self = instance.Require();
-    if (!self.flashLimiter.TryFlash(Engine::Time::realtimeAsDouble())) return;
     Engine::CanvasGroup& cover = *self.screenFade;
     const float shownAlpha = cover.gameObject()->activeSelf() ? cover.alpha : 0.0f;
+    const bool reduced = PlayerSettings::ReduceFlashing();
+    const float flashAlpha = reduced ? std::max(shownAlpha, reducedFlashAlpha) : 1.0f;
+    const bool counted = flashAlpha - shownAlpha >= flashRiseCounted;
+    if (counted && !self.flashLimiter.TryFlash(Engine::Time::realtimeAsDouble())) return;
     cover.gameObject()->SetActive(true);
-    if (PlayerSettings::ReduceFlashing()) {
-        cover.alpha = std::max(shownAlpha, reducedFlashAlpha);
-        self.ScreenFaderFadeOut(std::min(fadeTime, reducedFlashSeconds));
-        return;
-    }
-    cover.alpha = 1;
-    self.ScreenFaderFadeOut(fadeTime);
+    cover.alpha = flashAlpha;
+    self.ScreenFaderFadeOut(reduced ? std::min(fadeTime, reducedFlashSeconds) : fadeTime);
 }
 
 void GameManager::OnGameOver() { instance->GameOver(); }

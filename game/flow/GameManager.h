@@ -46,6 +46,9 @@ public:
     // A flash with reduced flashing on: the cover dims the view this far, briefly.
     static constexpr float reducedFlashAlpha = 0.35f;
     static constexpr float reducedFlashSeconds = 0.25f;
+    // A flash that brightens the cover by less than this keeps one already showing going (a craft
+    // scraping along a wall asks every physics step) and does not count against the rate limit.
+    static constexpr float flashRiseCounted = 0.25f;
 
     Spiralrun::AdvertMode advertMode = Spiralrun::AdvertMode::WatchToContinue;
     Engine::Ref<Engine::Toggle> controlsToggle;

@@ -120,6 +120,28 @@ TEST_F(GameManagerSettingsTest, NoMoreThanThreeFlashesShowInAnySecond) {
                                         true}));
 }
 
+TEST_F(GameManagerSettingsTest, AFlashAskedForOnEveryStepShowsTheCoverAtMostThreeTimesASecond) {
+    S().Launch();
+    S().StepSeconds(1.2);
+    // A protected craft scraping along a wall flashes on every physics step. The first fade to end
+    // hides the cover while the later ones still run, so unlimited it would blink at every step.
+    int appearances = 0;
+    bool shown = false;
+    for (int step = 0; step < 50; ++step) {
+        GameManager::FlashScreen(0.5f);
+        // Until the first fade ends, each flash tops up the cover without counting.
+        if (step < 20) {
+            ASSERT_FLOAT_EQ(S().CoverAlpha(), 1.0f) << "step " << step;
+        }
+        if (S().CoverShown() && !shown) ++appearances;
+        shown = S().CoverShown();
+        S().Step();
+        if (!S().CoverShown()) shown = false;
+    }
+    EXPECT_GE(appearances, 1);
+    EXPECT_LE(appearances, FlashRateLimiter::maxFlashes);
+}
+
 TEST(FlashRateLimiter, CountsASlidingSecond) {
     FlashRateLimiter limiter;
     EXPECT_TRUE(limiter.TryFlash(10.0));
