@@ -4,11 +4,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/KeyNames.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "platform/localization/Localization.h"
 #include "settings/KeyBindings.h"
+#include "ui/KeyLabel.h"
 #include "ui/SettingsPanel.h"
 
 namespace Halvex::Spiralrun {
@@ -50,7 +50,7 @@ void KeyBindingButton::ShowBinding() {
     std::string shown;
     for (Engine::Key key : KeyBindings::KeysOf(action)) {
         if (!shown.empty()) shown += " / ";
-        shown += Engine::KeyNames::Label(key);
+        shown += KeyLabel::Of(key);
     }
     label->text = shown;
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "engine/input/KeyNames.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +12,7 @@
 #include "settings/KeyBindings.h"
 #include "settings/PlayerSettings.h"
 #include "ui/KeyBindingButton.h"
+#include "ui/KeyLabel.h"
 
 namespace Halvex::Spiralrun {
 
@@ -86,7 +86,7 @@ bool SettingsPanel::TakesTheBackKey() const {
 
 void SettingsPanel::ShowKeyInUse(Engine::Key key, BindingAction holder) {
     if (!message) return;
-    Platform::Localization::SetParameterValue("KEY", Engine::KeyNames::Label(key));
+    Platform::Localization::SetParameterValue("KEY", KeyLabel::Of(key));
     Platform::Localization::SetParameterValue("ACTION", Platform::Localization::GetTranslation(ActionTerm(holder)));
     message->text = Platform::Localization::GetTranslation("Settings/KeyInUse");
 }
