@@ -1,16 +1,23 @@
 #include "platform/MainThreadTimer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
 
 namespace Platform {
 
-MainThreadTimer::MainThreadTimer() : worker_([this](const std::stop_token& stop) { Run(stop); }) {}
+namespace {
+// Real time is a sum of frame durations: 120 frames of 1/60 s fall a hair short of 2 s, and a
+// 2 s delay should still end on the 120th.
+constexpr double timeTolerance = 1e-5;
+}  // namespace
+
+MainThreadTimer::MainThreadTimer() : pump_(Engine::MainThread::AddPump([this] { PostDue(); })) {}
 
 MainThreadTimer::~MainThreadTimer() {
-    worker_.request_stop();
-    wake_.notify_all();
+    Engine::MainThread::RemovePump(pump_);
 }
 
 void MainThreadTimer::PostAfter(double seconds, std::function<void()> work) {
@@ -18,34 +25,31 @@ void MainThreadTimer::PostAfter(double seconds, std::function<void()> work) {
         Engine::MainThread::Post(std::move(work));
         return;
     }
-    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    {
-        std::lock_guard lock(mutex_);
-        pending_.push_back({due, std::move(work)});
-        ++changes_;
-    }
-    wake_.notify_all();
+    // The engine clock belongs to the main thread; other threads leave the reading to the next frame.
+    std::optional<double> due;
+    if (Engine::MainThread::IsMainThread()) due = Engine::Time::realtimeAsDouble() + seconds;
+    std::lock_guard lock(mutex_);
+    pending_.push_back({due, seconds, posted_++, std::move(work)});
 }
 
-void MainThreadTimer::Run(const std::stop_token& stop) {
-    std::unique_lock lock(mutex_);
-    while (!stop.stop_requested()) {
-        if (pending_.empty()) {
-            wake_.wait(lock, stop, [this] { return !pending_.empty(); });
-            continue;
+void MainThreadTimer::PostDue() {
+    const double now = Engine::Time::realtimeAsDouble();
+    std::vector<Pending> due;
+    {
+        std::lock_guard lock(mutex_);
+        for (Pending& pending : pending_) {
+            if (!pending.due) pending.due = now + pending.delay;
         }
-        auto next = std::min_element(pending_.begin(), pending_.end(),
-                                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
-        if (next->due > Clock::now()) {
-            // Wakes early when work is added: it may be due sooner.
-            const auto due = next->due;
-            const auto seen = changes_;
-            wake_.wait_until(lock, stop, due, [this, seen] { return changes_ != seen; });
-            continue;
-        }
-        Engine::MainThread::Post(std::move(next->work));
-        pending_.erase(next);
+        const auto later = std::partition(pending_.begin(), pending_.end(), [now](const Pending& pending) {
+            return *pending.due <= now + timeTolerance;
+        });
+        due.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(later));
+        pending_.erase(pending_.begin(), later);
     }
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+        return *a.due != *b.due ? *a.due < *b.due : a.order < b.order;
+    });
+    for (Pending& pending : due) Engine::MainThread::Post(std::move(pending.work));
 }
 
 }  // namespace Platform
