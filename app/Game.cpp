@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/PlatformServices.h"
 #include "platform/notifications/LocalNotificationsDesktop.h"
 
 namespace App {
@@ -65,8 +67,10 @@ int Game::Run() {
         return Platform::LocalNotificationsDesktop::PrintScheduled(Engine::Application::persistentDataPath(), std::cout);
     }
     Engine::AssetDatabase::SetRoot(FindAssets());
-    Engine::Random::InitState(options_.seed.value_or(
-        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    const std::uint64_t seed = options_.seed.value_or(
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Engine::Random::InitState(seed);
+    Platform::PlatformServices::Seed(seed);
     if (dataFolderUsable_) Engine::Prefs::Open(Engine::Application::persistentDataPath() / "prefs.sqlite3");
     const int code = RunScene();
     Engine::Prefs::Save();

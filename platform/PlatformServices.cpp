@@ -1,5 +1,8 @@
 #include "platform/PlatformServices.h"
 
+#include <optional>
+#include <random>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "platform/DeploymentSettings.h"
@@ -33,6 +36,7 @@ struct Installed {
     std::shared_ptr<ShareSheetService> shareSheet;
     std::shared_ptr<GameServicesLayer> gameServices;
     std::shared_ptr<TrackingConsentLayer> trackingConsent;
+    std::optional<std::uint64_t> seed;
 };
 
 Installed& Services() {
@@ -48,6 +52,16 @@ Interface& Get(std::shared_ptr<Interface>& slot, Make make) {
     return *slot;
 }
 
+// One splitmix64 step: the ad network's stream is not the game's own stream under the same seed.
+std::uint32_t AdSeed() {
+    const std::optional<std::uint64_t>& seed = Services().seed;
+    if (!seed) return std::random_device{}();
+    std::uint64_t z = *seed + 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
 DependencyStatus ConfiguredDependencyStatus() {
     const std::string& name = DeploymentSettings::Current().dependencyStatus;
     if (const auto status = ParseDependencyStatus(name)) return *status;
@@ -58,7 +72,8 @@ DependencyStatus ConfiguredDependencyStatus() {
 }  // namespace
 
 AdMediationService& PlatformServices::Ads() {
-    return Get(Services().ads, [] { return std::make_shared<LocalAdNetwork>(DeploymentSettings::Current().localAds); });
+    return Get(Services().ads,
+               [] { return std::make_shared<LocalAdNetwork>(DeploymentSettings::Current().localAds, AdSeed()); });
 }
 
 BackendClient& PlatformServices::Backend() {
@@ -132,6 +147,8 @@ void PlatformServices::Install(std::shared_ptr<GameServicesLayer> service) { Ser
 void PlatformServices::Install(std::shared_ptr<TrackingConsentLayer> service) {
     Services().trackingConsent = std::move(service);
 }
+
+void PlatformServices::Seed(std::uint64_t seed) { Services().seed = seed; }
 
 void PlatformServices::Reset() { Services() = {}; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace Platform {
@@ -48,7 +49,12 @@ public:
     static void Install(std::shared_ptr<GameServicesLayer> service);
     static void Install(std::shared_ptr<TrackingConsentLayer> service);
 
-    // Drops every service; the next use makes the desktop ones again.
+    // Seeds the desktop services' own random numbers (the ad network's fills), so a game started with
+    // a seed replays them; unseeded they come from the system's entropy. Takes effect for services
+    // made after the call.
+    static void Seed(std::uint64_t seed);
+
+    // Drops every service and the seed; the next use makes the desktop ones again.
     static void Reset();
 };
 

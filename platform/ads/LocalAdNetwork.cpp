@@ -49,7 +49,9 @@ void LocalAdNetwork::LoadRewardedAd(const std::string& adUnitId) {
 void LocalAdNetwork::FinishLoad(const std::string& adUnitId) {
     Unit& unit = units_[adUnitId];
     if (unit.phase != Phase::Loading) return;
-    const bool filled = std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) < settings_.fillRate;
+    // Spelled out rather than a standard distribution, whose draws differ between standard libraries.
+    const float draw = static_cast<float>(random_() >> 8) / static_cast<float>(1U << 24);
+    const bool filled = draw < settings_.fillRate;
     if (!filled) {
         unit.phase = Phase::Idle;
         OnRewardedAdLoadFailedEvent.Invoke(adUnitId, noFillError);

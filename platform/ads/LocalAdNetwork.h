@@ -21,7 +21,8 @@ public:
     static constexpr int notInitializedError = -1;
     static constexpr int notReadyError = -2;
 
-    explicit LocalAdNetwork(LocalAdSettings settings, std::uint32_t seed = std::random_device{}());
+    // `seed` draws the fills: the same seed fills the same loads.
+    LocalAdNetwork(LocalAdSettings settings, std::uint32_t seed);
 
     void SetSdkKey(const std::string& sdkKey) override;
     void InitializeSdk() override;

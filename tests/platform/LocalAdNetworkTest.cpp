@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "platform/PlatformServices.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/MediationDebuggerOverlay.h"
 #include "tests/support/SceneHarness.h"
@@ -23,8 +27,9 @@ class LocalAdNetworkTest : public ::testing::Test {
 protected:
     LocalAdNetworkTest() { Engine::Screen::SetSize(1920, 1080); }
 
-    std::shared_ptr<LocalAdNetwork> Make(float fillRate, float rewardSeconds = 1.0f) {
-        auto network = std::make_shared<LocalAdNetwork>(LocalAdSettings{0.0f, fillRate, rewardSeconds}, 7u);
+    std::shared_ptr<LocalAdNetwork> Make(float fillRate, float rewardSeconds = 1.0f, float loadDelaySeconds = 0.0f,
+                                         std::uint32_t seed = 7u) {
+        auto network = std::make_shared<LocalAdNetwork>(LocalAdSettings{loadDelaySeconds, fillRate, rewardSeconds}, seed);
         network->OnSdkInitializedEvent.Add([this](const std::string&) { events.push_back("started"); });
         network->OnRewardedAdLoadedEvent.Add([this](const std::string& id) { events.push_back("loaded " + id); });
         network->OnRewardedAdLoadFailedEvent.Add(
@@ -37,14 +42,32 @@ protected:
             [this](const std::string&, const AdReward& reward) { events.push_back("reward " + reward.label); });
         return network;
     }
-    std::shared_ptr<LocalAdNetwork> Started(float fillRate, float rewardSeconds = 1.0f) {
-        auto network = Make(fillRate, rewardSeconds);
+    std::shared_ptr<LocalAdNetwork> Started(float fillRate, float rewardSeconds = 1.0f, float loadDelaySeconds = 0.0f,
+                                            std::uint32_t seed = 7u) {
+        auto network = Make(fillRate, rewardSeconds, loadDelaySeconds, seed);
         network->SetSdkKey("key");
         network->InitializeSdk();
         harness.Step();
         events.clear();
         return network;
     }
+    // Loads 40 times in a row, showing each filled video; each load as 'F' (filled) or '-' (no fill).
+    std::string Fills(AdMediationService& network) {
+        std::string fills;
+        for (int i = 0; i < 40; ++i) {
+            network.LoadRewardedAd(unit);
+            harness.Step();
+            const bool filled = network.IsRewardedAdReady(unit);
+            fills += filled ? 'F' : '-';
+            if (filled) {
+                network.ShowRewardedAd(unit);
+                Overlay()->transform()->Find("CloseButton")->GetComponent<Engine::Button>()->Press();
+                harness.Step(2);
+            }
+        }
+        return fills;
+    }
+    std::string Fills(std::uint32_t seed) { return Fills(*Started(0.5f, 1.0f, 0.0f, seed)); }
     [[nodiscard]] AdOverlay* Overlay() { return harness.runtime().Scenes().FindObjectOfType<AdOverlay>(); }
     [[nodiscard]] std::string OverlayText(const char* child) {
         return Overlay()->transform()->Find(child)->GetComponent<Engine::Text>()->text;
@@ -133,6 +156,47 @@ TEST_F(LocalAdNetworkTest, TheMediationDebuggerListsTheLiveState) {
     debugger->transform()->Find("CloseButton")->GetComponent<Engine::Button>()->Press();
     harness.Step();
     EXPECT_EQ(harness.runtime().Scenes().FindObjectOfType<MediationDebuggerOverlay>(), nullptr);
+}
+
+TEST_F(LocalAdNetworkTest, ALoadAnswersAfterItsDelayOfEngineRealTimeEvenWhileTheGameIsPaused) {
+    auto network = Started(1.0f, 1.0f, 2.0f);
+    Engine::Time::timeScale(0);
+    network->LoadRewardedAd(unit);
+    harness.Step(119);
+    EXPECT_FALSE(network->IsRewardedAdReady(unit));
+    harness.Step();
+    EXPECT_TRUE(network->IsRewardedAdReady(unit)) << "2 s at 60 Hz is the 120th frame, on any machine";
+    EXPECT_EQ(events, std::vector<std::string>{"loaded " + std::string(unit)});
+}
+
+TEST_F(LocalAdNetworkTest, TheSameSeedFillsTheSameLoads) {
+    const std::string first = Fills(11u);
+    EXPECT_EQ(Fills(11u), first);
+    EXPECT_NE(Fills(12u), first);
+    const auto filled = std::count(first.begin(), first.end(), 'F');
+    EXPECT_GT(filled, 10) << first << ": about half of the loads fill at a rate of 0.5";
+    EXPECT_LT(filled, 30) << first;
+}
+
+// The game hands its seed to the platform services, which seed the network they make with it.
+TEST_F(LocalAdNetworkTest, TheGameSeedGivenToThePlatformServicesReachesTheNetwork) {
+    DeploymentSettings settings;
+    settings.localAds = {0.0f, 0.5f, 1.0f};
+    DeploymentSettings::Use(settings);
+    const auto fillsOfSeed = [this](std::uint64_t seed) {
+        PlatformServices::Reset();
+        PlatformServices::Seed(seed);
+        AdMediationService& network = PlatformServices::Ads();
+        network.SetSdkKey("key");
+        network.InitializeSdk();
+        harness.Step();
+        return Fills(network);
+    };
+    const std::string first = fillsOfSeed(5);
+    EXPECT_EQ(fillsOfSeed(5), first);
+    EXPECT_NE(fillsOfSeed(6), first);
+    PlatformServices::Reset();
+    DeploymentSettings::Forget();
 }
 
 TEST_F(LocalAdNetworkTest, AnswersForAGoneNetworkAreDropped) {
