@@ -65,11 +65,19 @@ void DesktopRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry, std::
         return;
     }
     fetching_ = true;
-    const std::filesystem::path file = IsUrl(source_) ? std::filesystem::path() : Engine::AssetDatabase::FullPath(source_);
     std::weak_ptr<DesktopRemoteConfig> weak = weak_from_this();
+    if (!IsUrl(source_)) {
+        // A local file is read at once: its answer then reaches the game on the next frame, never on
+        // one that depends on how busy the machine is.
+        const std::filesystem::path file = Engine::AssetDatabase::FullPath(source_);
+        Engine::MainThread::Post([weak, download = Read(source_, file, cancelled_), onDone = std::move(onDone)] {
+            if (auto self = weak.lock()) self->Complete(download, onDone);
+        });
+        return;
+    }
     if (worker_.joinable()) worker_.join();
-    worker_ = std::jthread([weak, source = source_, file, cancelled = cancelled_, onDone = std::move(onDone)] {
-        Download download = Read(source, file, cancelled);
+    worker_ = std::jthread([weak, source = source_, cancelled = cancelled_, onDone = std::move(onDone)] {
+        Download download = Read(source, {}, cancelled);
         Engine::MainThread::Post([weak, download = std::move(download), onDone] {
             if (auto self = weak.lock()) self->Complete(download, onDone);
         });

@@ -11,8 +11,9 @@
 
 namespace Platform {
 
-// Remote configuration read from a JSON file or an http(s) URL (libcurl, on a worker thread). The
-// last fetch is cached in the data folder with its time, and reused while younger than the expiry.
+// Remote configuration read from a JSON file (at once; the answer comes on the next frame) or an
+// http(s) URL (libcurl, on a worker thread). The last fetch is cached in the data folder with its
+// time, and reused while younger than the expiry.
 class DesktopRemoteConfig final : public RemoteConfigService, public std::enable_shared_from_this<DesktopRemoteConfig> {
 public:
     static constexpr std::size_t maxDocumentBytes = 1 << 20;

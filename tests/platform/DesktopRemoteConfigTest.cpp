@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <optional>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/LogCapture.h"
 #include "tests/platform/PlatformTestFolder.h"
@@ -66,12 +69,29 @@ protected:
         config->SetDefaultsAsync({{"showFacebookButton", true}, {"shareURL", std::string("https://default.example")}});
         return config;
     }
-    // Fetches and waits for the answer on the main thread.
+    // Fetches a file: the answer comes with the next drain of the main-thread queue, never later,
+    // so it reaches the game on the same frame however busy the machine is.
     std::optional<FetchStatus> Fetch(DesktopRemoteConfig& config, std::chrono::nanoseconds expiry = 8640ns) {
         std::optional<FetchStatus> status;
         config.FetchAsync(expiry, [&](FetchStatus s) { status = s; });
+        EXPECT_FALSE(status.has_value()) << "the answer comes on the main thread's queue";
+        Engine::MainThread::Drain();
+        EXPECT_TRUE(status.has_value()) << "a file is answered on the next drain";
+        return status;
+    }
+    // Fetches from a server, which answers on libcurl's worker thread when it answers.
+    std::optional<FetchStatus> FetchUrl(DesktopRemoteConfig& config) {
+        std::optional<FetchStatus> status;
+        config.FetchAsync(8640ns, [&](FetchStatus s) { status = s; });
         EXPECT_TRUE(Testing::PlatformTestFolder::DrainUntil([&] { return status.has_value(); }));
         return status;
+    }
+    // Moves the cached fetch `age` into the past.
+    void AgeCache(std::chrono::milliseconds age) {
+        const auto file = folder / "cache.json";
+        nlohmann::json cache = nlohmann::json::parse(Testing::PlatformTestFolder::Read(file));
+        cache["fetchedAt"] = cache["fetchedAt"].get<std::int64_t>() - age.count();
+        Testing::PlatformTestFolder::Write(file, cache.dump());
     }
 
     Testing::PlatformTestFolder folder;
@@ -119,15 +139,15 @@ TEST_F(DesktopRemoteConfigTest, AYoungCacheIsReusedAndAnExpiredOneIsNot) {
     later->ActivateAsync();
     EXPECT_EQ(later->GetString("shareURL"), "https://first.example");
 
-    std::this_thread::sleep_for(20ms);
+    AgeCache(std::chrono::hours(13));
     auto expired = Make(file.string());
-    EXPECT_EQ(Fetch(*expired), FetchStatus::Failure) << "8.64 ms is long past: the source is read again";
+    EXPECT_EQ(Fetch(*expired, std::chrono::hours(12)), FetchStatus::Failure) << "13 h is past 12: the source is read again";
 }
 
 TEST_F(DesktopRemoteConfigTest, AnHttpSourceIsFetchedWithLibcurl) {
     OneShotHttpServer server(HttpAnswer("200 OK", R"({"shareURL": "https://served.example/x"})"));
     auto config = Make(server.Url("/remote-config.json"));
-    ASSERT_EQ(Fetch(*config), FetchStatus::Success);
+    ASSERT_EQ(FetchUrl(*config), FetchStatus::Success);
     config->ActivateAsync();
     EXPECT_EQ(config->GetString("shareURL"), "https://served.example/x");
 }
@@ -138,7 +158,7 @@ TEST_F(DesktopRemoteConfigTest, HttpErrorsAndUnreachableHostsFail) {
         SCOPED_TRACE(url);
         log.Clear();
         auto config = Make(url);
-        EXPECT_EQ(Fetch(*config), FetchStatus::Failure);
+        EXPECT_EQ(FetchUrl(*config), FetchStatus::Failure);
         EXPECT_EQ(log.Count(Engine::LogLevel::Error, "cannot fetch"), 1);
     }
 }
