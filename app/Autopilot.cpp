@@ -106,8 +106,8 @@ void Autopilot::Steer() {
 void Autopilot::DriveMenus() {
     menuCooldown_ -= Engine::Time::unscaledDeltaTime();
     if (menuCooldown_ > 0) return;
-    Engine::Scene& scene = Engine::SceneManager::Current().ActiveScene();
-    if (auto* overlay = scene.FindObjectOfType<Platform::AdOverlay>()) {
+    // The video overlay lives in the persistent scene, not the game's.
+    if (auto* overlay = Engine::SceneManager::Current().FindObjectOfType<Platform::AdOverlay>()) {
         if (Engine::Button* close = overlay->gameObject()->GetComponentInChildren<Engine::Button>()) {
             menuCooldown_ = adWatchSeconds;
             Click(*close);
