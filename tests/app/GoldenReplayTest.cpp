@@ -52,8 +52,6 @@ protected:
 
 // Same seed, same script, fresh folders: distance, record, sections, crashes, runs and frames match.
 TEST_P(GoldenReplayTest, TheSameSeedPlaysTheSameGameTwice) {
-    GTEST_SKIP() << "not repeatable yet: the desktop ad network's load timer runs on the wall clock and "
-                    "seeds itself from std::random_device, so a loaded machine offers the continue at another frame";
     const Replay first = Play(GetParam(), Folder("first"));
     const Replay second = Play(GetParam(), Folder("second"));
     ASSERT_EQ(first.exitCode, 0) << first.output;
