@@ -103,7 +103,18 @@ void SettingsPanel::OnStart() { Platform::Localization::OnLocalizeEvent().Add(th
 
 void SettingsPanel::OnEnable() {
     ShowStoredValues();
-    if (Engine::EventSystem* events = Engine::EventSystem::current()) events->SetSelectedGameObject(defaultUIItem.Get());
+    if (Engine::EventSystem* events = Engine::EventSystem::current()) {
+        openedFrom_ = events->currentSelectedGameObject();
+        events->SetSelectedGameObject(defaultUIItem.Get());
+    }
+}
+
+void SettingsPanel::OnDisable() {
+    Engine::EventSystem* events = Engine::EventSystem::current();
+    if (events != nullptr && openedFrom_ && openedFrom_->activeInHierarchy()) {
+        events->SetSelectedGameObject(openedFrom_.Get());
+    }
+    openedFrom_ = nullptr;
 }
 
 void SettingsPanel::OnDestroy() {

@@ -49,7 +49,9 @@ public:
     void RefreshBindings();
 
     void OnStart() override;
+    // Takes the focus, remembering where it was; OnDisable gives it back there.
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -57,6 +59,8 @@ private:
     void ChangeEffectsVolume(int steps);
     void ShowStoredValues();
     void ShowVolumes();
+
+    Engine::Ref<Engine::GameObject> openedFrom_;
 };
 
 }  // namespace Halvex::Spiralrun

@@ -471,8 +471,9 @@ void GameManager::OpenSettings() {
 
 void GameManager::CloseSettings() {
     Halvex::SoundManager::PlaySfx("ButtonPress");
-    settingsPanel->SetActive(false);
     menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
+    // After the main menu is back, so the panel can hand the focus back to the settings button.
+    settingsPanel->SetActive(false);
 }
 
 }  // namespace Halvex::Spiralrun

@@ -115,6 +115,7 @@ TEST_F(SettingsPanelTest, TheSettingsButtonOpensThePanelAndTheArrowsWalkItsColum
 
     Tap(Key::Return);
     EXPECT_FALSE(Panel().activeSelf());
+    EXPECT_EQ(Focused(), "SettingsButton") << "the focus is back where the panel was opened";
     Steps(70);
     EXPECT_TRUE(Object("Canvas/MainMenu").activeSelf());
     EXPECT_EQ(GameManager::MenuSystem()->CurrentScreen()->gameObject()->name(), "MainMenu");
