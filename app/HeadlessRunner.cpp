@@ -1,7 +1,9 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,8 +11,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunStatistics.h"
+#include "game/player/PlayerControl.h"
 #include "game/world/LevelManager.h"
 
 namespace App {
@@ -39,6 +43,44 @@ std::string RunDistances(const std::vector<RunStatistics::Run>& runs) {
 
 std::string RunSections(const std::vector<RunStatistics::Run>& runs) {
     return ListRuns(runs, [](const RunStatistics::Run& run) { return std::to_string(run.highestSection); });
+}
+
+// FNV-1a over the exact bits of the figures, the tube's distance and the craft's final pose and
+// steering: two runs that drifted apart by a rounding step print different states even where the
+// rounded figures agree.
+class StateHash {
+public:
+    void Add(std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash_ = (hash_ ^ ((value >> (8 * byte)) & 0xffU)) * 0x100000001b3ULL;
+        }
+    }
+    void Add(float value) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(value)}); }
+    void Add(int value) { Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
+    [[nodiscard]] std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+std::uint64_t GameStateHash() {
+    using Halvex::Spiralrun::GameManager;
+    const RunStatistics& stats = RunStatistics::Instance();
+    StateHash hash;
+    for (const float figure : {stats.distance, stats.record}) hash.Add(figure);
+    for (const int count : {stats.sectionsPassed, stats.crashes, stats.runsStarted, stats.continues, stats.gameOvers}) {
+        hash.Add(count);
+    }
+    if (const Halvex::Spiralrun::LevelManager* tube = GameManager::LevelManager()) hash.Add(tube->TotalDistance());
+    if (Halvex::Spiralrun::PlayerControl* craft = GameManager::Player()) {
+        const Engine::Vector3 position = craft->transform()->position();
+        const Engine::Quaternion rotation = craft->transform()->rotation();
+        for (const float part : {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z}) {
+            hash.Add(part);
+        }
+        hash.Add(craft->currentSteer);
+    }
+    return hash.Value();
 }
 
 }  // namespace
@@ -78,9 +120,9 @@ std::string HeadlessRunner::Summary(long frames, double meanMs, double worstMs) 
     const auto& stats = RunStatistics::Instance();
     return fmt::format(
         "summary: distance={:.1f} record={:.1f} sections={} crashes={} runs={} continues={} game_overs={} "
-        "run_distances={} run_sections={} frames={} frame_ms_mean={:.3f} frame_ms_worst={:.3f}",
+        "run_distances={} run_sections={} state={:016x} frames={} frame_ms_mean={:.3f} frame_ms_worst={:.3f}",
         stats.distance, stats.record, stats.sectionsPassed, stats.crashes, stats.runsStarted, stats.continues,
-        stats.gameOvers, RunDistances(stats.runs), RunSections(stats.runs), frames, meanMs, worstMs);
+        stats.gameOvers, RunDistances(stats.runs), RunSections(stats.runs), GameStateHash(), frames, meanMs, worstMs);
 }
 
 }  // namespace App

@@ -10,7 +10,8 @@ namespace App {
 
 // Steps the loaded scene with a fixed 60 Hz clock for a span of simulated time, then prints one
 // summary line: distance, record, sections passed, crashes, runs, continues, game overs, each run's
-// distance (a trailing "+" while it still goes on) and highest section, frames, mean and worst frame time.
+// distance (a trailing "+" while it still goes on) and highest section, a hash of the final game
+// state (for replays to compare), frames, mean and worst frame time.
 class HeadlessRunner {
 public:
     static constexpr double frameSeconds = 1.0 / 60.0;
