@@ -1,4 +1,5 @@
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -42,21 +43,25 @@ Replay Play(const std::string& arguments, const std::filesystem::path& data) {
 
 class GoldenReplayTest : public ::testing::TestWithParam<const char*> {
 protected:
-    // One folder per case and run: CTest runs the cases side by side.
+    // One folder per case, run and process: CTest runs the cases side by side, and other checkouts'
+    // suites may run at the same time on the same machine.
     std::filesystem::path Folder(const std::string& run) const {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        return std::filesystem::temp_directory_path() / ("spiralrun-golden-" + name + "-" + run);
+        return std::filesystem::temp_directory_path() /
+               ("spiralrun-golden-" + std::to_string(::getpid()) + "-" + name + "-" + run);
     }
 };
 
-// Same seed, same script, fresh folders: distance, record, sections, crashes, runs and frames match.
+// Same seed, same script, fresh folders: every figure of the summary and the hash of the final game
+// state match.
 TEST_P(GoldenReplayTest, TheSameSeedPlaysTheSameGameTwice) {
     const Replay first = Play(GetParam(), Folder("first"));
     const Replay second = Play(GetParam(), Folder("second"));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_EQ(second.exitCode, 0) << second.output;
     ASSERT_NE(first.figures.find("runs="), std::string::npos) << first.output;
+    ASSERT_NE(first.figures.find(" state="), std::string::npos) << first.output;
     EXPECT_EQ(first.figures, second.figures);
     EXPECT_EQ(first.figures.find("crashes=0"), std::string::npos) << "the replay should reach a game over";
 }
@@ -66,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GoldenReplayTest,
 
 // Guards the test above against a seed that is read but never reaches the game.
 TEST(GoldenReplaySeedTest, AnotherSeedPlaysAnotherGame) {
-    const auto folder = std::filesystem::temp_directory_path() / "spiralrun-golden-other-seed";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("spiralrun-golden-other-seed-" + std::to_string(::getpid()));
     const Replay five = Play("--seed 5 --seconds 120", folder);
     const Replay six = Play("--seed 6 --seconds 120", folder);
     ASSERT_FALSE(five.figures.empty()) << five.output;
