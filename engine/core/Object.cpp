@@ -14,16 +14,21 @@ namespace Engine {
 
 namespace {
 std::atomic<std::uint64_t> lastInstanceId{0};
+std::atomic<std::size_t> liveObjects{0};
 }
 
 Object::Object() : instanceId_(++lastInstanceId), liveness_(std::make_shared<ObjectLiveness>()) {
     liveness_->target = this;
+    liveObjects.fetch_add(1, std::memory_order_relaxed);
 }
 
 Object::~Object() {
     liveness_->alive = false;
     liveness_->target = nullptr;
+    liveObjects.fetch_sub(1, std::memory_order_relaxed);
 }
+
+std::size_t Object::LiveCount() { return liveObjects.load(std::memory_order_relaxed); }
 
 void Object::Destroy(Object* object) {
     if (object == nullptr || object->IsDestroyed()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     [[nodiscard]] std::uint64_t InstanceId() const { return instanceId_; }
+    // Objects and components whose memory is still held, destroyed or not: what a leak would grow.
+    [[nodiscard]] static std::size_t LiveCount();
     [[nodiscard]] bool IsDestroyed() const { return !liveness_->alive; }
     [[nodiscard]] const std::shared_ptr<ObjectLiveness>& Liveness() const { return liveness_; }
 

@@ -152,6 +152,22 @@ TEST_F(LifecycleTest, ADestroyedComponentIsGoneForQueriesInTheSameFrameAndGetsNo
     EXPECT_TRUE(journal().empty());
 }
 
+// The live count is what a long session's leak check reads: it must follow memory, not Destroy calls.
+TEST_F(LifecycleTest, TheLiveCountFollowsMemoryUntilTheEndOfTheFrameThatDestroys) {
+    const std::size_t before = Engine::Object::LiveCount();
+    auto* parent = harness.Create("Parent");
+    Probe(harness.Create("Child", parent->transform()), "child");
+    const std::size_t perTree = 5;  // two objects, their transforms and the probe
+    EXPECT_EQ(Engine::Object::LiveCount(), before + perTree);
+    Engine::Object::Instantiate(*parent);
+    EXPECT_EQ(Engine::Object::LiveCount(), before + 2 * perTree);
+
+    Engine::Object::Destroy(parent);
+    EXPECT_EQ(Engine::Object::LiveCount(), before + 2 * perTree) << "memory goes at the end of the frame";
+    harness.Step();
+    EXPECT_EQ(Engine::Object::LiveCount(), before + perTree);
+}
+
 TEST_F(LifecycleTest, ExecutionOrderDecidesEachPhaseAcrossTypesThenCreationOrder) {
     auto* go = harness.Create("Object");
     Probe<LateProbe>(go, "late");

@@ -1,0 +1,244 @@
+// A long session of the game scene, wired as the headless launch wires it, with the autopilot playing
+// medium runs: its crashes, continues by video and returns to the menu are its own choices. Every
+// simulated minute it samples resident memory, the engine's live objects and the scenes' objects and
+// prints the curve. It fails when memory grows more than 5 % over minute 1, or when an object count
+// grows more than 5 % over the highest count of the first ten minutes: the tube's pieces make the
+// counts swing by about a tenth from minute to minute, so one minute is no baseline for them.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/EngineModules.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/FieldCodec.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/RunStatistics.h"
+
+namespace {
+
+using Halvex::Spiralrun::GameManager;
+using Halvex::Spiralrun::GameState;
+using Halvex::Spiralrun::RunStatistics;
+
+constexpr double frameSeconds = 1.0 / 60.0;
+constexpr long framesPerMinute = 60 * 60;
+constexpr int soakMinutes = 120;
+constexpr double allowedGrowthPercent = 5.0;
+constexpr int warmUpMinutes = 10;
+// Longer than any run lasts: a session with no new run for this long has stopped playing.
+constexpr int stallMinutes = 20;
+constexpr unsigned long long soakSeed = 5;
+
+struct Sample {
+    double residentMegabytes = 0;
+    double engineObjects = 0;
+    double sceneObjects = 0;
+};
+
+// Changes of the game's state from frame to frame: a crash followed by play again without a new
+// run is a continue; entering the menus is a return to the menu.
+class SessionWatch {
+public:
+    void Observe() {
+        const GameState state = GameManager::CurrentState();
+        const int runs = RunStatistics::Instance().runsStarted;
+        if (last_ == GameState::Dead && state == GameState::Playing && runs == runsAtLast_) ++continues;
+        if (last_ != GameState::InMenus && state == GameState::InMenus) ++menuReturns;
+        last_ = state;
+        runsAtLast_ = runs;
+    }
+
+    int continues = 0;
+    int menuReturns = 0;
+
+private:
+    GameState last_ = GameState::InMenus;
+    int runsAtLast_ = 0;
+};
+
+// The launch of `spiralrun --headless --autopilot --difficulty medium`, stepped by the caller.
+class SoakSession {
+public:
+    SoakSession() {
+        Engine::Log::SetConsoleEnabled(false);
+        dataDir_ = std::filesystem::temp_directory_path() / ("spiralrun-soak-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dataDir_);
+        Engine::Application::persistentDataPath(dataDir_);
+        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
+        Engine::Random::InitState(soakSeed);
+        Engine::Prefs::Open(dataDir_ / "prefs.sqlite3");
+        App::Options options;
+        options.headless = true;
+        options.autopilot = true;
+        options.seed = soakSeed;
+        modules_ = App::EngineModules::Create(runtime_, options, problem_);
+        if (!modules_) return;
+        runtime_.Scenes().LoadSceneNow("Game");
+        modules_->StartAutopilot(options.difficulty);
+    }
+    ~SoakSession() {
+        modules_.reset();
+        Engine::Prefs::Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+    SoakSession(const SoakSession&) = delete;
+    SoakSession& operator=(const SoakSession&) = delete;
+
+    [[nodiscard]] const std::string& Problem() const { return problem_; }
+
+    // False once the game has asked to quit.
+    bool PlayMinute() {
+        for (long frame = 0; frame < framesPerMinute; ++frame) {
+            if (runtime_.QuitRequested()) return false;
+            runtime_.StepFrame(frameSeconds);
+            watch.Observe();
+        }
+        const int runs = RunStatistics::Instance().runsStarted;
+        minutesWithoutARun_ = runs == runsAtMinute_ ? minutesWithoutARun_ + 1 : 0;
+        runsAtMinute_ = runs;
+        return true;
+    }
+    [[nodiscard]] bool Stalled() const { return minutesWithoutARun_ >= stallMinutes; }
+
+    [[nodiscard]] Sample Take() {
+        Sample sample;
+        sample.residentMegabytes = ResidentMegabytes();
+        sample.engineObjects = static_cast<double>(Engine::Object::LiveCount());
+        for (const Engine::Scene* scene : runtime_.Scenes().RunningScenes()) {
+            sample.sceneObjects += static_cast<double>(scene->ObjectCount());
+        }
+        return sample;
+    }
+
+    SessionWatch watch;
+
+private:
+    static double ResidentMegabytes() {
+        long pages = 0;
+        long resident = 0;
+        std::ifstream("/proc/self/statm") >> pages >> resident;
+        return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    }
+
+    std::filesystem::path dataDir_;
+    std::string problem_;
+    int runsAtMinute_ = 0;
+    int minutesWithoutARun_ = 0;
+    Engine::Runtime runtime_;
+    std::unique_ptr<App::EngineModules> modules_;
+};
+
+double GrowthPercent(double value, double start) { return start > 0 ? (value - start) / start * 100.0 : 0.0; }
+
+double Highest(const std::vector<Sample>& curve, std::size_t minutes, double Sample::*figure) {
+    double highest = 0;
+    for (std::size_t i = 0; i < std::min(minutes, curve.size()); ++i) highest = std::max(highest, curve[i].*figure);
+    return highest;
+}
+
+// The largest growth of one figure over `baseline`.
+double MaxGrowthPercent(const std::vector<Sample>& curve, double Sample::*figure, double baseline) {
+    double growth = 0;
+    for (const Sample& sample : curve) growth = std::max(growth, GrowthPercent(sample.*figure, baseline));
+    return growth;
+}
+
+// One figure of the curve and the baseline its limit is judged against.
+struct Figure {
+    const char* name;
+    double Sample::*member;
+    bool judgedAgainstWarmUp;
+};
+
+constexpr Figure figures[] = {{"rss", &Sample::residentMegabytes, false},
+                              {"engine_objects", &Sample::engineObjects, true},
+                              {"scene_objects", &Sample::sceneObjects, true}};
+
+void PrintMinute(int minute, const Sample& sample, const SessionWatch& watch) {
+    const RunStatistics& stats = RunStatistics::Instance();
+    std::printf("soak minute %3d: rss %7.1f MB  engine objects %7.0f  scene objects %6.0f  runs %4d  crashes %4d  "
+                "continues %4d  menus %4d\n",
+                minute, sample.residentMegabytes, sample.engineObjects, sample.sceneObjects, stats.runsStarted,
+                stats.crashes, watch.continues, watch.menuReturns);
+    std::fflush(stdout);
+}
+
+void SoakTwoHours(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::LogCapture log;
+        SoakSession session;
+        if (!session.Problem().empty()) {
+            state.SkipWithError(("the game could not start: " + session.Problem()).c_str());
+            return;
+        }
+        std::vector<Sample> curve;
+        for (int minute = 1; minute <= soakMinutes && session.PlayMinute() && !session.Stalled(); ++minute) {
+            curve.push_back(session.Take());
+            PrintMinute(minute, curve.back(), session.watch);
+        }
+        if (session.Stalled()) {
+            const std::string error = "no run started for " + std::to_string(stallMinutes) +
+                                      " simulated minutes; the autopilot stopped playing in game state " +
+                                      Engine::FieldCodec<GameState>::Dump(GameManager::CurrentState()).get<std::string>();
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (curve.size() < static_cast<std::size_t>(soakMinutes)) {
+            state.SkipWithError("the game quit before the session's end");
+            return;
+        }
+        const RunStatistics& stats = RunStatistics::Instance();
+        std::string overLimit;
+        for (const Figure& figure : figures) {
+            const std::string name = figure.name;
+            const double minuteOne = curve.front().*figure.member;
+            const double warmUpPeak = Highest(curve, warmUpMinutes, figure.member);
+            const double growthOverMinuteOne = MaxGrowthPercent(curve, figure.member, minuteOne);
+            const double growthOverWarmUp = MaxGrowthPercent(curve, figure.member, warmUpPeak);
+            state.counters[name + "_start"] = minuteOne;
+            state.counters[name + "_end"] = curve.back().*figure.member;
+            state.counters[name + "_growth_pct"] = growthOverMinuteOne;
+            state.counters[name + "_over_warmup_pct"] = growthOverWarmUp;
+            const double judged = figure.judgedAgainstWarmUp ? growthOverWarmUp : growthOverMinuteOne;
+            if (judged > allowedGrowthPercent) overLimit += (overLimit.empty() ? "" : ", ") + name;
+        }
+        state.counters["runs"] = stats.runsStarted;
+        state.counters["crashes"] = stats.crashes;
+        state.counters["continues"] = session.watch.continues;
+        state.counters["menu_returns"] = session.watch.menuReturns;
+        state.counters["error_lines"] = log.Count(Engine::LogLevel::Error);
+        if (!overLimit.empty()) {
+            state.SkipWithError(("grew more than 5 %: " + overLimit).c_str());
+        }
+    }
+}
+BENCHMARK(SoakTwoHours)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
