@@ -110,9 +110,9 @@ void Lifecycle::DestroyObject(GameObject& object) {
         }
     }
     object.transform()->DetachFromParent();
-    Scene* scene = object.scene();
+    // Each from its own scene: a child made under a root that went on to another scene stays where it was made.
     for (GameObject* go : objects) {
-        auto owned = scene->Take(*go);
+        auto owned = go->scene()->Take(*go);
         if (Runtime::HasCurrent()) {
             Runtime::Current().Bury(std::move(owned));
         }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 #include "tests/support/HookProbe.h"
 #include "tests/support/SceneHarness.h"
@@ -166,6 +168,17 @@ TEST_F(LifecycleTest, TheLiveCountFollowsMemoryUntilTheEndOfTheFrameThatDestroys
     EXPECT_EQ(Engine::Object::LiveCount(), before + 2 * perTree) << "memory goes at the end of the frame";
     harness.Step();
     EXPECT_EQ(Engine::Object::LiveCount(), before + perTree);
+}
+
+TEST_F(LifecycleTest, DestroyingAHierarchySpreadOverTwoScenesFreesEveryPart) {
+    const std::size_t before = Engine::Object::LiveCount();
+    auto* root = harness.Create("Overlay");
+    Engine::SceneManager::DontDestroyOnLoad(*root);
+    Probe(harness.Create("MadeAfterTheMove", root->transform()), "child");
+    Engine::Object::Destroy(root);
+    harness.Step();
+    EXPECT_EQ(Engine::Object::LiveCount(), before);
+    EXPECT_EQ(harness.scene().ObjectCount(), 0u);
 }
 
 TEST_F(LifecycleTest, ExecutionOrderDecidesEachPhaseAcrossTypesThenCreationOrder) {
