@@ -16,9 +16,11 @@ namespace {
 constexpr Engine::Color buttonColor{0.0f, 0.74f, 0.83f, 1.0f};
 constexpr Engine::Color labelOnButton{0.02f, 0.05f, 0.12f, 1.0f};
 
+// Parts join their parent's scene: the canvas has already moved to the persistent one, and a part
+// left in the game's scene would go with the next scene load.
 Engine::GameObject* Element(const std::string& name, Engine::GameObject* parent) {
-    return Engine::SceneManager::Current().ActiveScene().CreateObject(
-        name, parent ? parent->transform() : nullptr, &Engine::RectTransform::StaticType());
+    Engine::Scene& scene = parent != nullptr ? *parent->scene() : Engine::SceneManager::Current().ActiveScene();
+    return scene.CreateObject(name, parent ? parent->transform() : nullptr, &Engine::RectTransform::StaticType());
 }
 
 Engine::RectTransform& Rect(Engine::GameObject& object) {
