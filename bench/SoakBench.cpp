@@ -169,7 +169,7 @@ struct Figure {
     bool judgedAgainstWarmUp;
 };
 
-constexpr Figure figures[] = {{"rss", &Sample::residentMegabytes, false},
+constexpr Figure figures[] = {{"rss_MB", &Sample::residentMegabytes, false},
                               {"engine_objects", &Sample::engineObjects, true},
                               {"scene_objects", &Sample::sceneObjects, true}};
 
