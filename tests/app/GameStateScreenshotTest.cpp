@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "engine/audio/AudioModule.h"
 #include "engine/input/InputModule.h"
@@ -40,9 +40,15 @@ constexpr int width = 640;
 constexpr int height = 360;
 constexpr double frame = 1.0 / 60.0;
 
-bool IsOrangeLabel(const Engine::Color& c) { return c.r > 0.85f && c.g > 0.45f && c.g < 0.8f && c.b < 0.35f; }
-bool IsPinkTitle(const Engine::Color& c) { return c.r > 0.8f && c.g < 0.5f && c.b > 0.4f; }
-bool IsLit(const Engine::Color& c) { return std::max({c.r, c.g, c.b}) > 0.5f; }
+bool IsOrangeLabel(const Engine::Color& c) {
+    return c.r > 0.85f && c.g > 0.45f && c.g < 0.8f && c.b < 0.35f;
+}
+bool IsPinkTitle(const Engine::Color& c) {
+    return c.r > 0.8f && c.g < 0.5f && c.b > 0.4f;
+}
+bool IsLit(const Engine::Color& c) {
+    return std::max({c.r, c.g, c.b}) > 0.5f;
+}
 
 // The tube's lines in each theme, by the hue of the theme's texture.
 using ColorTest = bool (*)(const Engine::Color&);
@@ -82,7 +88,7 @@ Engine::GlesDevice* ShotDevice() {
 // faked so nothing waits on a thread or the wall clock. A test prepares the store, launches, and
 // reaches its state through the controller and the keys, as the buttons and the player would.
 class GameStateScreenshotTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         device = ShotDevice();
         ASSERT_TRUE(device);
@@ -126,13 +132,22 @@ protected:
         game->MediumPressed();
         ASSERT_TRUE(StepUntil([&] { return game->state == GameState::Playing; }, 2.0));
     }
-    // Generation goes on from the gate that leads out of the tube, so the run is outside in a moment.
+    // The run goes on from the gate that leads out of the tube (the last piece of the section before
+    // the one outside), so the craft is on the pole in a moment instead of after half a minute.
     void LeaveTheTube() {
-        Halvex::Spiralrun::LevelSection& slalom = level->sections.at(3).Require();
+        int gateSection = -1;
+        for (std::size_t i = 0; i < level->sections.size(); ++i) {
+            const auto& last = level->sections[i]->lastBlock;
+            if (last && last->gameObject()->name() == "GateToPole") gateSection = static_cast<int>(i);
+        }
+        ASSERT_GE(gateSection, 1) << "no section ends with the gate to the pole";
+        Halvex::Spiralrun::LevelSection& section =
+            level->sections[static_cast<std::size_t>(gateSection)].Require();
         level->StartGame();
-        level->currentSectionIdx = 3;
-        slalom.blockCount = static_cast<int>(slalom.sectionLength) - 1;
-        ASSERT_TRUE(StepUntil([&] { return !craft->InsideTunnel(); }, 4.0)) << "the craft never left the tube";
+        level->currentSectionIdx = gateSection;
+        section.blockCount = static_cast<int>(section.sectionLength) - 1;
+        ASSERT_TRUE(StepUntil([&] { return !craft->InsideTunnel(); }, 4.0))
+            << "the craft never left the tube";
     }
 
     // Draws one more frame and keeps it as screenshots/state-NAME.png.
@@ -239,9 +254,12 @@ struct ThemeCase {
     bool outside;
 };
 
-void PrintTo(const ThemeCase& theme, std::ostream* out) { *out << theme.name; }
+void PrintTo(const ThemeCase& theme, std::ostream* out) {
+    *out << theme.name;
+}
 
-class ThemeScreenshotTest : public GameStateScreenshotTest, public ::testing::WithParamInterface<ThemeCase> {};
+class ThemeScreenshotTest : public GameStateScreenshotTest,
+                            public ::testing::WithParamInterface<ThemeCase> {};
 
 // The stored theme dresses the tube inside and the pole outside; no other theme's colour shows.
 TEST_P(ThemeScreenshotTest, TheTubeWearsTheStoredTheme) {
@@ -265,12 +283,13 @@ TEST_P(ThemeScreenshotTest, TheTubeWearsTheStoredTheme) {
     EXPECT_GT(Share(*picture, {290, 268, 350, 298}, IsLight), 0.1f) << "craft";
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ThemeScreenshotTest,
-                         ::testing::Values(ThemeCase{"NeonGridInside", 0, false}, ThemeCase{"NeonGridOutside", 0, true},
-                                           ThemeCase{"HexCoreInside", 1, false}, ThemeCase{"HexCoreOutside", 1, true},
-                                           ThemeCase{"MagmaInside", 2, false}, ThemeCase{"MagmaOutside", 2, true},
-                                           ThemeCase{"AuroraInside", 3, false}, ThemeCase{"AuroraOutside", 3, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Themes, ThemeScreenshotTest,
+    ::testing::Values(ThemeCase{"NeonGridInside", 0, false}, ThemeCase{"NeonGridOutside", 0, true},
+                      ThemeCase{"HexCoreInside", 1, false}, ThemeCase{"HexCoreOutside", 1, true},
+                      ThemeCase{"MagmaInside", 2, false}, ThemeCase{"MagmaOutside", 2, true},
+                      ThemeCase{"AuroraInside", 3, false}, ThemeCase{"AuroraOutside", 3, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameStateScreenshotTest, TheSeasonalThemeOffersItsButtonInTheMainMenu) {
     Launch({{"showChristmasButton", true}});

@@ -21,9 +21,15 @@ struct Region {
     int bottom;
 };
 
-inline bool IsCyan(const Engine::Color& c) { return c.r < 0.35f && c.g > 0.6f && c.b > 0.7f; }
-inline bool IsBrightTubeLine(const Engine::Color& c) { return c.r > 0.45f && c.g < 0.6f && c.b > 0.8f; }
-inline bool IsLight(const Engine::Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+inline bool IsCyan(const Engine::Color& c) {
+    return c.r < 0.35f && c.g > 0.6f && c.b > 0.7f;
+}
+inline bool IsBrightTubeLine(const Engine::Color& c) {
+    return c.r > 0.45f && c.g < 0.6f && c.b > 0.8f;
+}
+inline bool IsLight(const Engine::Color& c) {
+    return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+}
 
 // Share of the region's pixels that `test` accepts; the texture's rows run from the bottom.
 template <typename Test>
@@ -42,7 +48,8 @@ float Share(const Engine::Texture2D& frame, const Region& region, Test test) {
 // The picture in a PNG file, or null with `error` saying why.
 inline std::shared_ptr<Engine::Texture2D> ReadPng(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     return Engine::Texture2D::Decode(bytes, error);
 }
 

@@ -1,5 +1,3 @@
-#include "game/world/PositionInTunnel.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TubeBend.h"
 #include "game/world/LevelManager.h"
+#include "game/world/PositionInTunnel.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
 
@@ -46,7 +45,7 @@ Vector2 CentreOf(const Engine::Texture2D& picture, Test test, int& count) {
 // A ring of tube shell bent on the GPU and a marker on the axis placed by PositionInTunnel at the
 // same z must meet on screen: the shader's curve and the level manager's are one curve.
 class PositionInTunnelOnTheBentTube : public ::testing::TestWithParam<CurveCase> {
-protected:
+  protected:
     void SetUp() override {
         device = Testing::GlesTestContext::Device();
         ASSERT_TRUE(device);
@@ -80,15 +79,16 @@ TEST_P(PositionInTunnelOnTheBentTube, TheMarkerSitsOnTheRingsBentCentreLine) {
 
     Engine::Camera* camera = scene.AddCamera();
     const float ringLength = 0.5f;
-    scene.AddRenderer("Ring", Engine::MeshGenerator::TubeShell({1.5f, ringLength, 96, 1, true, false, {1, 1}}),
+    scene.AddRenderer("Ring",
+                      Engine::MeshGenerator::TubeShell({1.5f, ringLength, 96, 1, true, false, {1, 1}}),
                       Testing::RenderTestScene::MaterialWith("shaders/TubeBendColor.json", Color(1, 0, 0, 1)),
                       {0, 0, p.ringZ});
     // The marker rides in a piece like the designers' objects: on the axis, in the ring's middle.
     Engine::GameObject* piece = scene.Create("Piece");
     piece->transform()->position({0, 0, p.ringZ});
-    Engine::MeshRenderer* marker =
-        scene.AddRenderer("Marker", Engine::MeshGenerator::Quad({{0.3f, 0.3f}}),
-                          Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", Color(0, 1, 0, 1)), {});
+    Engine::MeshRenderer* marker = scene.AddRenderer(
+        "Marker", Engine::MeshGenerator::Quad({{0.3f, 0.3f}}),
+        Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", Color(0, 1, 0, 1)), {});
     marker->transform()->SetParent(piece->transform(), false);
     marker->transform()->localPosition({0, 0, ringLength * 0.5f});
     marker->gameObject()->AddComponent<Halvex::Spiralrun::PositionInTunnel>();
@@ -102,8 +102,10 @@ TEST_P(PositionInTunnelOnTheBentTube, TheMarkerSitsOnTheRingsBentCentreLine) {
 
     int ringPixels = 0;
     int markerPixels = 0;
-    const Vector2 ring = CentreOf(*picture, [](const Color& c) { return c.r > 0.5f && c.g < 0.5f; }, ringPixels);
-    const Vector2 onAxis = CentreOf(*picture, [](const Color& c) { return c.g > 0.5f && c.r < 0.5f; }, markerPixels);
+    const Vector2 ring = CentreOf(
+        *picture, [](const Color& c) { return c.r > 0.5f && c.g < 0.5f; }, ringPixels);
+    const Vector2 onAxis = CentreOf(
+        *picture, [](const Color& c) { return c.g > 0.5f && c.r < 0.5f; }, markerPixels);
     ASSERT_GT(ringPixels, 50);
     ASSERT_GT(markerPixels, 4);
     // The curve must move both by several pixels, or their meeting proves nothing.
