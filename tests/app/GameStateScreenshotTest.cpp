@@ -44,7 +44,7 @@ bool IsOrangeLabel(const Engine::Color& c) {
     return c.r > 0.85f && c.g > 0.45f && c.g < 0.8f && c.b < 0.35f;
 }
 bool IsPinkTitle(const Engine::Color& c) {
-    return c.r > 0.8f && c.g < 0.5f && c.b > 0.4f;
+    return c.r > 0.8f && c.g < 0.65f && c.b > c.g + 0.15f;
 }
 bool IsLit(const Engine::Color& c) {
     return std::max({c.r, c.g, c.b}) > 0.5f;
