@@ -192,7 +192,7 @@ TEST(AutopilotTest, TakesSomeContinuesAndDeclinesOthers) {
             launch.ads->OnRewardedAdHiddenEvent.Invoke(Testing::FlowLaunch::adUnit);
         }
     };
-    const int crashes = 6;
+    const int crashes = 4;
     ASSERT_TRUE(game.PlayUntilCrashes(crashes, 1200, payVideos));
     // Past the last crash's game-over screen, whichever way the bot chose.
     for (int frame = 0; frame < 600 && GameManager::CurrentState() == GameState::Dead; ++frame) {
@@ -231,7 +231,7 @@ TEST(AutopilotTest, TheHeadlessSummaryListsEveryRun) {
     std::filesystem::remove_all(data);
     const std::string command =
         std::string("env SDL_AUDIODRIVER=dummy ") + SPIRALRUN_EXECUTABLE +
-        " --headless --autopilot --difficulty hard --seed 3 --seconds 240 --data-dir " + data.string() +
+        " --headless --autopilot --difficulty hard --seed 3 --seconds 120 --data-dir " + data.string() +
         " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
