@@ -1,8 +1,8 @@
 // A long session of the game scene, wired as the headless launch wires it, with the autopilot playing
 // medium runs: its crashes, continues by video and returns to the menu are its own choices. Every
 // simulated minute it samples resident memory, the engine's live objects and the scenes' objects and
-// prints the curve. It fails when memory grows more than 5 % over minute 1, or when an object count
-// grows more than 5 % over the highest count of the first ten minutes: the tube's pieces make the
+// prints the curve. It fails when memory grows more than 5 % over minute 1, or when the mean object
+// count of any ten minutes grows more than 5 % over that of the first ten: the tube's pieces make the
 // counts swing by about a tenth from minute to minute, so one minute is no baseline for them.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 
 #include "app/CommandLine.h"
 #include "app/EngineModules.h"
+#include "app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Object.h"
@@ -38,11 +39,10 @@ using Halvex::Spiralrun::GameManager;
 using Halvex::Spiralrun::GameState;
 using Halvex::Spiralrun::RunStatistics;
 
-constexpr double frameSeconds = 1.0 / 60.0;
-constexpr long framesPerMinute = 60 * 60;
+constexpr long framesPerMinute = static_cast<long>(60.0 / App::HeadlessRunner::frameSeconds + 0.5);
 constexpr int soakMinutes = 120;
 constexpr double allowedGrowthPercent = 5.0;
-constexpr int warmUpMinutes = 10;
+constexpr std::size_t windowMinutes = 10;
 // Longer than any run lasts: a session with no new run for this long has stopped playing.
 constexpr int stallMinutes = 20;
 constexpr unsigned long long soakSeed = 5;
@@ -51,27 +51,6 @@ struct Sample {
     double residentMegabytes = 0;
     double engineObjects = 0;
     double sceneObjects = 0;
-};
-
-// Changes of the game's state from frame to frame: a crash followed by play again without a new
-// run is a continue; entering the menus is a return to the menu.
-class SessionWatch {
-public:
-    void Observe() {
-        const GameState state = GameManager::CurrentState();
-        const int runs = RunStatistics::Instance().runsStarted;
-        if (last_ == GameState::Dead && state == GameState::Playing && runs == runsAtLast_) ++continues;
-        if (last_ != GameState::InMenus && state == GameState::InMenus) ++menuReturns;
-        last_ = state;
-        runsAtLast_ = runs;
-    }
-
-    int continues = 0;
-    int menuReturns = 0;
-
-private:
-    GameState last_ = GameState::InMenus;
-    int runsAtLast_ = 0;
 };
 
 // The launch of `spiralrun --headless --autopilot --difficulty medium`, stepped by the caller.
@@ -109,8 +88,7 @@ public:
     bool PlayMinute() {
         for (long frame = 0; frame < framesPerMinute; ++frame) {
             if (runtime_.QuitRequested()) return false;
-            runtime_.StepFrame(frameSeconds);
-            watch.Observe();
+            App::HeadlessRunner::StepFrame(runtime_);
         }
         const int runs = RunStatistics::Instance().runsStarted;
         minutesWithoutARun_ = runs == runsAtMinute_ ? minutesWithoutARun_ + 1 : 0;
@@ -128,8 +106,6 @@ public:
         }
         return sample;
     }
-
-    SessionWatch watch;
 
 private:
     static double ResidentMegabytes() {
@@ -149,10 +125,22 @@ private:
 
 double GrowthPercent(double value, double start) { return start > 0 ? (value - start) / start * 100.0 : 0.0; }
 
-double Highest(const std::vector<Sample>& curve, std::size_t minutes, double Sample::*figure) {
-    double highest = 0;
-    for (std::size_t i = 0; i < std::min(minutes, curve.size()); ++i) highest = std::max(highest, curve[i].*figure);
-    return highest;
+// Means of one figure over consecutive spans of `windowMinutes`.
+std::vector<double> WindowMeans(const std::vector<Sample>& curve, double Sample::*figure) {
+    std::vector<double> means;
+    for (std::size_t start = 0; start + windowMinutes <= curve.size(); start += windowMinutes) {
+        double sum = 0;
+        for (std::size_t i = start; i < start + windowMinutes; ++i) sum += curve[i].*figure;
+        means.push_back(sum / static_cast<double>(windowMinutes));
+    }
+    return means;
+}
+
+double MaxWindowGrowthPercent(const std::vector<Sample>& curve, double Sample::*figure) {
+    const std::vector<double> means = WindowMeans(curve, figure);
+    double growth = 0;
+    for (double mean : means) growth = std::max(growth, GrowthPercent(mean, means.front()));
+    return growth;
 }
 
 // The largest growth of one figure over `baseline`.
@@ -166,19 +154,19 @@ double MaxGrowthPercent(const std::vector<Sample>& curve, double Sample::*figure
 struct Figure {
     const char* name;
     double Sample::*member;
-    bool judgedAgainstWarmUp;
+    bool judgedByWindows;
 };
 
 constexpr Figure figures[] = {{"rss_MB", &Sample::residentMegabytes, false},
                               {"engine_objects", &Sample::engineObjects, true},
                               {"scene_objects", &Sample::sceneObjects, true}};
 
-void PrintMinute(int minute, const Sample& sample, const SessionWatch& watch) {
+void PrintMinute(int minute, const Sample& sample) {
     const RunStatistics& stats = RunStatistics::Instance();
     std::printf("soak minute %3d: rss %7.1f MB  engine objects %7.0f  scene objects %6.0f  runs %4d  crashes %4d  "
-                "continues %4d  menus %4d\n",
+                "continues %4d  game overs %4d\n",
                 minute, sample.residentMegabytes, sample.engineObjects, sample.sceneObjects, stats.runsStarted,
-                stats.crashes, watch.continues, watch.menuReturns);
+                stats.crashes, stats.continues, stats.gameOvers);
     std::fflush(stdout);
 }
 
@@ -193,7 +181,7 @@ void SoakTwoHours(benchmark::State& state) {
         std::vector<Sample> curve;
         for (int minute = 1; minute <= soakMinutes && session.PlayMinute() && !session.Stalled(); ++minute) {
             curve.push_back(session.Take());
-            PrintMinute(minute, curve.back(), session.watch);
+            PrintMinute(minute, curve.back());
         }
         if (session.Stalled()) {
             const std::string error = "no run started for " + std::to_string(stallMinutes) +
@@ -211,20 +199,19 @@ void SoakTwoHours(benchmark::State& state) {
         for (const Figure& figure : figures) {
             const std::string name = figure.name;
             const double minuteOne = curve.front().*figure.member;
-            const double warmUpPeak = Highest(curve, warmUpMinutes, figure.member);
             const double growthOverMinuteOne = MaxGrowthPercent(curve, figure.member, minuteOne);
-            const double growthOverWarmUp = MaxGrowthPercent(curve, figure.member, warmUpPeak);
+            const double windowGrowth = MaxWindowGrowthPercent(curve, figure.member);
             state.counters[name + "_start"] = minuteOne;
             state.counters[name + "_end"] = curve.back().*figure.member;
             state.counters[name + "_growth_pct"] = growthOverMinuteOne;
-            state.counters[name + "_over_warmup_pct"] = growthOverWarmUp;
-            const double judged = figure.judgedAgainstWarmUp ? growthOverWarmUp : growthOverMinuteOne;
+            state.counters[name + "_window_growth_pct"] = windowGrowth;
+            const double judged = figure.judgedByWindows ? windowGrowth : growthOverMinuteOne;
             if (judged > allowedGrowthPercent) overLimit += (overLimit.empty() ? "" : ", ") + name;
         }
         state.counters["runs"] = stats.runsStarted;
         state.counters["crashes"] = stats.crashes;
-        state.counters["continues"] = session.watch.continues;
-        state.counters["menu_returns"] = session.watch.menuReturns;
+        state.counters["continues"] = stats.continues;
+        state.counters["game_overs"] = stats.gameOvers;
         state.counters["error_lines"] = log.Count(Engine::LogLevel::Error);
         if (!overLimit.empty()) {
             state.SkipWithError(("grew more than 5 %: " + overLimit).c_str());
