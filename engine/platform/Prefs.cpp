@@ -21,6 +21,7 @@ struct PrefsState {
     bool clearPending = false;                       // DeleteAll since the last good save
     bool failing = false;                            // logged once until a save succeeds again
     bool remakeFolder = false;                       // the file vanished, perhaps with its folder
+    bool diskRead = false;                           // what the file holds is in memory
 };
 
 PrefsState& State() {
@@ -50,11 +51,19 @@ void MergeFromDisk(PrefsState& state, PrefEntries disk) {
 bool Connect(PrefsState& state) {
     PrefsDatabase::Opened opened = PrefsDatabase::Open(state.file);
     if (!opened.database) {
+        // Saved values that could only be read still count: a session must not start from defaults
+        // and later write them over the player's own.
+        if (!state.diskRead && !opened.entries.empty()) {
+            opened.error += " (its " + std::to_string(opened.entries.size()) + " saved settings were read)";
+            MergeFromDisk(state, std::move(opened.entries));
+            state.diskRead = true;
+        }
         ReportFailure(state, "open", opened.error);
         return false;
     }
     state.database = std::move(opened.database);
     MergeFromDisk(state, std::move(opened.entries));
+    state.diskRead = true;
     return true;
 }
 

@@ -13,7 +13,8 @@ class Prefs {
 public:
     // Opens (or creates) the store file; a damaged file is set aside under a new name, logged, and the
     // game starts with defaults. Values set before Open stay, as changes not yet saved. A file that
-    // cannot be opened now (missing folder, no permission) is logged and tried again by Save.
+    // cannot be opened now (missing folder, no permission, full disk) is logged and tried again by
+    // Save; what it holds is still read when it can be.
     // Called by the application at start-up and by tests.
     static void Open(const std::filesystem::path& file);
     // Saves what is pending, then forgets the store and every value.

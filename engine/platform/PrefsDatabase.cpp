@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cctype>
 #include <climits>
 #include <ctime>
 #include <system_error>
@@ -132,6 +133,22 @@ std::string FirstFault(const std::string& report) {
 
 bool FitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
 
+// A file name as a URI path, so the name can carry query parameters.
+std::string FileUri(const std::filesystem::path& file) {
+    constexpr const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) != 0 || std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xf];
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 void SqliteStatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -153,6 +170,9 @@ PrefsDatabase::~PrefsDatabase() {
 
 PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
     Attempt attempt = Connect(file);
+    if (attempt.health == Health::Unusable && std::filesystem::exists(file)) {
+        attempt.opened.entries = ReadUntouched(file);
+    }
     if (attempt.health != Health::Damaged) return std::move(attempt.opened);
     if (auto error = SetAside(file, attempt.opened.error)) return {nullptr, {}, *error};
     attempt = Connect(file);
@@ -183,6 +203,18 @@ PrefsDatabase::Attempt PrefsDatabase::Connect(const std::filesystem::path& file)
     if (problem) return {{nullptr, {}, std::move(problem->reason)}, problem->health};
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {{std::move(database), std::move(entries), {}}, Health::Ready};
+}
+
+// A full disk cannot even take the shared-memory file a write-ahead store needs for reading, so the
+// file is read as immutable: no lock, no -shm, and a -wal left by a killed process is not replayed.
+PrefEntries PrefsDatabase::ReadUntouched(const std::filesystem::path& file) {
+    sqlite3* connection = nullptr;
+    const int openCode = sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &connection,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    PrefsDatabase database(connection, file);
+    PrefEntries entries;
+    if (openCode != SQLITE_OK || database.Check() || database.ReadExisting(entries)) return {};
+    return entries;
 }
 
 std::optional<PrefsDatabase::Problem> PrefsDatabase::Check() {

@@ -35,8 +35,8 @@ class PrefsDatabase {
 public:
     struct Opened {
         std::unique_ptr<PrefsDatabase> database;  // null when the file cannot be used now
-        PrefEntries entries;
-        std::string error;  // why `database` is null
+        PrefEntries entries;  // also when `database` is null, if the file could still be read
+        std::string error;    // why `database` is null
     };
 
     static Opened Open(const std::filesystem::path& file);
@@ -65,6 +65,8 @@ private:
 
     PrefsDatabase(sqlite3* connection, std::filesystem::path file);
     static Attempt Connect(const std::filesystem::path& file);
+    // The entries of a healthy file that cannot be opened for writing, read without touching it.
+    static PrefEntries ReadUntouched(const std::filesystem::path& file);
     [[nodiscard]] std::optional<Problem> Check();
     [[nodiscard]] std::optional<Problem> ReadExisting(PrefEntries& entries);
     [[nodiscard]] std::optional<Problem> PrepareForWriting();

@@ -159,6 +159,18 @@ TEST_F(FaultsTest, AFolderThatTakesNoWritesLetsTheGamePlayWithOneLineAboutTheSto
     ExpectAtMostOneLinePerSubsystem(run.output);
 }
 
+// The disk fills up between two launches: the second cannot write a byte, yet plays with the record
+// the first one saved.
+TEST_F(FaultsTest, AFullDiskStillLetsTheGameReadTheSavedRecord) {
+    const Finished first = RunToEnd("", "--headless --autopilot --seed 5 --seconds 60");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_GT(SummaryRecord(first.output), 0) << first.output;
+    const Finished full = RunToEnd("trap \"\" XFSZ; ulimit -f 0;", "--headless --seconds 1");
+    EXPECT_EQ(full.exitCode, 0) << full.output;
+    EXPECT_EQ(SummaryRecord(full.output), SummaryRecord(first.output)) << full.output;
+    ExpectAtMostOneLinePerSubsystem(full.output);
+}
+
 // A plain file where the folder's parent should be stops root too, unlike file modes.
 TEST_F(FaultsTest, ADataFolderThatCannotBeMadeLetsTheGamePlayWithItsSettingsInMemory) {
     std::ofstream(root / "afile") << "not a folder";

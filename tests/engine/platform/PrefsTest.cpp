@@ -363,6 +363,34 @@ TEST_F(PrefsTest, FailedWriteKeepsValuesLogsOnceAndIsRetried) {
     EXPECT_EQ(Prefs::GetInt("before"), 2);
 }
 
+// A full disk at launch: the store cannot be opened for writing (not even its -shm made), but the
+// player's saved values are still what the session starts from, and what a later save keeps.
+TEST_F(PrefsTest, AStoreThatCannotBeOpenedForWritingIsStillRead) {
+    Prefs::Open(file_);
+    Prefs::SetInt("record", 9000);
+    Prefs::SetString("name", "saved");
+    Prefs::Close();
+    ASSERT_FALSE(std::filesystem::exists(file_.string() + "-shm"));
+    LogCapture log;
+    {
+        FileSizeLimit full(0);
+        Prefs::Open(file_);
+        EXPECT_EQ(Prefs::GetInt("record"), 9000);
+        Prefs::SetInt("record", std::max(Prefs::GetInt("record"), 2598));
+        Prefs::SetString("name", "changed");
+        EXPECT_FALSE(Prefs::Save());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "prefs: cannot open " + file_.string()), 1);
+    EXPECT_TRUE(log.Contains("its 2 saved settings were read"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(AsideFiles(file_).empty());
+
+    EXPECT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("record"), 9000);
+    EXPECT_EQ(Prefs::GetString("name"), "changed");
+}
+
 TEST_F(PrefsTest, StoreThatCannotBeOpenedYetIsKeptInMemoryUntilASaveWorks) {
     const std::filesystem::path later = folder_ / "not-yet" / "prefs.db";
     LogCapture log;
