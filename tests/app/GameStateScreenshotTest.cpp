@@ -302,6 +302,7 @@ TEST_F(GameStateScreenshotTest, TheSeasonalThemeOffersItsButtonInTheMainMenu) {
 
 TEST_F(GameStateScreenshotTest, TheSeasonalThemeSnowsIntoTheRun) {
     Launch({{"showChristmasButton", true}});
+    StepSeconds(2.5);  // the snow fills the visible tube while the menu shows
     StartRun();
     StepSeconds(1.0);
     const auto picture = Shot();
