@@ -227,7 +227,7 @@ std::vector<std::string> SplitList(const std::string& list) {
 // The real launch: its summary line names every run with its distance and highest section, and
 // the crashes add up to the continues, the game overs and at most one crash still on its screen.
 TEST(AutopilotTest, TheHeadlessSummaryListsEveryRun) {
-    const auto data = std::filesystem::temp_directory_path() / "spiralrun-autopilot-summary";
+    const auto data = std::filesystem::temp_directory_path() / ("spiralrun-autopilot-summary-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     const std::string command =
         std::string("env SDL_AUDIODRIVER=dummy ") + SPIRALRUN_EXECUTABLE +

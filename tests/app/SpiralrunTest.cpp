@@ -1,4 +1,5 @@
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -93,7 +94,7 @@ int SummaryCount(const std::string& output, const std::string& key) {
 }
 
 TEST(SpiralrunGameTest, TheAutopilotPlaysTenMinutesOfTheGameWithoutAnErrorLine) {
-    const auto data = std::filesystem::temp_directory_path() / "spiralrun-autopilot-game";
+    const auto data = std::filesystem::temp_directory_path() / ("spiralrun-autopilot-game-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     const Outcome outcome =
         RunGame("SDL_AUDIODRIVER=dummy", "--headless --autopilot --difficulty medium --seed 11 --seconds 600 --data-dir " +
@@ -111,7 +112,7 @@ TEST(SpiralrunGameTest, TheAutopilotPlaysTenMinutesOfTheGameWithoutAnErrorLine) 
 namespace {
 
 TEST(SpiralrunListTest, ListingRemindersOfAFreshDataFolderPrintsAndSucceeds) {
-    const auto data = std::filesystem::temp_directory_path() / "spiralrun-list-notifications";
+    const auto data = std::filesystem::temp_directory_path() / ("spiralrun-list-notifications-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     const Outcome outcome = RunGame("", "--list-notifications --data-dir " + data.string());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
