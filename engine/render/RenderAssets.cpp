@@ -147,6 +147,27 @@ std::shared_ptr<Asset> MakeGradient(const AssetParams& p) {
     return Unnamed(TextureGenerator::Gradient(def));
 }
 
+std::shared_ptr<Asset> MakeFlag(const AssetParams& p) {
+    FlagDef def;
+    def.width = p.Int("width", def.width);
+    def.height = p.Int("height", def.height);
+    def.vertical = p.Bool("vertical", def.vertical);
+    def.crossColor = p.ColorValue("crossColor", def.crossColor);
+    def.crossWidth = p.Float("crossWidth", def.crossWidth);
+    def.share = p.Float("share", def.share);
+    if (def.share <= 0.0f || def.share > 1.0f) p.Fail("share", "expected a part of the width within (0, 1]");
+    def.background = p.ColorValue("background", def.background);
+    const nlohmann::json* bands = p.Find("bands");
+    if (bands == nullptr || !bands->is_array() || bands->empty()) p.Fail("bands", "expected a list of colours");
+    def.bands.clear();
+    for (const nlohmann::json& band : *bands) {
+        Color color;
+        if (!AssetParams::ParseColor(band, color)) p.Fail("bands", "each band is a colour");
+        def.bands.push_back(color);
+    }
+    return Unnamed(TextureGenerator::Flag(def));
+}
+
 std::shared_ptr<Asset> MakeIcon(const AssetParams& p) {
     IconDef def;
     def.size = p.Int("size", def.size);
@@ -285,6 +306,7 @@ void RenderAssets::RegisterKinds() {
     Register("hexagons", MakeHexagons);
     Register("stripes", MakeStripes);
     Register("gradient", MakeGradient);
+    Register("flag", MakeFlag);
     Register("icon", MakeIcon);
     Register("shader", MakeShader);
     Register("material", MakeMaterial);

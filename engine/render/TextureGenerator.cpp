@@ -116,6 +116,23 @@ std::shared_ptr<Texture2D> TextureGenerator::Gradient(const GradientDef& def) {
     });
 }
 
+std::shared_ptr<Texture2D> TextureGenerator::Flag(const FlagDef& def) {
+    if (def.bands.empty()) throw std::invalid_argument("a flag needs at least one band");
+    if (def.share <= 0.0f || def.share > 1.0f) throw std::invalid_argument("a flag's share must be within (0, 1]");
+    const float count = static_cast<float>(def.bands.size());
+    const float aspect = static_cast<float>(def.width) * def.share / static_cast<float>(std::max(def.height, 1));
+    return Paint(def.width, def.height, "flag", [&](float u, float v) {
+        if (u > def.share) return def.background;
+        const float x = u / def.share;
+        // Texture rows run from the bottom; the first band is the top one.
+        const float along = def.vertical ? x : 1.0f - v;
+        const auto band = static_cast<std::size_t>(std::min(along * count, count - 1.0f));
+        const float half = def.crossWidth * 0.5f;
+        const bool onCross = std::abs(v - 0.5f) < half || std::abs(x - 0.5f) * aspect < half;
+        return def.crossColor.a > 0.0f && onCross ? def.crossColor : def.bands[band];
+    });
+}
+
 std::shared_ptr<Texture2D> TextureGenerator::Icon(const IconDef& def) {
     IconCanvas canvas;
     if (def.badge == IconBadge::Disc) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 
@@ -47,6 +48,18 @@ struct GradientDef {
     int bands = 0;         // >0: quantised into that many steps
 };
 
+// A flag-like picture: equal bands of colour, optionally crossed by a centred cross; it may fill only
+// the left part of the texture, as on a button plate.
+struct FlagDef {
+    int width = 96, height = 64;
+    std::vector<Color> bands{{1.0f, 1.0f, 1.0f, 1.0f}};
+    bool vertical = false;   // false: bands stacked top to bottom; true: side by side
+    Color crossColor{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no cross
+    float crossWidth = 0.2f;                   // fraction of the height
+    float share = 1.0f;                        // part of the width the flag covers, from the left
+    Color background{0.0f, 0.0f, 0.0f, 0.0f};  // the rest of the width
+};
+
 // How an icon's glyph sits: alone, cut into a filled disc, or inside a circle outline.
 enum class IconBadge { None, Disc, Ring };
 
@@ -65,6 +78,8 @@ class TextureGenerator {
     static std::shared_ptr<Texture2D> Hexagons(const HexagonsDef& def);
     static std::shared_ptr<Texture2D> Stripes(const StripesDef& def);
     static std::shared_ptr<Texture2D> Gradient(const GradientDef& def);
+    // Throws std::invalid_argument when no band is given.
+    static std::shared_ptr<Texture2D> Flag(const FlagDef& def);
     // Throws std::invalid_argument for an unknown glyph or a size outside 8..1024.
     static std::shared_ptr<Texture2D> Icon(const IconDef& def);
 };

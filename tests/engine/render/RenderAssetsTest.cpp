@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         KindCase{"textures/Gradient.json", R"({"kind": "gradient", "width": 32, "height": 32, "bands": 4})",
                  false},
+        KindCase{"textures/Flag.json",
+                 R"({"kind": "flag", "width": 32, "bands": ["#000000", [1, 0, 0]], "share": 0.3, "background": "#13203AE6"})",
+                 false},
         KindCase{"textures/Icon.json", R"({"kind": "icon", "glyph": "share", "size": 32, "badge": "ring"})", false}),
     [](const auto& param) { return fs::path(param.param.file).stem().string(); });
 
@@ -128,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadParameter{R"({"kind": "ringGap", "innerRadius": 5, "outerRadius": 4})",
                                    "innerRadius"},
                       BadParameter{R"({"kind": "stripes", "count": 0})", "count"},
+                      BadParameter{R"({"kind": "flag"})", "\"bands\""},
+                      BadParameter{R"({"kind": "flag", "bands": ["#000000", "blue"]})", "\"bands\""},
+                      BadParameter{R"({"kind": "flag", "bands": ["#000000"], "share": 0})", "\"share\""},
                       BadParameter{R"({"kind": "icon"})", "\"glyph\""},
                       BadParameter{R"({"kind": "icon", "glyph": "sparkle"})", "known: soundOn"},
                       BadParameter{R"({"kind": "icon", "glyph": "pause", "badge": "star"})", "\"badge\""},

@@ -89,6 +89,32 @@ TEST(GradientTexture, RunsFromOneColourToTheOther) {
     ExpectColorNear(t->GetPixel(0, def.height - 1), def.to, 0.01f);
 }
 
+TEST(FlagTexture, BandsRunFromTheTopOrTheLeftAndTheCrossLiesOverThem) {
+    const Color red{1, 0, 0, 1}, gold{1, 0.8f, 0, 1}, white{1, 1, 1, 1}, plate{0, 0, 0.2f, 0.9f};
+    FlagDef stacked;
+    stacked.width = 30;
+    stacked.height = 30;
+    stacked.bands = {red, gold, white};
+    const auto t = TextureGenerator::Flag(stacked);
+    ExpectColorNear(t->GetPixel(15, 29), red);  // rows run from the bottom: the top row is the first band
+    ExpectColorNear(t->GetPixel(15, 15), gold);
+    ExpectColorNear(t->GetPixel(15, 0), white);
+
+    FlagDef onPlate = stacked;
+    onPlate.vertical = true;
+    onPlate.share = 0.5f;
+    onPlate.background = plate;
+    onPlate.crossColor = red;
+    onPlate.crossWidth = 0.2f;
+    const auto p = TextureGenerator::Flag(onPlate);
+    ExpectColorNear(p->GetPixel(1, 2), red);     // first band, left
+    ExpectColorNear(p->GetPixel(13, 2), white);  // last band of the flag's half
+    ExpectColorNear(p->GetPixel(3, 15), red);    // the cross's bar
+    ExpectColorNear(p->GetPixel(7, 2), red);     // the cross's upright, at the flag's own middle
+    ExpectColorNear(p->GetPixel(25, 15), plate);
+    EXPECT_THROW(TextureGenerator::Flag(FlagDef{.bands = {}}), std::invalid_argument);
+}
+
 TEST(HexagonsTexture, CentresAreBackgroundAndEdgesAreLines) {
     HexagonsDef def;
     def.width = 100;
