@@ -38,7 +38,8 @@ void Text::Describe(TypeBuilder<Text>& type) {
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
         .Field("wrap", &Text::wrap)
-        .Field("lineSpacing", &Text::lineSpacing);
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("shrinkToFit", &Text::shrinkToFit);
 }
 
 Font* Text::ActiveFont() const {
@@ -66,14 +67,31 @@ std::vector<Text::Line> Text::BreakLines(const std::u32string& cps, Font& face, 
     return lines;
 }
 
+int Text::FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize, float canvasScale,
+                       std::vector<Line>& lines) const {
+    const Rect area = rectTransform()->rect();
+    const float maxWidth = area.width * canvasScale;
+    const int smallest = std::max(1, pixelSize / 2);
+    for (int px = pixelSize;; px = std::max(smallest, px * 9 / 10)) {
+        lines = BreakLines(codepoints, face, px, maxWidth);
+        if (!shrinkToFit || px == smallest) return px;
+        float widest = 0;
+        for (const Line& line : lines) widest = std::max(widest, line.width);
+        const float height = face.LineHeight(px) * lineSpacing * static_cast<float>(lines.size());
+        if (widest <= maxWidth && height <= area.height * canvasScale) return px;
+    }
+}
+
 void Text::Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) {
     Font* face = ActiveFont();
     if (face == nullptr || (text.empty() && caretIndex_ < 0)) return;
-    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale)));
     const float unit = canvasScale > 0 ? 1.0f / canvasScale : 1.0f;
     const Rect area = rectTransform()->rect();
     const std::u32string cps = Utf8::Decode(text);
-    const std::vector<Line> lines = BreakLines(cps, *face, px, area.width * canvasScale);
+    std::vector<Line> lines;
+    const int px = FitPixelSize(cps, *face,
+                                std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale))),
+                                canvasScale, lines);
 
     const float lineHeight = face->LineHeight(px) * lineSpacing * unit;
     const float total = lineHeight * static_cast<float>(lines.size());

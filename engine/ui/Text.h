@@ -25,6 +25,8 @@ class Text : public Graphic {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1;
+    // Steps the size down (to half at most) until the text fits its rectangle: translations run longer.
+    bool shrinkToFit = false;
 
     // A caret bar before the code point at `index` (an input field's), or none.
     void ShowCaret(int index) { caretIndex_ = index; }
@@ -41,6 +43,9 @@ class Text : public Graphic {
         std::size_t begin, end;  // code point range
         float width;             // pixels
     };
+    // The pixel size at which the broken lines fit `area`, and those lines.
+    [[nodiscard]] int FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize, float canvasScale,
+                                   std::vector<Line>& lines) const;
     [[nodiscard]] std::vector<Line> BreakLines(const std::u32string& codepoints, Font& face, int pixelSize,
                                                float maxWidth) const;
 
