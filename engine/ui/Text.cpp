@@ -67,9 +67,8 @@ std::vector<Text::Line> Text::BreakLines(const std::u32string& cps, Font& face, 
     return lines;
 }
 
-int Text::FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize, float canvasScale,
-                       std::vector<Line>& lines) const {
-    const Rect area = rectTransform()->rect();
+int Text::FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize, const Rect& area,
+                       float canvasScale, std::vector<Line>& lines) const {
     const float maxWidth = area.width * canvasScale;
     const int smallest = std::max(1, pixelSize / 2);
     for (int px = pixelSize;; px = std::max(smallest, px * 9 / 10)) {
@@ -91,7 +90,7 @@ void Text::Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) {
     std::vector<Line> lines;
     const int px = FitPixelSize(cps, *face,
                                 std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale))),
-                                canvasScale, lines);
+                                area, canvasScale, lines);
 
     const float lineHeight = face->LineHeight(px) * lineSpacing * unit;
     const float total = lineHeight * static_cast<float>(lines.size());

@@ -44,8 +44,8 @@ class Text : public Graphic {
         float width;             // pixels
     };
     // The pixel size at which the broken lines fit `area`, and those lines.
-    [[nodiscard]] int FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize, float canvasScale,
-                                   std::vector<Line>& lines) const;
+    [[nodiscard]] int FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize, const Rect& area,
+                                   float canvasScale, std::vector<Line>& lines) const;
     [[nodiscard]] std::vector<Line> BreakLines(const std::u32string& codepoints, Font& face, int pixelSize,
                                                float maxWidth) const;
 
