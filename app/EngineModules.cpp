@@ -77,12 +77,10 @@ void EngineModules::BuildInput(const Options& options) {
     scripted_ = std::make_unique<Engine::ScriptedInputSource>();
     Engine::InputSource* source = scripted_.get();
     if (!options.headless) {
+        // The window's own input, with the scripted source on top for the autopilot and the tests.
         sdlInput_ = std::make_unique<Engine::SdlInputSource>();
-        source = sdlInput_.get();
-        if (options.autopilot) {
-            layered_ = std::make_unique<LayeredInputSource>(*sdlInput_, *scripted_);
-            source = layered_.get();
-        }
+        layered_ = std::make_unique<LayeredInputSource>(*sdlInput_, *scripted_);
+        source = layered_.get();
     }
     // On a desktop pretending to be a phone the mouse acts as a finger and keys tilt the device.
     if (Engine::Application::isMobilePlatform() && !options.autopilot) {

@@ -61,46 +61,69 @@ std::string Game::StartupScene() const {
     return startupScenes[0];
 }
 
+Game::Game(Options options) : options_(std::move(options)) {}
+
+Game::~Game() { Finish(); }
+
 int Game::Run() {
     ApplyPlatformOptions();
     if (options_.listNotifications) {
         return Platform::LocalNotificationsDesktop::PrintScheduled(Engine::Application::persistentDataPath(), std::cout);
     }
+    const int failed = Start();
+    const int code = failed != 0 ? failed : Play();
+    Finish();
+    return code;
+}
+
+int Game::Launch() {
+    ApplyPlatformOptions();
+    return Start();
+}
+
+int Game::Start() {
+    launched_ = true;
     Engine::AssetDatabase::SetRoot(FindAssets());
     const std::uint64_t seed = options_.seed.value_or(
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::InitState(seed);
     Platform::PlatformServices::Seed(seed);
     if (dataFolderUsable_) Engine::Prefs::Open(Engine::Application::persistentDataPath() / "prefs.sqlite3");
-    const int code = RunScene();
-    Engine::Prefs::Save();
-    Engine::Prefs::Close();
-    return code;
-}
-
-int Game::RunScene() {
-    Engine::Runtime runtime;
+    runtime_ = std::make_unique<Engine::Runtime>();
     std::string problem;
-    auto modules = EngineModules::Create(runtime, options_, problem);
-    if (!modules) {
+    modules_ = EngineModules::Create(*runtime_, options_, problem);
+    if (!modules_) {
         std::fprintf(stderr, "spiralrun: %s\n", problem.c_str());
         return 1;
     }
     try {
-        runtime.Scenes().LoadSceneNow(StartupScene());
+        runtime_->Scenes().LoadSceneNow(StartupScene());
     } catch (const Engine::SceneLoadError& error) {
         std::fprintf(stderr, "spiralrun: %s\n", error.what());
         return 1;
     }
-    if (options_.autopilot) modules->StartAutopilot(options_.difficulty);
-    if (options_.headless) return HeadlessRunner::Run(runtime, options_.seconds.value_or(60.0));
+    if (options_.autopilot) modules_->StartAutopilot(options_.difficulty);
+    return 0;
+}
+
+void Game::Finish() {
+    if (!launched_) return;
+    launched_ = false;
+    modules_.reset();
+    runtime_.reset();
+    Engine::Prefs::Save();
+    Engine::Prefs::Close();
+}
+
+int Game::Play() {
+    if (options_.headless) return HeadlessRunner::Run(*runtime_, options_.seconds.value_or(60.0));
     Engine::FrameLoopOptions loop;
     loop.frames = options_.screenshot.empty() ? 0 : options_.frames;
     loop.seconds = options_.seconds.value_or(0.0);
     loop.screenshot = options_.screenshot;
     // A counted screenshot shows the same moment of the game on any machine.
     if (loop.frames > 0) loop.fixedFrameSeconds = HeadlessRunner::frameSeconds;
-    return Engine::FrameLoop::Run(runtime, loop);
+    return Engine::FrameLoop::Run(*runtime_, loop);
 }
 
 }  // namespace App

@@ -1,27 +1,52 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
 
+namespace Engine {
+class Runtime;
+}
+
 namespace App {
+
+class EngineModules;
 
 // One launch of the game: settings from the command line, the preference store, the start-up
 // scene, then the window's frame loop or the headless runner.
 class Game {
 public:
-    explicit Game(Options options) : options_(std::move(options)) {}
+    explicit Game(Options options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Launches, plays until the end and returns the process exit code.
     int Run();
+
+    // The launch without its loop, for tests that play it frame by frame: 0 when the start-up
+    // scene is running, else the exit code after the one line that says why.
+    int Launch();
+    // Saves and closes the preference store, as the end of a launch does; the destructor calls it.
+    void Finish();
+    [[nodiscard]] Engine::Runtime& runtime() { return *runtime_; }
+    [[nodiscard]] EngineModules& modules() { return *modules_; }
 
 private:
     // Platform overrides and the data folder; without a folder the preference store stays in memory.
     void ApplyPlatformOptions();
     std::string StartupScene() const;
-    // Loads the start-up scene and runs it in the window or headless.
-    int RunScene();
+    // Store, runtime, engine modules and the start-up scene.
+    int Start();
+    // Runs the loaded scene in the window or headless.
+    int Play();
 
     Options options_;
     bool dataFolderUsable_ = false;
+    bool launched_ = false;
+    std::unique_ptr<Engine::Runtime> runtime_;
+    std::unique_ptr<EngineModules> modules_;
 };
 
 }  // namespace App

@@ -167,6 +167,8 @@ bool SdlAudioDevice::MixerPlaying(int channel) const { return Mix_Playing(channe
 
 int SdlAudioDevice::MixerVolume(int channel) const { return Mix_Volume(channel, -1); }
 
+int SdlAudioDevice::MixerChannels() const { return Mix_AllocateChannels(-1); }
+
 void SdlAudioDevice::FreeChunk(Output& output) {
     if (output.chunk != nullptr) {
         Mix_HaltChannel(static_cast<int>(&output - outputs_.data()));

@@ -29,6 +29,7 @@ public:
     // What the mixer itself says, for tests of the output: is the channel sounding, at which volume (0..128).
     [[nodiscard]] bool MixerPlaying(int channel) const;
     [[nodiscard]] int MixerVolume(int channel) const;
+    [[nodiscard]] int MixerChannels() const;
 
 protected:
     [[nodiscard]] double Now() const override;

@@ -94,6 +94,14 @@ void Localization::LoadDefaultTables() {
     LoadTables(Engine::AssetDatabase::FullPath("i18n"));
 }
 
+void Localization::Unload() {
+    State& state = Get();
+    state.loaded = false;
+    state.tables.clear();
+    state.current = defaultLanguageCode;
+    state.parameters.clear();
+}
+
 void Localization::EnsureLoaded() {
     if (!Get().loaded) LoadDefaultTables();
 }

@@ -24,6 +24,9 @@ class Localization {
     static void LoadTables(const std::filesystem::path& folder);
     // The tables of the assets folder's i18n/.
     static void LoadDefaultTables();
+    // Forgets the tables and the language, so the next use loads them again from the assets and the
+    // store: a new launch in the same process starts as a fresh one would.
+    static void Unload();
 
     [[nodiscard]] static std::string CurrentLanguageCode();
     // Switches to a loaded language, stores and saves it and raises OnLocalizeEvent; a code without a

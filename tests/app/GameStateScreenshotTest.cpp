@@ -35,6 +35,8 @@ using Testing::IsCyan;
 using Testing::IsLight;
 using Testing::Region;
 using Testing::Share;
+using Testing::ShareOfLit;
+using Testing::themeLines;
 
 constexpr int width = 640;
 constexpr int height = 360;
@@ -46,27 +48,6 @@ bool IsOrangeLabel(const Engine::Color& c) {
 bool IsPinkTitle(const Engine::Color& c) {
     return c.r > 0.8f && c.g < 0.65f && c.b > c.g + 0.15f;
 }
-bool IsLit(const Engine::Color& c) {
-    return std::max({c.r, c.g, c.b}) > 0.5f;
-}
-
-// The tube's lines in each theme, by the hue of the theme's texture.
-using ColorTest = bool (*)(const Engine::Color&);
-constexpr std::array<ColorTest, 4> themeLines{
-    [](const Engine::Color& c) { return c.b > c.r + 0.4f && c.g > c.r + 0.4f; },  // neon grid: cyan
-    [](const Engine::Color& c) { return c.b > c.g + 0.3f && c.r > c.g + 0.1f; },  // hex core: violet
-    [](const Engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.5f; },  // magma: orange
-    [](const Engine::Color& c) { return c.g > c.r + 0.3f && c.g > c.b; },         // aurora: green
-};
-
-// Share of the region's lit pixels that `test` accepts.
-template <typename Test>
-float ShareOfLit(const Engine::Texture2D& picture, const Region& region, Test test) {
-    const float lit = Share(picture, region, IsLit);
-    if (lit == 0.0f) return 0.0f;
-    return Share(picture, region, [&](const Engine::Color& c) { return IsLit(c) && test(c); }) / lit;
-}
-
 // One offscreen window and GLES device for the program, like the render tests' context.
 Engine::GlesDevice* ShotDevice() {
     struct Context {

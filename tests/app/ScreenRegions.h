@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,27 @@ float Share(const Engine::Texture2D& frame, const Region& region, Test test) {
     }
     return total == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(total);
 }
+
+inline bool IsLit(const Engine::Color& c) {
+    return std::max({c.r, c.g, c.b}) > 0.5f;
+}
+
+// Share of the region's lit pixels that `test` accepts.
+template <typename Test>
+float ShareOfLit(const Engine::Texture2D& picture, const Region& region, Test test) {
+    const float lit = Share(picture, region, IsLit);
+    if (lit == 0.0f) return 0.0f;
+    return Share(picture, region, [&](const Engine::Color& c) { return IsLit(c) && test(c); }) / lit;
+}
+
+// The tube's lines in each theme, by the hue of the theme's texture.
+using ColorTest = bool (*)(const Engine::Color&);
+inline constexpr std::array<ColorTest, 4> themeLines{
+    [](const Engine::Color& c) { return c.b > c.r + 0.4f && c.g > c.r + 0.4f; },  // neon grid: cyan
+    [](const Engine::Color& c) { return c.b > c.g + 0.3f && c.r > c.g + 0.1f; },  // hex core: violet
+    [](const Engine::Color& c) { return c.r > c.g + 0.3f && c.r > c.b + 0.5f; },  // magma: orange
+    [](const Engine::Color& c) { return c.g > c.r + 0.3f && c.g > c.b; },         // aurora: green
+};
 
 // The picture in a PNG file, or null with `error` saying why.
 inline std::shared_ptr<Engine::Texture2D> ReadPng(const std::filesystem::path& file, std::string& error) {

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Key.h"
+#include "tests/engine/platform/TempFolder.h"
+
+namespace App {
+class Game;
+}
+namespace Engine {
+class GameObject;
+class ScriptedInputSource;
+class Texture2D;
+}  // namespace Engine
+
+namespace Journeys {
+
+// How the game is started: the platform it believes it runs on and the seed of its random numbers.
+struct JourneySetup {
+    std::string platform;  // "", "android" or "ios", as --platform
+    std::uint64_t seed = 7;
+};
+
+// The shipped game launched as `spiralrun` launches it (the real scenes, desktop services, a data
+// folder of its own, an offscreen GL window, the SDL mixer), played frame by frame on a fixed 60 Hz
+// clock. A journey acts only as a player can (clicks at the centre of a control as drawn, keys,
+// touches, tilt) and checks only what a player can observe: the screen shown, captions, the drawn
+// picture, what is stored on disk, whether sound comes out, the files the services leave.
+class Journey {
+public:
+    static constexpr int width = 640;
+    static constexpr int height = 360;
+    static constexpr double frameSeconds = 1.0 / 60.0;
+
+    explicit Journey(JourneySetup setup = {});
+    ~Journey();
+    Journey(const Journey&) = delete;
+    Journey& operator=(const Journey&) = delete;
+
+    // Quits as closing the window does and starts the game again on the same data folder.
+    void Restart();
+
+    // --- what a player does -----------------------------------------------------------------
+    // A click at the centre of the control at `path` (object names from a root, "Canvas/MainMenu/
+    // Panel/PlayButton", or its tail, "MainMenu/Panel/PlayButton"), as drawn. Fails the test and
+    // clicks nothing when the control is not on screen or something else lies on top of it.
+    void Click(const std::string& path);
+    // A click (or tap) at a screen point in pixels from the bottom-left corner.
+    void ClickAt(const Engine::Vector2& point);
+    void Press(Engine::Key key);
+    void Hold(Engine::Key key, double seconds);
+    void Type(const std::string& text);
+    // A finger held at a point for `seconds`.
+    void Touch(const Engine::Vector2& point, double seconds);
+    // The device tilted: sideways pull in g.
+    void Tilt(float sidewaysG);
+    void Frame(int frames = 1);
+    void Wait(double seconds);
+    // Plays frames until `done` holds, for at most `seconds`; false when it never did.
+    bool Until(const std::function<bool()>& done, double seconds);
+    // Plays until the screen named `name` is fully shown.
+    bool UntilScreen(const std::string& name, double seconds = 5);
+
+    // --- what a player sees and hears -----------------------------------------------------------
+    // The menu screen fully shown ("MainMenu", "PauseMenu", "RestartMenu"), or "" between screens
+    // and during a run.
+    [[nodiscard]] std::string Screen() const;
+    // The object at `path` is drawn: active, not faded out by its groups.
+    [[nodiscard]] bool Shows(const std::string& path) const;
+    // Whether a pointer at the control's centre reaches it (shown and on top).
+    [[nodiscard]] bool Reachable(const std::string& path) const;
+    // The text of the Text at `path` (or the first Text under it).
+    [[nodiscard]] std::string Caption(const std::string& path) const;
+    // The name of the sprite the Image at `path` shows; "" for none.
+    [[nodiscard]] std::string Picture(const std::string& path) const;
+    // The distance the HUD shows, in metres; nullopt when the HUD is not up.
+    [[nodiscard]] std::optional<float> DistanceShown() const;
+    // Draws the next frame and returns it.
+    [[nodiscard]] std::shared_ptr<Engine::Texture2D> Screenshot(const std::string& name);
+    // A preference as the file on disk holds it, read through a connection of its own; nullopt
+    // when absent. Obscured integers are read by their logical key.
+    [[nodiscard]] std::optional<std::string> Stored(const std::string& key) const;
+    [[nodiscard]] std::optional<int> StoredObscuredInt(const std::string& key) const;
+    // Some mixer channel plays at a volume above zero.
+    [[nodiscard]] bool Audible() const;
+    [[nodiscard]] const std::filesystem::path& DataFolder() const { return folder_.Path(); }
+
+    // The object at `path` in the running scenes, or null.
+    [[nodiscard]] static Engine::GameObject* Find(const std::string& path);
+    // Its on-screen centre in pixels from the bottom-left corner.
+    [[nodiscard]] static Engine::Vector2 CentreOf(const Engine::GameObject& object);
+
+private:
+    void Launch();
+    void Quit();
+    [[nodiscard]] Engine::ScriptedInputSource& Input();
+
+    JourneySetup setup_;
+    Engine::Testing::TempFolder folder_;
+    std::unique_ptr<App::Game> game_;
+};
+
+}  // namespace Journeys
