@@ -117,6 +117,8 @@ Argument ToArgument(const Json& value, ArgumentKind kind, LoadContext& context) 
             if (!value.is_null()) context.Fail("this method takes no argument");
             return std::monostate{};
         case ArgumentKind::Bool:
+            // Left out, a toggle hands the method its new value.
+            if (value.is_null()) return std::monostate{};
             if (!value.is_boolean()) context.Fail("this method takes a bool argument");
             return value.get<bool>();
         case ArgumentKind::Int:

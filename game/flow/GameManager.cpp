@@ -82,6 +82,7 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Method("OnFacebookPressed", &GameManager::OnFacebookPressed)
         .Method("ControlsPressed", &GameManager::ControlsPressed)
         .Method("OnSoundTogglePressed", &GameManager::OnSoundTogglePressed)
+        .Method("EnableSound", &GameManager::EnableSound)
         .Method("OpenSettings", &GameManager::OpenSettings)
         .Method("CloseSettings", &GameManager::CloseSettings);
 }
