@@ -18,6 +18,7 @@ Engine::Event<> MaxAdsManager::OnRewardedVideoShown;
 Engine::Event<> MaxAdsManager::OnRewardedVideoDismissed;
 Engine::Event<bool> MaxAdsManager::OnRewardedVideoLoaded;
 std::function<void()> MaxAdsManager::OnRewardedVideoReceivedAward;
+bool MaxAdsManager::showingVideo_ = false;
 
 namespace {
 Platform::AdMediationService& Ads() { return Platform::PlatformServices::Ads(); }
@@ -82,9 +83,12 @@ bool MaxAdsManager::ShowDebugger() {
 
 bool MaxAdsManager::ShowRewardedAd() {
     if (!Ads().IsRewardedAdReady(AdUnit())) return false;
+    showingVideo_ = true;
     Ads().ShowRewardedAd(AdUnit());
     return true;
 }
+
+bool MaxAdsManager::IsShowingRewardedVideo() { return showingVideo_; }
 
 bool MaxAdsManager::IsRewardedAdReady() const { return Ads().IsRewardedAdReady(AdUnit()); }
 
@@ -108,6 +112,7 @@ void MaxAdsManager::OnRewardedAdFailedEvent(const std::string& /*adUnitId*/, int
 }
 
 void MaxAdsManager::OnRewardedAdFailedToDisplayEvent(const std::string& /*adUnitId*/, int /*errorCode*/) {
+    showingVideo_ = false;
     OnRewardedVideoDismissed.Invoke();
     CheckAndFireRewardedVideoAvailableEvent();
     LoadRewardedAd();
@@ -119,6 +124,7 @@ void MaxAdsManager::OnRewardedAdDisplayedEvent(const std::string& /*adUnitId*/) 
 }
 
 void MaxAdsManager::OnRewardedAdDismissedEvent(const std::string& /*adUnitId*/) {
+    showingVideo_ = false;
     // The reward is the close itself, however long the video was watched.
     if (OnRewardedVideoReceivedAward) OnRewardedVideoReceivedAward();
     OnRewardedVideoDismissed.Invoke();
@@ -158,6 +164,7 @@ void MaxAdsManager::ClearCallbacks() {
 
 void MaxAdsManager::Reset() {
     isSdkInitialized = false;
+    showingVideo_ = false;
     ClearCallbacks();
     sharedInstance.Reset();
 }

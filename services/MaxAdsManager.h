@@ -36,6 +36,9 @@ public:
     // False (and the callback dropped) when no video is ready.
     static bool ShowRewardedVideo(std::function<void()> RewardCallback);
     static bool ShowDebugger();
+    // From a show request until the video has closed or failed to show: the video has the screen
+    // and the back key.
+    [[nodiscard]] static bool IsShowingRewardedVideo();
     bool ShowRewardedAd();
     [[nodiscard]] bool IsRewardedAdReady() const;
     void LoadRewardedAd();
@@ -64,4 +67,5 @@ private:
 
     // This is the shared instance (a destroyed component no longer answers to its Ref).
     bool isShared_ = false;
+    static bool showingVideo_;
 };

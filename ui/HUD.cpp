@@ -203,6 +203,12 @@ void HUD::ShowCountDownTimer(Callback onTimerComplete) {
     countDown_ = StartRoutine(CountDown());
 }
 
+void HUD::StopCountDownTimer() {
+    StopRoutine(countDown_);
+    OnCountDownTimerComplete = nullptr;
+    counterText->gameObject()->SetActive(false);
+}
+
 bool HUD::IsCountDownTimerOn() const {
     return counterText->gameObject()->activeSelf();
 }

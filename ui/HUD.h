@@ -53,6 +53,8 @@ class HUD : public Engine::Component {
     // `OnTimerComplete` once.
     void ShowCountDownTimer(Callback OnTimerComplete);
     [[nodiscard]] bool IsCountDownTimerOn() const;
+    // Stops a running countdown: the number goes and its completion never runs.
+    void StopCountDownTimer();
 
     // One digit after the point, rounded, whatever the locale: 9.87 reads "9.9m".
     [[nodiscard]] static std::string FormatDistance(float distance);

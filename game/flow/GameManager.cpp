@@ -107,14 +107,14 @@ int GameManager::GetNumberOfHighScoresAchieved() { return Engine::Prefs::GetInt(
 
 void GameManager::ShowInfo(const std::string& msg) { instance->infoPopup->ShowMessage(msg, 2, 0.3f); }
 
-void GameManager::FlashScreen(float fadeTime) {
+void GameManager::FlashScreen(float fadeTime, bool always) {
     GameManager& self = instance.Require();
     Engine::CanvasGroup& cover = *self.screenFade;
     const float shownAlpha = cover.gameObject()->activeSelf() ? cover.alpha : 0.0f;
     const bool reduced = PlayerSettings::ReduceFlashing();
     const float flashAlpha = reduced ? std::max(shownAlpha, reducedFlashAlpha) : 1.0f;
     const bool counted = flashAlpha - shownAlpha >= flashRiseCounted;
-    if (counted && !self.flashLimiter.TryFlash(Engine::Time::realtimeAsDouble())) return;
+    if (counted && !self.flashLimiter.TryFlash(Engine::Time::realtimeAsDouble()) && !always) return;
     cover.gameObject()->SetActive(true);
     cover.alpha = flashAlpha;
     self.ScreenFaderFadeOut(reduced ? std::min(fadeTime, reducedFlashSeconds) : fadeTime);
@@ -180,6 +180,7 @@ void GameManager::OnStart() {
 }
 
 void GameManager::OnEnterStateMenus() {
+    leavingForMenus = false;
     menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
     levelManager->Reset();
     state = GameState::InMenus;
@@ -206,7 +207,7 @@ void GameManager::TrackRecord() {
 }
 
 void GameManager::HandleBackKey() {
-    if (!Engine::Input::GetKeyDown(Engine::Key::Escape)) return;
+    if (!Engine::Input::GetKeyDown(Engine::Key::Escape) || MaxAdsManager::IsShowingRewardedVideo()) return;
     switch (state) {
         case GameState::InMenus:
             if (SettingsOpen()) {
@@ -224,8 +225,16 @@ void GameManager::HandleBackKey() {
         case GameState::Paused:
             if (pauseMenu->isActiveAndEnabled()) ResumeGame();
             break;
-        case GameState::Dead: OnShowMainMenu(); break;
+        case GameState::Dead: LeaveDeadRun(); break;
     }
+}
+
+void GameManager::LeaveDeadRun() {
+    if (Hud().IsCountDownTimerOn()) {
+        Hud().StopCountDownTimer();
+        Hud().Hide();
+    }
+    OnShowMainMenu();
 }
 
 void GameManager::HandlePauseKey() {
@@ -349,8 +358,10 @@ void GameManager::GameOver() {
 }
 
 void GameManager::OnEnterStateDeath() {
-    menuSystem->ShowScreen(restartMenu.Get(), 0.5f, nullptr);
     Tol::TolController::UpdateLevelScore(static_cast<int>(endedRunDistance));
+    // Back pressed before this: the player is on the way to (or in) the menus already.
+    if (state != GameState::Dead || leavingForMenus) return;
+    menuSystem->ShowScreen(restartMenu.Get(), 0.5f, nullptr);
     continueVideoButton->SetActive(MaxAdsManager::IsRewardedVideoAvailable());
 }
 
@@ -361,6 +372,7 @@ void GameManager::ContinueWithAdvert() {
 }
 
 void GameManager::Revive() {
+    if (state != GameState::Dead || leavingForMenus) return;
     menuSystem->ExitAll(0.5f, nullptr);
     Hud().Show();
     Hud().ShowCountDownTimer([this] {
@@ -376,6 +388,7 @@ void GameManager::OnRewardedVideoComplete(bool success) {
 }
 
 void GameManager::OnShowMainMenu() {
+    leavingForMenus = true;
     Halvex::SoundManager::PlaySfx("ButtonPress");
     menuSystem->ExitAll(0.5f, nullptr);
     ScreenFaderFadeIn(0.8f, [this] { OnEnterStateMenus(); });

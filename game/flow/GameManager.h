@@ -85,7 +85,9 @@ public:
     static void RecordDistance(float value);
     [[nodiscard]] static int GetNumberOfHighScoresAchieved();
     static void ShowInfo(const std::string& msg);
-    static void FlashScreen(float fadeTime);
+    // Flashes the cover, fading over `fadeTime`. Repeated flashes are held to a safe rate; the one
+    // that ends the run is `always` shown.
+    static void FlashScreen(float fadeTime, bool always = false);
     static void OnGameOver();
 
     void IncrementHighScoreAchieved();
@@ -136,9 +138,14 @@ private:
     // gone back to the menus, where the tube's distance starts again from 0.
     float endedRunDistance = 0;
     FlashRateLimiter flashLimiter;
+    // Set from the press that leaves a run for the menus until they are entered: a continue
+    // granted meanwhile (a video closed behind the fade) must not bring the run back.
+    bool leavingForMenus = false;
 
     void TrackRecord();
     void HandleBackKey();
+    // The back key after a crash: a continue's countdown is cancelled and the run ends there.
+    void LeaveDeadRun();
     void HandlePauseKey();
     // The settings panel is up (and not waiting for a key, which takes the back key for itself).
     [[nodiscard]] bool SettingsOpen() const;

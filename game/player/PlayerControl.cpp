@@ -122,7 +122,7 @@ void PlayerControl::HitObstacle() {
     Halvex::SoundManager::PlaySfx("Explosion");
     crashed = true;
     if (shake) shake->Shake(crashShake);
-    GameManager::FlashScreen(crashFlash);
+    GameManager::FlashScreen(crashFlash, true);
     GameManager::instance->GameOver();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/overlay/OverlayBuilder.h"
@@ -37,6 +38,11 @@ void AdOverlay::Close() {
 }
 
 void AdOverlay::OnUpdate() {
+    // The back key closes a video, as the close button does.
+    if (Engine::Input::GetKeyDown(Engine::Key::Escape)) {
+        Close();
+        return;
+    }
     if (closed_ || rewarded_) return;
     secondsLeft_ = std::max(secondsLeft_ - Engine::Time::unscaledDeltaTime(), 0.0f);
     if (secondsLeft_ <= 0) {

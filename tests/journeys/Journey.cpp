@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -68,7 +70,8 @@ bool IsWithin(const Engine::GameObject* object, const Engine::GameObject& root) 
 
 std::shared_ptr<Engine::Texture2D> ReadPng(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     std::string error;
     auto picture = Engine::Texture2D::Decode(bytes, error);
     if (!picture) ADD_FAILURE() << "cannot read the screenshot " << file << ": " << error;
@@ -77,25 +80,34 @@ std::shared_ptr<Engine::Texture2D> ReadPng(const std::filesystem::path& file) {
 
 }  // namespace
 
-Journey::Journey(JourneySetup setup) : setup_(std::move(setup)) { Launch(); }
+Journey::Journey(JourneySetup setup) : setup_(std::move(setup)) {
+    Launch();
+}
 
 Journey::~Journey() {
     Quit();
     ForgetEarlierLaunch();
+    Engine::Application::SetUrlOpener(nullptr);
     Engine::Application::persistentDataPath({});
 }
 
 void Journey::Launch() {
     ForgetEarlierLaunch();
     App::Options options;
-    options.dataDir = folder_.Path().string();
+    options.dataDir = folder_.path().string();
     options.platform = setup_.platform;
     options.seed = setup_.seed;
     options.width = width;
     options.height = height;
     options.sizeGiven = true;
+    options.scene = setup_.scene;
     game_ = std::make_unique<App::Game>(options);
     if (game_->Launch() != 0) throw std::runtime_error("the game did not start");
+    // What the browser would be asked to show; nothing leaves the test.
+    Engine::Application::SetUrlOpener([this](std::string_view url) {
+        openedUrls_.emplace_back(url);
+        return true;
+    });
     Frame();
 }
 
@@ -110,7 +122,9 @@ void Journey::Restart() {
     Launch();
 }
 
-Engine::ScriptedInputSource& Journey::Input() { return game_->modules().Script(); }
+Engine::ScriptedInputSource& Journey::Input() {
+    return game_->modules().Script();
+}
 
 // --- what a player does ---------------------------------------------------------------------
 
@@ -123,8 +137,9 @@ void Journey::Click(const std::string& path) {
     if (!Reachable(path)) {
         const Engine::GameObject* top = Engine::EventSystem::RaycastTop(CentreOf(*control));
         ADD_FAILURE() << path << " cannot be clicked: "
-                      << (Shows(path) ? "covered by " + (top ? top->Path() : std::string("nothing that takes clicks"))
-                                      : std::string("not on screen"));
+                      << (Shows(path)
+                              ? "covered by " + (top ? top->Path() : std::string("nothing that takes clicks"))
+                              : std::string("not on screen"));
         return;
     }
     ClickAt(CentreOf(*control));
@@ -152,7 +167,8 @@ void Journey::Hold(Engine::Key key, double seconds) {
 
 void Journey::Type(const std::string& text) {
     for (char c : text) {
-        if (c >= 'a' && c <= 'z') Press(static_cast<Engine::Key>(static_cast<int>(Engine::Key::A) + (c - 'a')));
+        if (c >= 'a' && c <= 'z')
+            Press(static_cast<Engine::Key>(static_cast<int>(Engine::Key::A) + (c - 'a')));
         else if (c >= '0' && c <= '9')
             Press(static_cast<Engine::Key>(static_cast<int>(Engine::Key::Alpha0) + (c - '0')));
         else
@@ -167,13 +183,17 @@ void Journey::Touch(const Engine::Vector2& point, double seconds) {
     Frame();
 }
 
-void Journey::Tilt(float sidewaysG) { Input().SetTilt({sidewaysG, 0, -1}); }
+void Journey::Tilt(float sidewaysG) {
+    Input().SetTilt({sidewaysG, 0, -1});
+}
 
 void Journey::Frame(int frames) {
     for (int i = 0; i < frames; ++i) game_->runtime().StepFrame(frameSeconds);
 }
 
-void Journey::Wait(double seconds) { Frame(static_cast<int>(seconds / frameSeconds + 0.5)); }
+void Journey::Wait(double seconds) {
+    Frame(static_cast<int>(seconds / frameSeconds + 0.5));
+}
 
 bool Journey::Until(const std::function<bool()>& done, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / frameSeconds) && !done(); ++i) Frame();
@@ -206,14 +226,16 @@ Engine::Vector2 Journey::CentreOf(const Engine::GameObject& object) {
 std::string Journey::Screen() const {
     for (auto* screen : Engine::SceneManager::Current().FindObjectsOfType<Halvex::Spiralrun::MenuScreen>()) {
         const Engine::GameObject& object = *screen->gameObject();
-        if (object.activeInHierarchy() && Engine::CanvasGroup::StateAt(object).alpha >= 0.99f) return object.name();
+        if (object.activeInHierarchy() && Engine::CanvasGroup::StateAt(object).alpha >= 0.99f)
+            return object.name();
     }
     return "";
 }
 
 bool Journey::Shows(const std::string& path) const {
     const Engine::GameObject* object = Find(path);
-    return object != nullptr && object->activeInHierarchy() && Engine::CanvasGroup::StateAt(*object).alpha > 0.5f;
+    return object != nullptr && object->activeInHierarchy() &&
+           Engine::CanvasGroup::StateAt(*object).alpha > 0.5f;
 }
 
 bool Journey::Reachable(const std::string& path) const {
@@ -249,6 +271,21 @@ std::optional<float> Journey::DistanceShown() const {
     }
 }
 
+float Journey::ViewRoll() const {
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (camera == nullptr) {
+        ADD_FAILURE() << "no camera draws the view";
+        return 0;
+    }
+    // The camera's up direction seen along the tube's axis.
+    const Engine::Vector3 up = camera->transform()->rotation() * Engine::Vector3(0, 1, 0);
+    return glm::degrees(std::atan2(-up.x, up.y));
+}
+
+bool Journey::Quitted() const {
+    return game_->runtime().QuitRequested();
+}
+
 std::shared_ptr<Engine::Texture2D> Journey::Screenshot(const std::string& name) {
     const std::filesystem::path folder = SPIRALRUN_JOURNEY_SHOTS;
     std::filesystem::create_directories(folder);
@@ -263,24 +300,31 @@ std::shared_ptr<Engine::Texture2D> Journey::Screenshot(const std::string& name) 
 }
 
 std::optional<std::string> Journey::Stored(const std::string& key) const {
-    const auto file = folder_.Path() / "prefs.sqlite3";
+    const auto all = StoredAll();
+    const auto found = all.find(key);
+    if (found == all.end()) return std::nullopt;
+    return found->second;
+}
+
+std::map<std::string, std::string> Journey::StoredAll() const {
+    const auto file = folder_.path() / "prefs.sqlite3";
+    std::map<std::string, std::string> entries;
     sqlite3* connection = nullptr;
     if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(connection);
-        return std::nullopt;
+        return entries;
     }
-    std::optional<std::string> value;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?", -1, &statement,
+    if (sqlite3_prepare_v2(connection, "SELECT key, CAST(value AS TEXT) FROM prefs", -1, &statement,
                            nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            entries[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
         }
     }
     sqlite3_finalize(statement);
     sqlite3_close(connection);
-    return value;
+    return entries;
 }
 
 std::optional<int> Journey::StoredObscuredInt(const std::string& key) const {

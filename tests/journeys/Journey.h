@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace App {
 class Game;
@@ -27,6 +28,7 @@ namespace Journeys {
 struct JourneySetup {
     std::string platform;  // "", "android" or "ios", as --platform
     std::uint64_t seed = 7;
+    std::string scene;  // "" for the start-up scene, as --scene
 };
 
 // The shipped game launched as `spiralrun` launches it (the real scenes, desktop services, a data
@@ -35,7 +37,7 @@ struct JourneySetup {
 // touches, tilt) and checks only what a player can observe: the screen shown, captions, the drawn
 // picture, what is stored on disk, whether sound comes out, the files the services leave.
 class Journey {
-public:
+  public:
     static constexpr int width = 640;
     static constexpr int height = 360;
     static constexpr double frameSeconds = 1.0 / 60.0;
@@ -83,29 +85,38 @@ public:
     [[nodiscard]] std::string Picture(const std::string& path) const;
     // The distance the HUD shows, in metres; nullopt when the HUD is not up.
     [[nodiscard]] std::optional<float> DistanceShown() const;
+    // How far the view is rolled about the tube's axis, in degrees (-180, 180]: steering turns it.
+    [[nodiscard]] float ViewRoll() const;
+    // The game has asked to quit (the window would close).
+    [[nodiscard]] bool Quitted() const;
     // Draws the next frame and returns it.
     [[nodiscard]] std::shared_ptr<Engine::Texture2D> Screenshot(const std::string& name);
     // A preference as the file on disk holds it, read through a connection of its own; nullopt
     // when absent. Obscured integers are read by their logical key.
     [[nodiscard]] std::optional<std::string> Stored(const std::string& key) const;
     [[nodiscard]] std::optional<int> StoredObscuredInt(const std::string& key) const;
+    // Every stored entry, key and value, as the file holds them.
+    [[nodiscard]] std::map<std::string, std::string> StoredAll() const;
+    // The links the game opened in the browser, in order.
+    [[nodiscard]] const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
     // Some mixer channel plays at a volume above zero.
     [[nodiscard]] bool Audible() const;
-    [[nodiscard]] const std::filesystem::path& DataFolder() const { return folder_.Path(); }
+    [[nodiscard]] const std::filesystem::path& DataFolder() const { return folder_.path(); }
 
     // The object at `path` in the running scenes, or null.
     [[nodiscard]] static Engine::GameObject* Find(const std::string& path);
     // Its on-screen centre in pixels from the bottom-left corner.
     [[nodiscard]] static Engine::Vector2 CentreOf(const Engine::GameObject& object);
 
-private:
+  private:
     void Launch();
     void Quit();
     [[nodiscard]] Engine::ScriptedInputSource& Input();
 
     JourneySetup setup_;
-    Engine::Testing::TempFolder folder_;
+    Testing::TempFolder folder_{"journey"};
     std::unique_ptr<App::Game> game_;
+    std::vector<std::string> openedUrls_;
 };
 
 }  // namespace Journeys

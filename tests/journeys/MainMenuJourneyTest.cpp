@@ -25,7 +25,8 @@ int ThemeShown(Journey& journey, const std::string& shot) {
     const auto picture = journey.Screenshot(shot);
     if (!picture) return -1;
     for (int theme = 0; theme < static_cast<int>(themeLines.size()); ++theme) {
-        if (ShareOfLit(*picture, besideTheMenu, themeLines[static_cast<std::size_t>(theme)]) > 0.5f) return theme;
+        if (ShareOfLit(*picture, besideTheMenu, themeLines[static_cast<std::size_t>(theme)]) > 0.5f)
+            return theme;
     }
     return -1;
 }
@@ -63,8 +64,8 @@ TEST(MainMenuJourney, LanguageCyclesThroughAllFiveWithTheCaptionsAndIsKeptAcross
     Journey journey;
     AtTheMainMenu(journey);
     EXPECT_EQ(journey.Caption("MainMenu/Panel/PlayButton"), "PLAY");
-    const std::array<LanguageCase, 5> cycle{{{"de", "SPIELEN"}, {"es", "JUGAR"}, {"fr", "JOUER"}, {"pt", "JOGAR"},
-                                             {"en", "PLAY"}}};
+    const std::array<LanguageCase, 5> cycle{
+        {{"de", "SPIELEN"}, {"es", "JUGAR"}, {"fr", "JOUER"}, {"pt", "JOGAR"}, {"en", "PLAY"}}};
     std::string flag = journey.Picture(languageButton);
     for (const LanguageCase& language : cycle) {
         journey.Click(languageButton);

@@ -1,5 +1,3 @@
-#include "engine/ui/Toggle.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 namespace {
@@ -47,7 +46,8 @@ TEST(ToggleTest, ASceneActionWithoutAnArgumentReceivesTheToggleValue) {
     // A button has no value to give: the entry is refused with a line instead of a crash.
     ui.Click(Testing::UiTestScene::Screen({400, 0}));
     EXPECT_EQ(probe->calls.size(), 2u);
-    EXPECT_TRUE(ui.harness().log().Contains("action 'Switch' of Test.SwitchProbe on 'Probe' needs an argument"));
+    EXPECT_TRUE(
+        ui.harness().log().Contains("action 'Switch' of Test.SwitchProbe on 'Probe' needs an argument"));
 }
 
 }  // namespace

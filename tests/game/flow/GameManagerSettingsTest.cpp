@@ -142,6 +142,20 @@ TEST_F(GameManagerSettingsTest, AFlashAskedForOnEveryStepShowsTheCoverAtMostThre
     EXPECT_LE(appearances, FlashRateLimiter::maxFlashes);
 }
 
+TEST_F(GameManagerSettingsTest, TheCrashFlashShowsEvenWhenTheSecondsFlashesAreUsedUp) {
+    S().Launch();
+    S().StartRun();
+    for (int i = 0; i < FlashRateLimiter::maxFlashes; ++i) {
+        GameManager::FlashScreen(0.02f);  // hits taken while protected
+        S().StepSeconds(0.1);
+    }
+    GameManager::FlashScreen(0.02f);
+    ASSERT_FALSE(S().CoverShown()) << "a fourth flash within the second is held back";
+    S().Crash();
+    EXPECT_TRUE(S().CoverShown()) << "the crash that ends the run flashes";
+    EXPECT_GT(S().CoverAlpha(), 0.9f);
+}
+
 TEST(FlashRateLimiter, CountsASlidingSecond) {
     FlashRateLimiter limiter;
     EXPECT_TRUE(limiter.TryFlash(10.0));

@@ -393,19 +393,16 @@ TEST_F(GameManagerBackKey, WhilePausedItResumesThroughTheCountdownAndThenDoesNot
     EXPECT_GT(S().Distance(), distance);
 }
 
-TEST_F(GameManagerBackKey, WhenDeadItReturnsToTheMenusAndTheGameOverScreenStillOpensOnce) {
-    struct Case {
-        double after;        // seconds after the crash
-        int restartShowing;  // game-over screens in the history once everything has run
-    };
-    for (const Case c : {Case{0.5, 1}, Case{2.0, 0}}) {
-        SCOPED_TRACE(c.after);
+TEST_F(GameManagerBackKey, WhenDeadItReturnsToTheMenusAndTheGameOverScreenNeverOpensOverThem) {
+    // Seconds after the crash: before and after the game-over screen has opened.
+    for (const double after : {0.5, 2.0}) {
+        SCOPED_TRACE(after);
         Relaunch();
         S().StartRun();
         S().StepSeconds(1);
         S().Crash();
         ASSERT_EQ(S().State(), GameState::Dead);
-        S().StepSeconds(c.after);
+        S().StepSeconds(after);
         S().PressBack();
         EXPECT_EQ(S().Effects().clip()->name, "ButtonPress");
         S().StepSeconds(0.84);
@@ -414,8 +411,9 @@ TEST_F(GameManagerBackKey, WhenDeadItReturnsToTheMenusAndTheGameOverScreenStillO
         S().StepSeconds(2);
         EXPECT_EQ(S().State(), GameState::InMenus);
         EXPECT_EQ(HistoryEntries(S().mainMenu), 1);
-        EXPECT_EQ(HistoryEntries(S().restartMenu), c.restartShowing);
-        EXPECT_EQ(Tol::TolController::GetHighestScore(), static_cast<int>(GameManager::RecordDistance()));
+        EXPECT_EQ(HistoryEntries(S().restartMenu), 0);
+        EXPECT_EQ(Tol::TolController::GetHighestScore(), static_cast<int>(GameManager::RecordDistance()))
+            << "the score is submitted all the same";
     }
 }
 
