@@ -26,6 +26,7 @@
 #include "game/flow/RunStatistics.h"
 #include "game/world/LevelManager.h"
 #include "tests/game/flow/FlowScene.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -227,19 +228,17 @@ std::vector<std::string> SplitList(const std::string& list) {
 // The real launch: its summary line names every run with its distance and highest section, and
 // the crashes add up to the continues, the game overs and at most one crash still on its screen.
 TEST(AutopilotTest, TheHeadlessSummaryListsEveryRun) {
-    const auto data = std::filesystem::temp_directory_path() / ("spiralrun-autopilot-summary-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
+    const Testing::TempFolder data("autopilot-summary");
     const std::string command =
         std::string("env SDL_AUDIODRIVER=dummy ") + SPIRALRUN_EXECUTABLE +
-        " --headless --autopilot --difficulty hard --seed 3 --seconds 120 --data-dir " + data.string() +
-        " 2>&1";
+        " --headless --autopilot --difficulty hard --seed 3 --seconds 120 --data-dir " +
+        data.path().string() + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::array<char, 512> buffer{};
     while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
     ASSERT_EQ(pclose(pipe), 0) << output;
-    std::filesystem::remove_all(data);
 
     const int runs = std::stoi(SummaryField(output, "runs"));
     const int crashes = std::stoi(SummaryField(output, "crashes"));

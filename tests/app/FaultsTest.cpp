@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,17 +113,6 @@ bool WaitForEvent(const fs::path& data, const std::string& name) {
 
 class FaultsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The process id keeps apart suites run side by side from other build trees.
-        root = fs::temp_directory_path() /
-               ("spiralrun-faults-" + std::to_string(getpid()) + "-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        data = root / "data";
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     struct Finished {
         int exitCode = -1;
         std::string output;
@@ -140,8 +131,8 @@ protected:
         return finished;
     }
 
-    fs::path root;
-    fs::path data;
+    Testing::TempFolder root{"faults"};
+    fs::path data = root / "data";
 };
 
 // Writes fail with the disk "full" (root ignores file modes, a size limit of zero does not): the game plays on.

@@ -8,6 +8,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "tests/app/ScreenRegions.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -26,23 +27,20 @@ class GameScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dataDir = std::filesystem::temp_directory_path() / ("spiralrun-shot-data-" + name);
         shot = Testing::ScreenshotFolder() / ("game-" + name + ".png");
-        std::filesystem::remove_all(dataDir);
         std::filesystem::remove(shot);
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
 
     // Renders `arguments` for `frames` frames; null with `output` holding what the game printed.
     std::shared_ptr<Texture2D> Render(int frames, const std::string& arguments) {
         // Under the leak checker Mesa's driver, unloaded at exit, leaves frames no suppression can
         // name; those reports still print, but only other sanitizer errors fail the launch.
-        const std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                    "LSAN_OPTIONS=\"$LSAN_OPTIONS:exitcode=0\" " +
-                                    std::string(SPIRALRUN_EXECUTABLE) + " --scene Game --size " +
-                                    std::to_string(width) + "x" + std::to_string(height) + " --frames " +
-                                    std::to_string(frames) + " --screenshot " + shot.string() + " --data-dir " +
-                                    dataDir.string() + " " + arguments + " 2>&1";
+        const std::string command =
+            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+            "LSAN_OPTIONS=\"$LSAN_OPTIONS:exitcode=0\" " +
+            std::string(SPIRALRUN_EXECUTABLE) + " --scene Game --size " + std::to_string(width) + "x" +
+            std::to_string(height) + " --frames " + std::to_string(frames) + " --screenshot " +
+            shot.string() + " --data-dir " + dataDir.path().string() + " " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) return nullptr;
         std::array<char, 512> buffer{};
@@ -54,7 +52,7 @@ protected:
         return frame;
     }
 
-    std::filesystem::path dataDir;
+    Testing::TempFolder dataDir{"shot-data"};
     std::filesystem::path shot;
     std::string output;
 };

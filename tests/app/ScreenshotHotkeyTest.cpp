@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,17 +27,9 @@ using namespace Engine;
 
 class ScreenshotHotkeyTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        data = fs::temp_directory_path() / ("spiralrun-hotkey-" + std::to_string(getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        Application::persistentDataPath(data);
-    }
-    void TearDown() override {
-        Application::persistentDataPath({});
-        fs::remove_all(data);
-    }
-    fs::path data;
+    void SetUp() override { Application::persistentDataPath(data.path()); }
+    void TearDown() override { Application::persistentDataPath({}); }
+    Testing::TempFolder data{"hotkey"};
 };
 
 TEST_F(ScreenshotHotkeyTest, F12WritesTheWindowAsAPngUnderAFreshNameEachTime) {
@@ -86,16 +78,16 @@ TEST_F(ScreenshotHotkeyTest, F12WritesTheWindowAsAPngUnderAFreshNameEachTime) {
 
 TEST_F(ScreenshotHotkeyTest, ShotsOfTheSameSecondAreNumbered) {
     const std::time_t moment = 1766400000;  // any fixed second
-    const fs::path first = App::ScreenshotHotkey::NextFile(data, moment);
-    EXPECT_EQ(first.parent_path(), data);
+    const fs::path first = App::ScreenshotHotkey::NextFile(data.path(), moment);
+    EXPECT_EQ(first.parent_path(), data.path());
     std::ofstream(first) << "taken";
-    const fs::path second = App::ScreenshotHotkey::NextFile(data, moment);
+    const fs::path second = App::ScreenshotHotkey::NextFile(data.path(), moment);
     std::ofstream(second) << "taken";
-    const fs::path third = App::ScreenshotHotkey::NextFile(data, moment);
+    const fs::path third = App::ScreenshotHotkey::NextFile(data.path(), moment);
     const std::string stem = first.stem().string();
     EXPECT_EQ(second.filename().string(), stem + "-2.png");
     EXPECT_EQ(third.filename().string(), stem + "-3.png");
-    EXPECT_NE(App::ScreenshotHotkey::NextFile(data, moment + 1).stem().string(), stem);
+    EXPECT_NE(App::ScreenshotHotkey::NextFile(data.path(), moment + 1).stem().string(), stem);
 }
 
 }  // namespace

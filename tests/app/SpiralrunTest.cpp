@@ -1,5 +1,4 @@
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -32,13 +33,9 @@ Outcome RunGame(const std::string& environment, const std::string& arguments) {
 class SpiralrunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("spiralrun-app-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "assets" / "scenes");
         std::filesystem::create_directories(root / "data");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
     void WriteScene(const std::string& name, const std::string& json) {
         std::ofstream(root / "assets" / "scenes" / (name + ".json")) << json;
     }
@@ -46,7 +43,7 @@ protected:
         return "SPIRALRUN_ASSETS_DIR=" + (root / "assets").string() + " SDL_AUDIODRIVER=dummy";
     }
     std::string DataDir() const { return "--data-dir " + (root / "data").string(); }
-    std::filesystem::path root;
+    Testing::TempFolder root{"app"};
 };
 
 TEST_F(SpiralrunTest, ABadOptionOrValueIsOneLineAndExitCodeTwo) {
@@ -94,17 +91,16 @@ int SummaryCount(const std::string& output, const std::string& key) {
 }
 
 TEST(SpiralrunGameTest, TheAutopilotPlaysTenMinutesOfTheGameWithoutAnErrorLine) {
-    const auto data = std::filesystem::temp_directory_path() / ("spiralrun-autopilot-game-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
+    const Testing::TempFolder data("autopilot-game");
     const Outcome outcome =
-        RunGame("SDL_AUDIODRIVER=dummy", "--headless --autopilot --difficulty medium --seed 11 --seconds 600 --data-dir " +
-                                             data.string());
+        RunGame("SDL_AUDIODRIVER=dummy",
+                "--headless --autopilot --difficulty medium --seed 11 --seconds 600 --data-dir " +
+                    data.path().string());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_GE(SummaryCount(outcome.output, "runs"), 1) << outcome.output;
     EXPECT_GE(SummaryCount(outcome.output, "sections"), 3) << outcome.output;
     EXPECT_GE(SummaryCount(outcome.output, "crashes"), 1) << outcome.output;
     EXPECT_EQ(outcome.output.find("[error]"), std::string::npos) << outcome.output;
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace
@@ -112,12 +108,10 @@ TEST(SpiralrunGameTest, TheAutopilotPlaysTenMinutesOfTheGameWithoutAnErrorLine) 
 namespace {
 
 TEST(SpiralrunListTest, ListingRemindersOfAFreshDataFolderPrintsAndSucceeds) {
-    const auto data = std::filesystem::temp_directory_path() / ("spiralrun-list-notifications-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    const Outcome outcome = RunGame("", "--list-notifications --data-dir " + data.string());
+    const Testing::TempFolder folder("list-notifications");
+    const Outcome outcome = RunGame("", "--list-notifications --data-dir " + (folder / "data").string());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("summary:"), std::string::npos) << "listing does not start the game";
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/WindowMemory.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -30,15 +31,10 @@ struct Launch {
 class WindowMemoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("spiralrun-window-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         fs::create_directories(root / "assets" / "scenes");
         fs::create_directories(root / "data");
         std::ofstream(root / "assets" / "scenes" / "Empty.json") << R"({"objects": []})";
     }
-    void TearDown() override { fs::remove_all(root); }
 
     Launch Run(const std::string& arguments) const {
         const fs::path shot = root / "shot.png";
@@ -90,7 +86,7 @@ class WindowMemoryTest : public ::testing::Test {
         return count;
     }
 
-    fs::path root;
+    Testing::TempFolder root{"window"};
 };
 
 TEST_F(WindowMemoryTest, TheNextLaunchOpensAtTheLastSizeUnlessTheCommandLineSaysOtherwise) {

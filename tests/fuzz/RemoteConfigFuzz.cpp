@@ -2,7 +2,6 @@
 // anything. A fetch must always complete, and each typed read must give the fetched value when it
 // has the right type and the built-in default otherwise.
 // Input: the cache file's text, a NUL byte, then the fetched document (no NUL: the document only).
-#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
@@ -23,6 +22,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "platform/backend/DesktopRemoteConfig.h"
 #include "platform/backend/RemoteConfigValues.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -34,8 +34,10 @@ using Platform::RemoteValues;
     std::abort();
 }
 
-std::filesystem::path Folder() {
-    return std::filesystem::temp_directory_path() / ("spiralrun-fuzz-remote-" + std::to_string(::getpid()));
+// The run's data folder, removed when the program ends.
+const std::filesystem::path& Folder() {
+    static const Testing::TempFolder folder("fuzz-remote");
+    return folder.path();
 }
 
 const RemoteValues& Defaults() {
@@ -117,7 +119,6 @@ void Fetch(const std::filesystem::path& folder) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::Log::SetConsoleEnabled(false);
     Engine::MainThread::BindToCurrentThread();
-    std::filesystem::create_directories(Folder());
     Engine::AssetDatabase::SetRoot(Folder());
     return 0;
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,29 +9,20 @@
 #include <thread>
 
 #include "engine/core/MainThread.h"
+#include "tests/support/TempFolder.h"
 
 namespace Testing {
 
-// A data folder of its own for one test, removed afterwards.
+// A data folder of its own for one test, removed afterwards; the main-thread queue is emptied on both sides.
 class PlatformTestFolder {
 public:
-    PlatformTestFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("platform-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        Engine::MainThread::Clear();
-    }
-    ~PlatformTestFolder() {
-        Engine::MainThread::Clear();
-        std::filesystem::remove_all(path_);
-    }
+    PlatformTestFolder() { Engine::MainThread::Clear(); }
+    ~PlatformTestFolder() { Engine::MainThread::Clear(); }
     PlatformTestFolder(const PlatformTestFolder&) = delete;
     PlatformTestFolder& operator=(const PlatformTestFolder&) = delete;
 
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    [[nodiscard]] std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    [[nodiscard]] const std::filesystem::path& path() const { return folder_.path(); }
+    [[nodiscard]] std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
 
     static void Write(const std::filesystem::path& file, const std::string& text) {
         std::ofstream out(file, std::ios::trunc);
@@ -59,7 +47,7 @@ public:
     }
 
 private:
-    std::filesystem::path path_;
+    TempFolder folder_{"platform"};
 };
 
 }  // namespace Testing

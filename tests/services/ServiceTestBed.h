@@ -1,8 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +26,7 @@
 #include "services/MaxAdsManager.h"
 #include "services/RemoteNotificationsController.h"
 #include "services/RemoteSettingsManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace Testing {
 
@@ -43,12 +41,7 @@ public:
     static constexpr const char* shareLink = "https://links.example/spiralrun";
 
     ServiceTestBed() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("services-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        Engine::Application::persistentDataPath(folder_);
+        Engine::Application::persistentDataPath(folder_.path());
         Engine::Application::platform(Engine::RuntimePlatform::Android);
         Engine::Prefs::Open(folder_ / "prefs.db");
         Engine::MainThread::Clear();
@@ -84,12 +77,11 @@ public:
         Engine::MainThread::Clear();
         Engine::Application::platform(Engine::RuntimePlatform::Linux);
         Engine::Application::persistentDataPath({});
-        std::filesystem::remove_all(folder_);
     }
     ServiceTestBed(const ServiceTestBed&) = delete;
     ServiceTestBed& operator=(const ServiceTestBed&) = delete;
 
-    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_.path(); }
 
     std::shared_ptr<Platform::FakeAdMediation> ads = std::make_shared<Platform::FakeAdMediation>();
     std::shared_ptr<Platform::FakeBackendClient> backend = std::make_shared<Platform::FakeBackendClient>();
@@ -113,7 +105,7 @@ private:
         MaxAdsManager::Reset();
     }
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"services"};
 };
 
 }  // namespace Testing

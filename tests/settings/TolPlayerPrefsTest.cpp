@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/platform/Prefs.h"
 #include "settings/TolPlayerPrefs.h"
+#include "tests/support/TempFolder.h"
 
 namespace Tol {
 namespace {
@@ -19,18 +19,8 @@ using Engine::Prefs;
 // A fresh store file per test, closed and removed afterwards.
 class TolPlayerPrefsTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("tol-prefs-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        storeFile = folder / "prefs.db";
-        Prefs::Open(storeFile);
-    }
-    void TearDown() override {
-        Prefs::Close();
-        fs::remove_all(folder);
-    }
+    void SetUp() override { Prefs::Open(storeFile); }
+    void TearDown() override { Prefs::Close(); }
     // Goes on with a copy of the store's files as they are on disk now, without saving anything first.
     void ReopenCopyOfDisk() {
         const fs::path copy = folder / ("copy" + std::to_string(++copies)) / "prefs.db";
@@ -44,8 +34,8 @@ class TolPlayerPrefsTest : public testing::Test {
         storeFile = copy;
     }
 
-    fs::path folder;
-    fs::path storeFile;
+    Testing::TempFolder folder{"tol-prefs"};
+    fs::path storeFile = folder / "prefs.db";
     int copies = 0;
     Engine::LogCapture log;
 };

@@ -91,10 +91,9 @@ class MenuGalleryTest : public testing::Test {
         scene.runtime().RemoveModule(render.get());
         Platform::Localization::OnLocalizeEvent().Clear();
     }
-    // Steps one frame and keeps its picture, also as a PNG in the temp folder to look at.
+    // Steps one frame and reads its picture back from the PNG the capture writes.
     std::shared_ptr<Texture2D> Shoot(const std::string& name) {
-        const auto file =
-            std::filesystem::temp_directory_path() / ("spiralrun-menu-gallery-" + name + ".png");
+        const auto file = store.folder() / ("menu-gallery-" + name + ".png");
         Engine::ScreenCapture::WritePngAtFrameEnd(file);
         scene.Step();
         if (!Engine::ScreenCapture::LastPendingWritten()) return nullptr;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +7,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/TempFolder.h"
 
 namespace Testing {
 
@@ -17,20 +15,8 @@ namespace Testing {
 // disk, as the next start of the game would.
 class TempStore {
   public:
-    TempStore() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("menus-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        file_ = folder_ / "prefs.db";
-        Engine::Prefs::Open(file_);
-    }
-    ~TempStore() {
-        Engine::Prefs::Close();
-        std::filesystem::remove_all(folder_);
-    }
+    TempStore() { Engine::Prefs::Open(file_); }
+    ~TempStore() { Engine::Prefs::Close(); }
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
@@ -46,11 +32,11 @@ class TempStore {
         Engine::Prefs::Open(copy);
         file_ = copy;
     }
-    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_.path(); }
 
   private:
-    std::filesystem::path folder_;
-    std::filesystem::path file_;
+    TempFolder folder_{"store"};
+    std::filesystem::path file_ = folder_ / "prefs.db";
     int launches_ = 0;
 };
 

@@ -8,11 +8,10 @@
 #include <fstream>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/audio/AudioAssetKinds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/AssetDatabase.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -46,15 +45,14 @@ protected:
     AudioFileDecoderTest() {
         fs::create_directories(root / "audio");
         Engine::AudioAssetKinds::Register();
-        Engine::AssetDatabase::SetRoot(root);
+        Engine::AssetDatabase::SetRoot(root.path());
     }
     ~AudioFileDecoderTest() override {
         Engine::AssetDatabase::SetRoot(fs::path(SPIRALRUN_SOURCE_DIR) / "assets");
-        fs::remove_all(root);
     }
     void WriteText(const char* name, const char* text) { std::ofstream(root / "audio" / name) << text; }
 
-    fs::path root = fs::temp_directory_path() / ("spiralrun-audio-" + std::to_string(::getpid()));
+    Testing::TempFolder root{"audio"};
 };
 
 TEST_F(AudioFileDecoderTest, WavLoadsAsFloatSamplesNamedAfterTheFile) {

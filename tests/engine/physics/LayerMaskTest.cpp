@@ -4,12 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/core/LogCapture.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -18,13 +17,9 @@ const std::filesystem::path projectSettings = std::filesystem::path(SPIRALRUN_SO
 // Every test leaves the project's own layer names in place for the rest of the suite.
 class LayerSettings : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Engine::LayerMask::LoadSettings(projectSettings);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { Engine::LayerMask::LoadSettings(projectSettings); }
 
     std::filesystem::path Write(const std::string& text) {
-        std::filesystem::create_directories(folder_);
         const auto file = folder_ / "layers.json";
         std::ofstream(file) << text;
         return file;
@@ -40,8 +35,7 @@ protected:
     Engine::LogCapture log;
 
 private:
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
-                                    ("layer-settings-" + std::to_string(::getpid()));
+    Testing::TempFolder folder_{"layer-settings"};
 };
 
 TEST_F(LayerSettings, ProjectFileNamesTheGameLayers) {

@@ -11,7 +11,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine {
 namespace {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "engine/core/LogCapture.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine {
 namespace {

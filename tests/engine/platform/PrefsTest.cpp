@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace Engine {
 namespace {
@@ -470,7 +470,7 @@ TEST_F(PrefsTest, CloseAfterTheFolderWasDeletedWritesTheUnchangedValues) {
     Prefs::Open(file_);
     Prefs::SetInt("record", 321);
     ASSERT_TRUE(Prefs::Save());
-    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::remove_all(folder_.path());
     Prefs::Close();
     Prefs::Open(file_);
     EXPECT_EQ(Prefs::GetInt("record"), 321);
@@ -480,8 +480,8 @@ TEST_F(PrefsTest, AFolderThatCannotBeMadeAgainKeepsTheValuesUntilItCan) {
     Prefs::Open(file_);
     Prefs::SetInt("record", 5);
     ASSERT_TRUE(Prefs::Save());
-    std::filesystem::remove_all(folder_.Path());
-    WriteBytes(folder_.Path(), "a file where the folder was");
+    std::filesystem::remove_all(folder_.path());
+    WriteBytes(folder_.path(), "a file where the folder was");
 
     LogCapture log;
     Prefs::SetInt("record", 6);
@@ -492,7 +492,7 @@ TEST_F(PrefsTest, AFolderThatCannotBeMadeAgainKeepsTheValuesUntilItCan) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(Prefs::GetInt("record"), 6);
 
-    std::filesystem::remove(folder_.Path());
+    std::filesystem::remove(folder_.path());
     EXPECT_TRUE(Prefs::Save());
     Reopen();
     EXPECT_EQ(Prefs::GetInt("record"), 6);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ TEST(FrameLoop, AFixedClockGivesEveryFrameTheSameDurationHoweverLongItTakes) {
 }
 
 TEST(FrameLoop, ScreenshotOfTheLastFrameOrFailureWhenNothingIsDrawn) {
-    const auto file =
-        std::filesystem::temp_directory_path() / ("loop-shot-" + std::to_string(getpid()) + ".png");
+    const Testing::TempFolder folder("loop-shot");
+    const auto file = folder / "shot.png";
     {
         Testing::RenderTestScene scene;
         HeadlessDevice headless;
@@ -94,7 +94,6 @@ TEST(FrameLoop, ScreenshotOfTheLastFrameOrFailureWhenNothingIsDrawn) {
     scene.runtime().RemoveModule(&module);
     RenderDevice::SetCurrent(nullptr);
     EXPECT_TRUE(std::filesystem::exists(file));
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -150,8 +150,8 @@ TEST_F(GlesRendering, ScreenshotAtFrameEndIsAPngOfTheFrame) {
                        Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", red), {0, 0, 5});
     RenderModule module(*device_);
     scene_.runtime().AddModule(&module);
-    const auto file =
-        std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()) + ".png");
+    const Testing::TempFolder folder("render-shot");
+    const auto file = folder / "shot.png";
     ScreenCapture::WritePngAtFrameEnd(file);
     scene_.Step();
     scene_.runtime().RemoveModule(&module);
@@ -160,7 +160,6 @@ TEST_F(GlesRendering, ScreenshotAtFrameEndIsAPngOfTheFrame) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                           std::istreambuf_iterator<char>()};
-    std::filesystem::remove(file);
     std::string error;
     const auto decoded = Texture2D::Decode(bytes, error);
     ASSERT_TRUE(decoded) << error;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneLoadError.h"
 #include "tests/engine/render/GlesTestContext.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,10 +25,8 @@ namespace fs = std::filesystem;
 class RenderAssetsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("render-assets-" + std::to_string(getpid()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "shaders");
-        AssetDatabase::SetRoot(root_);
+        AssetDatabase::SetRoot(root_.path());
         RenderAssets::RegisterKinds();
         const fs::path shaders = fs::path(SPIRALRUN_SOURCE_DIR) / "assets" / "shaders";
         for (const char* file : {"unlit.vert", "unlit_texture.frag"})
@@ -41,7 +39,6 @@ class RenderAssetsTest : public ::testing::Test {
         RenderDevice::SetCurrent(nullptr);
         AssetDatabase::Clear();
         AssetDatabase::SetRoot(fs::path(SPIRALRUN_SOURCE_DIR) / "assets");
-        fs::remove_all(root_);
     }
     void Write(const std::string& path, const std::string& text) {
         fs::create_directories((root_ / path).parent_path());
@@ -58,7 +55,7 @@ class RenderAssetsTest : public ::testing::Test {
         return {};
     }
 
-    fs::path root_;
+    Testing::TempFolder root_{"render-assets"};
 };
 
 struct KindCase {

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +56,7 @@
 #include "services/RemoteNotificationsController.h"
 #include "services/RemoteSettingsManager.h"
 #include "tests/support/SceneHarness.h"
+#include "tests/support/TempFolder.h"
 #include "ui/HUD.h"
 #include "ui/InfoPopup.h"
 #include "ui/MenuScreen.h"
@@ -76,16 +74,7 @@ class FlowLaunch {
     static constexpr const char* shareLink = "https://links.example/spiralrun";
 
     FlowLaunch() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '-';
-        }
-        folder_ =
-            std::filesystem::temp_directory_path() / ("flow-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        Engine::Application::persistentDataPath(folder_);
+        Engine::Application::persistentDataPath(folder_.path());
         Engine::Application::platform(Engine::RuntimePlatform::Linux);
         Engine::Prefs::Open(folder_ / "prefs.db");
         Engine::MainThread::Clear();
@@ -110,7 +99,6 @@ class FlowLaunch {
         Engine::MainThread::Clear();
         Engine::Application::platform(Engine::RuntimePlatform::Linux);
         Engine::Application::persistentDataPath({});
-        std::filesystem::remove_all(folder_);
     }
     FlowLaunch(const FlowLaunch&) = delete;
     FlowLaunch& operator=(const FlowLaunch&) = delete;
@@ -129,7 +117,7 @@ class FlowLaunch {
         ads->FinishInitialization();
     }
 
-    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+    [[nodiscard]] const std::filesystem::path& folder() const { return folder_.path(); }
 
     std::shared_ptr<Platform::FakeAdMediation> ads;
     std::shared_ptr<Platform::FakeBackendClient> backend;
@@ -170,7 +158,7 @@ class FlowLaunch {
         Engine::Time::timeScale(1);
     }
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"flow"};
 };
 
 // The game's controller in the smallest scene that holds everything it looks up: the sound

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "game/world/LevelManager.h"
 #include "game/world/LevelSection.h"
 #include "tests/support/SceneHarness.h"
+#include "tests/support/TempFolder.h"
 
 namespace Testing {
 
@@ -28,10 +28,7 @@ namespace Testing {
 class WorldFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("spiralrun-world-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dataDir);
-        Engine::Application::persistentDataPath(dataDir);
+        Engine::Application::persistentDataPath(dataDir.path());
         Engine::Random::InitState(7);
 
         Engine::GameObject* controller = harness.Create("Controller");
@@ -58,7 +55,6 @@ protected:
         Halvex::Spiralrun::GameManager::instance.Reset();
         Halvex::Spiralrun::LevelManager::instance.Reset();
         Engine::Application::persistentDataPath({});
-        std::filesystem::remove_all(dataDir);
     }
 
     static std::shared_ptr<Engine::Mesh> BoxMesh(const Engine::Vector3& lo, const Engine::Vector3& hi) {
@@ -108,7 +104,7 @@ protected:
     }
 
     SceneHarness harness;
-    std::filesystem::path dataDir;
+    TempFolder dataDir{"world"};
     Halvex::Spiralrun::GameManager* game = nullptr;
     Halvex::Spiralrun::PlayerControl* craft = nullptr;
     Halvex::Spiralrun::LevelManager* level = nullptr;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/platform/Prefs.h"
 #include "platform/localization/Localization.h"
+#include "tests/support/TempFolder.h"
 
 namespace Platform {
 namespace {
@@ -21,9 +21,6 @@ using Engine::Prefs;
 class LocalizationTest : public testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("localization-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
         fs::create_directories(folder / "i18n");
         Prefs::Open(folder / "prefs.db");
         Write("en.json", R"({"code": "en", "name": "English",
@@ -36,7 +33,6 @@ class LocalizationTest : public testing::Test {
     void TearDown() override {
         Localization::OnLocalizeEvent().Clear();
         Prefs::Close();
-        fs::remove_all(folder);
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(folder / "i18n" / name) << text;
@@ -49,7 +45,7 @@ class LocalizationTest : public testing::Test {
         Load();
     }
 
-    fs::path folder;
+    Testing::TempFolder folder{"localization"};
     Engine::LogCapture log;
 };
 
