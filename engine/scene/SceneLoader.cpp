@@ -84,11 +84,14 @@ private:
     Scene& scene_;
 };
 
-void RequireKeys(const Json& object, std::initializer_list<const char*> allowed, LoadContext& context) {
+// `owner` names what holds the keys when the object path alone does not ("component Text").
+void RequireKeys(const Json& object, std::initializer_list<const char*> allowed, LoadContext& context,
+                 std::string_view owner = {}) {
     for (const auto& [key, unused] : object.items()) {
         bool known = false;
         for (const char* name : allowed) known = known || key == name;
-        if (!known) context.Fail("unknown key '" + key + "'");
+        if (known) continue;
+        context.Fail("unknown key '" + key + "'" + (owner.empty() ? "" : " of " + std::string(owner)));
     }
 }
 
@@ -106,7 +109,11 @@ void LoadFields(const TypeInfo& type, Component& component, const Json& fields, 
 void LoadTransform(GameObject& go, const Json& description, LoadContext& context) {
     if (!description.is_object()) context.Fail("\"transform\" must be an object");
     Json fields = description;
-    fields.erase("type");
+    // The type chose the transform when the object was made; a prefab instance keeps its prefab's.
+    if (fields.erase("type") != 0 && description["type"] != go.transform()->Type().name) {
+        context.Fail("transform \"type\" " + description["type"].dump() +
+                     " cannot change a prefab instance's " + go.transform()->Type().name);
+    }
     const std::string objectPath = context.objectPath;
     LoadFields(go.transform()->Type(), *go.transform(), fields, context);
     context.objectPath = objectPath;
@@ -145,8 +152,8 @@ void BuildComponents(GameObject& go, const Json& list, FileContext& context) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             context.Fail("a component needs a \"type\" string");
         }
-        RequireKeys(entry, {"type", "enabled", "fields"}, context);
         const std::string typeName = entry["type"].get<std::string>();
+        RequireKeys(entry, {"type", "enabled", "fields"}, context, "component " + typeName);
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (type == nullptr || !type->create) context.Fail("unknown component type '" + typeName + "'");
         if (type->IsA(Transform::StaticType())) context.Fail("a transform is given under \"transform\"");
@@ -171,7 +178,6 @@ GameObject* BuildPrefabInstance(const Json& description, Transform* parent, File
 GameObject* BuildObject(const Json& description, Transform* parent, FileContext& context) {
     const std::string parentPath = context.objectPath;
     if (!description.is_object()) context.Fail("an object must be a JSON object");
-    RequireKeys(description, {"name", "active", "layer", "transform", "components", "children", "prefab"}, context);
     const bool isPrefab = description.contains("prefab");
     if (!isPrefab && (!description.contains("name") || !description["name"].is_string())) {
         context.Fail("an object needs a \"name\" string");
@@ -188,6 +194,8 @@ GameObject* BuildObject(const Json& description, Transform* parent, FileContext&
     }
     if (parent == nullptr) context.roots.push_back(go);
     context.objectPath = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
+    RequireKeys(description, {"name", "active", "layer", "transform", "components", "children", "prefab"},
+                context);
 
     ApplyCommon(*go, description, context);
     if (description.contains("components")) BuildComponents(*go, description["components"], context);
@@ -201,6 +209,24 @@ GameObject* BuildObject(const Json& description, Transform* parent, FileContext&
     }
     context.objectPath = parentPath;
     return go;
+}
+
+// A scene ({"objects": [...]}) or a prefab ({"kind": "prefab", "object": {...}}).
+void BuildDocument(const Json& document, FileContext& context) {
+    if (!document.is_object()) context.Fail("expected a JSON object");
+    if (document.contains("kind")) {
+        if (document["kind"] != "prefab") context.Fail("unknown kind " + document["kind"].dump());
+        RequireKeys(document, {"kind", "object"}, context);
+        if (!document.contains("object")) context.Fail("a prefab needs its \"object\"");
+        BuildObject(document["object"], nullptr, context);
+        return;
+    }
+    RequireKeys(document, {"objects"}, context);
+    if (!document.contains("objects")) {
+        context.Fail("expected {\"objects\": [...]} or {\"kind\": \"prefab\", \"object\": {...}}");
+    }
+    if (!document["objects"].is_array()) context.Fail("\"objects\" must be an array");
+    for (const Json& object : document["objects"]) BuildObject(object, nullptr, context);
 }
 
 std::set<std::string>& PrefabsLoading() {
@@ -230,17 +256,7 @@ std::shared_ptr<Asset> LoadPrefab(const std::string& path, const Json* descripti
 
 std::vector<GameObject*> SceneLoader::Load(const Json& document, std::string_view file, Scene& scene) {
     FileContext context(scene, file);
-    if (!document.is_object()) context.Fail("expected a JSON object");
-    if (document.contains("objects")) {
-        RequireKeys(document, {"objects"}, context);
-        if (!document["objects"].is_array()) context.Fail("\"objects\" must be an array");
-        for (const Json& object : document["objects"]) BuildObject(object, nullptr, context);
-    } else if (document.contains("kind") && document["kind"] == "prefab" && document.contains("object")) {
-        RequireKeys(document, {"kind", "object"}, context);
-        BuildObject(document["object"], nullptr, context);
-    } else {
-        context.Fail("expected {\"objects\": [...]} or {\"kind\": \"prefab\", \"object\": {...}}");
-    }
+    BuildDocument(document, context);
     context.RunDeferred();
     return context.roots;
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "tests/support/HookProbe.h"
 #include "tests/support/SceneHarness.h"
+#include "tests/support/TempFolder.h"
 
 namespace loader_test {
 enum class Mood { Calm, Angry };
@@ -116,9 +117,23 @@ struct BrokenCase {
     const char* what;
     const char* json;
     std::vector<const char*> fragments;  // each must appear in the one message
+    const char* prefab = R"({"kind": "prefab", "object": {"name": "Thing"}})";  // prefabs/Thing.json
 };
 
-class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {};
+// Assets come from a folder of the test's own that holds the case's prefab.
+class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(assets / "prefabs");
+        std::ofstream(assets / "prefabs" / "Thing.json") << GetParam().prefab;
+        Engine::AssetDatabase::SetRoot(assets.path());
+    }
+    void TearDown() override {
+        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
+    }
+
+    Testing::TempFolder assets{"assets"};
+};
 
 TEST_P(BrokenSceneTest, StopsWithOneMessageNamingFileObjectAndField) {
     Testing::SceneHarness harness;
@@ -139,32 +154,101 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BrokenSceneTest,
     ::testing::Values(
         BrokenCase{"bad JSON", R"({"objects": [)", {"not valid JSON"}},
-        BrokenCase{"unknown type", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                   {"object 'A/B'", "unknown component type 'Nope'"}},
-        BrokenCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"speeed": 1}}]}]})",
-                   {"object 'A'", "field 'speeed'", "unknown field"}},
-        BrokenCase{"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"count": "three"}}]}]})",
-                   {"object 'A'", "field 'count'", "expected an int"}},
-        BrokenCase{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"probes": ["A/Gone"]}}]}]})",
-                   {"object 'A'", "field 'probes[0]'", "'A/Gone'"}},
-        BrokenCase{"missing asset", R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"prefab": "prefabs/missing.json"}}]}]})",
-                   {"object 'A'", "field 'prefab'", "prefabs/missing.json", "not found"}},
-        BrokenCase{"unknown method", R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"onClick": [{"target": "A", "method": "Fly"}]}}]}]})",
-                   {"object 'A'", "field 'onClick[0]'", "'Fly'"}},
-        BrokenCase{"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"mood": "Sleepy"}}]}]})",
-                   {"field 'mood'", "Sleepy"}},
-        BrokenCase{"unknown key", R"({"objects": [{"name": "A", "colour": 1}]})", {"unknown key 'colour'"}},
-        BrokenCase{"escaping asset path", R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"prefab": "../../etc/passwd"}}]}]})",
-                   {"field 'prefab'", "not a path inside the assets folder"}}));
+        BrokenCase{
+            "unknown type",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+            {"object 'A/B'", "unknown component type 'Nope'"}},
+        BrokenCase{
+            "unknown field",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"speeed": 1}}]}]})",
+            {"object 'A'", "field 'speeed'", "unknown field"}},
+        BrokenCase{
+            "wrong kind",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"count": "three"}}]}]})",
+            {"object 'A'", "field 'count'", "expected an int"}},
+        BrokenCase{
+            "dangling reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"probes": ["A/Gone"]}}]}]})",
+            {"object 'A'", "field 'probes[0]'", "'A/Gone'"}},
+        BrokenCase{
+            "missing asset",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"prefab": "prefabs/missing.json"}}]}]})",
+            {"object 'A'", "field 'prefab'", "prefabs/missing.json", "not found"}},
+        BrokenCase{
+            "unknown method",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"onClick": [{"target": "A", "method": "Fly"}]}}]}]})",
+            {"object 'A'", "field 'onClick[0]'", "'Fly'"}},
+        BrokenCase{
+            "bad enum",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"mood": "Sleepy"}}]}]})",
+            {"field 'mood'", "Sleepy"}},
+        BrokenCase{"unknown key",
+                   R"({"objects": [{"name": "A", "colour": 1}]})",
+                   {"object 'A'", "unknown key 'colour'"}},
+        BrokenCase{"unknown key of a child",
+                   R"({"objects": [{"name": "A", "children": [{"name": "B", "colour": 1}]}]})",
+                   {"object 'A/B'", "unknown key 'colour'"}},
+        BrokenCase{"unknown key of a document", R"({"objcts": [{"name": "A"}]})", {"unknown key 'objcts'"}},
+        BrokenCase{
+            "misspelt fields of a component",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "feilds": {"count": 1}}]}]})",
+            {"object 'A'", "unknown key 'feilds' of component Test.Sampler"}},
+        BrokenCase{"unknown key of a transform",
+                   R"({"objects": [{"name": "A", "transform": {"localPositon": [0, 1, 0]}}]})",
+                   {"object 'A'", "field 'localPositon'", "unknown field of Transform"}},
+        BrokenCase{
+            "unknown key of a record",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"stats": [{"hits": 1}, {"hitz": 2}]}}]}]})",
+            {"object 'A'", "field 'stats[1].hitz'", "unknown field of Test.Stats"}},
+        BrokenCase{
+            "unknown key of an action",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"onClick": [{"target": "A", "method": "Ping", "arg": 1}]}}]}]})",
+            {"object 'A'", "field 'onClick[0]'", "unknown action key 'arg'"}},
+        BrokenCase{
+            "unknown key of a prefab document",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"prefab": "prefabs/Thing.json"}}]}]})",
+            {"object 'A'", "field 'prefab'", "prefabs/Thing.json", "unknown key 'objct'"},
+            R"({"kind": "prefab", "objct": {"name": "Thing"}})"},
+        BrokenCase{
+            "unknown key inside a prefab",
+            R"({"objects": [{"prefab": "prefabs/Thing.json"}]})",
+            {"prefabs/Thing.json: object 'Thing/Inner'", "unknown key 'colour'"},
+            R"({"kind": "prefab", "object": {"name": "Thing", "children": [{"name": "Inner", "colour": 1}]}})"},
+        BrokenCase{
+            "unknown key of a prefab instance",
+            R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Thing.json", "name": "Door", "colour": 1}]}]})",
+            {"object 'A/Door'", "unknown key 'colour'"}},
+        BrokenCase{
+            "transform type of a prefab instance",
+            R"({"objects": [{"prefab": "prefabs/Thing.json", "transform": {"type": "RectTransform"}}]})",
+            {"object 'Thing'", "transform \"type\" \"RectTransform\"", "Transform"}},
+        BrokenCase{
+            "escaping asset path",
+            R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"prefab": "../../etc/passwd"}}]}]})",
+            {"field 'prefab'", "not a path inside the assets folder"}}));
 
-TEST(PrefabTest, PrefabFilesLoadOnceAndInstantiateWithTheirInternalReferences) {
+// Resources come from a folder of the test's own.
+class PrefabTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(assets / "resources");
+        Engine::AssetDatabase::SetRoot(assets.path());
+    }
+    void TearDown() override {
+        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
+    }
+    void WriteResource(const std::string& name, const char* json) {
+        std::ofstream(assets / "resources" / (name + ".json")) << json;
+    }
+
     Testing::SceneHarness harness;
-    const auto root = std::filesystem::temp_directory_path() / ("spiralrun-prefab-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "resources");
-    std::ofstream(root / "resources" / "Thing.json") << R"({"kind": "prefab", "object":
+    Testing::TempFolder assets{"assets"};
+};
+
+TEST_F(PrefabTest, PrefabFilesLoadOnceAndInstantiateWithTheirInternalReferences) {
+    WriteResource("Thing", R"({"kind": "prefab", "object":
         {"name": "Thing", "components": [{"type": "Test.HookProbe", "fields": {"label": "thing", "target": "Thing/Child"}}],
-         "children": [{"name": "Child"}]}})";
-    Engine::AssetDatabase::SetRoot(root);
+         "children": [{"name": "Child"}]}})");
     auto prefab = Engine::Resources::Load("Thing");
     ASSERT_NE(prefab, nullptr);
     EXPECT_EQ(Engine::Resources::Load("Thing"), prefab);
@@ -174,8 +258,17 @@ TEST(PrefabTest, PrefabFilesLoadOnceAndInstantiateWithTheirInternalReferences) {
     auto* b = Engine::Object::Instantiate(*prefab->Root());
     EXPECT_EQ(a->GetComponent<HookProbe>()->target.Get(), a->transform()->Find("Child")->gameObject());
     EXPECT_EQ(b->GetComponent<HookProbe>()->target.Get(), b->transform()->Find("Child")->gameObject());
-    Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
-    std::filesystem::remove_all(root);
+}
+
+TEST_F(PrefabTest, ABrokenResourceIsNothingAndOneWarningNamingFileObjectAndKey) {
+    WriteResource(
+        "Broken",
+        R"({"kind": "prefab", "object": {"name": "Broken", "children": [{"name": "Inner", "colour": 1}]}})");
+    EXPECT_EQ(Engine::Resources::Load("Broken"), nullptr);
+    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Warning), 1);
+    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Warning,
+                                  "resources/Broken.json: object 'Broken/Inner': unknown key 'colour'"),
+              1);
 }
 
 }  // namespace
