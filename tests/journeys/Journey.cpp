@@ -1,8 +1,11 @@
 #include "tests/journeys/Journey.h"
 
+#include <SDL.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -10,6 +13,7 @@
 
 #include "app/EngineModules.h"
 #include "app/Game.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -24,6 +28,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -61,11 +66,36 @@ void ForgetEarlierLaunch() {
     Engine::Application::platform(Engine::RuntimePlatform::Linux);
 }
 
+// Once for the test program: unloaded between launches, Mesa's driver would leave its allocations
+// behind in a module that no longer has a name, which the leak checker cannot tell from ours.
+void KeepTheGlDriverLoaded() {
+    static const bool kept = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        return SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    (void)kept;
+}
+
 bool IsWithin(const Engine::GameObject* object, const Engine::GameObject& root) {
     for (const Engine::Transform* t = object ? object->transform() : nullptr; t != nullptr; t = t->parent()) {
         if (t->gameObject() == &root) return true;
     }
     return false;
+}
+
+std::optional<Engine::Key> KeyTyping(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<Engine::Key>(static_cast<int>(Engine::Key::A) + (c - 'a'));
+    if (c >= '0' && c <= '9')
+        return static_cast<Engine::Key>(static_cast<int>(Engine::Key::Alpha0) + (c - '0'));
+    return std::nullopt;
+}
+
+// The character as the platform's keyboard hands it to a focused text field: SDL's text event.
+void SendTypedText(char c) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.text[0] = c;
+    SDL_PushEvent(&event);
 }
 
 std::shared_ptr<Engine::Texture2D> ReadPng(const std::filesystem::path& file) {
@@ -92,6 +122,7 @@ Journey::~Journey() {
 }
 
 void Journey::Launch() {
+    KeepTheGlDriverLoaded();
     ForgetEarlierLaunch();
     App::Options options;
     options.dataDir = folder_.path().string();
@@ -128,11 +159,11 @@ Engine::ScriptedInputSource& Journey::Input() {
 
 // --- what a player does ---------------------------------------------------------------------
 
-void Journey::Click(const std::string& path) {
+std::optional<Engine::Vector2> Journey::PointerTarget(const std::string& path) const {
     Engine::GameObject* control = Find(path);
     if (control == nullptr) {
         ADD_FAILURE() << "there is no control " << path;
-        return;
+        return std::nullopt;
     }
     if (!Reachable(path)) {
         const Engine::GameObject* top = Engine::EventSystem::RaycastTop(CentreOf(*control));
@@ -140,9 +171,22 @@ void Journey::Click(const std::string& path) {
                       << (Shows(path)
                               ? "covered by " + (top ? top->Path() : std::string("nothing that takes clicks"))
                               : std::string("not on screen"));
-        return;
+        return std::nullopt;
     }
-    ClickAt(CentreOf(*control));
+    return CentreOf(*control);
+}
+
+void Journey::Click(const std::string& path) {
+    if (const auto point = PointerTarget(path)) ClickAt(*point);
+}
+
+void Journey::Tap(const std::string& path) {
+    const auto point = PointerTarget(path);
+    if (!point) return;
+    Input().TouchBegin(1, *point);
+    Frame();
+    Input().TouchEnd(1);
+    Frame();
 }
 
 void Journey::ClickAt(const Engine::Vector2& point) {
@@ -167,12 +211,14 @@ void Journey::Hold(Engine::Key key, double seconds) {
 
 void Journey::Type(const std::string& text) {
     for (char c : text) {
-        if (c >= 'a' && c <= 'z')
-            Press(static_cast<Engine::Key>(static_cast<int>(Engine::Key::A) + (c - 'a')));
-        else if (c >= '0' && c <= '9')
-            Press(static_cast<Engine::Key>(static_cast<int>(Engine::Key::Alpha0) + (c - '0')));
-        else
+        const std::optional<Engine::Key> key = KeyTyping(c);
+        if (!key) {
             ADD_FAILURE() << "cannot type '" << c << "'";
+            continue;
+        }
+        Input().Tap(*key);
+        SendTypedText(c);
+        Frame();
     }
 }
 
@@ -343,6 +389,57 @@ bool Journey::Audible() const {
     }
     for (int channel = 0; channel < mixer->MixerChannels(); ++channel) {
         if (mixer->MixerPlaying(channel) && mixer->MixerVolume(channel) > 0) return true;
+    }
+    return false;
+}
+
+float Journey::Loudness() const {
+    auto* mixer = dynamic_cast<Engine::SdlAudioDevice*>(&Engine::AudioDevice::Current());
+    if (mixer == nullptr) {
+        ADD_FAILURE() << "the game plays on no mixer";
+        return 0;
+    }
+    constexpr float fullVolume = 128;  // the mixer's scale
+    int loudest = 0;
+    for (int channel = 0; channel < mixer->MixerChannels(); ++channel) {
+        if (mixer->MixerPlaying(channel)) loudest = std::max(loudest, mixer->MixerVolume(channel));
+    }
+    return static_cast<float>(loudest) / fullVolume;
+}
+
+float Journey::Motion(const std::string& name, int frames) {
+    // A pixel whose red, green and blue move by this much together has visibly changed.
+    constexpr int changeSeen = 60;
+    std::shared_ptr<Engine::Texture2D> previous = Screenshot(name + "-0");
+    int changed = 0;
+    int compared = 0;
+    for (int frame = 1; frame <= frames && previous; ++frame) {
+        std::shared_ptr<Engine::Texture2D> next = Screenshot(name + "-" + std::to_string(frame));
+        if (!next) break;
+        const auto& before = previous->RawPixels();
+        const auto& after = next->RawPixels();
+        for (std::size_t i = 0; i + 2 < std::min(before.size(), after.size()); i += 4) {
+            const int difference = std::abs(before[i] - after[i]) + std::abs(before[i + 1] - after[i + 1]) +
+                                   std::abs(before[i + 2] - after[i + 2]);
+            changed += difference >= changeSeen ? 1 : 0;
+            ++compared;
+        }
+        previous = next;
+    }
+    return compared == 0 ? 0.0f : static_cast<float>(changed) / static_cast<float>(compared);
+}
+
+bool Journey::Hears(const std::string& path) const {
+    const auto expected = Engine::AssetDatabase::Load<Engine::AudioClip>(path);
+    auto* mixer = dynamic_cast<Engine::SdlAudioDevice*>(&Engine::AudioDevice::Current());
+    if (mixer == nullptr) {
+        ADD_FAILURE() << "the game plays on no mixer";
+        return false;
+    }
+    for (int channel = 0; channel < mixer->MixerChannels(); ++channel) {
+        if (!mixer->MixerPlaying(channel) || mixer->MixerVolume(channel) == 0) continue;
+        const auto playing = mixer->Clip(channel);
+        if (playing && (playing == expected || playing->Samples() == expected->Samples())) return true;
     }
     return false;
 }
