@@ -71,6 +71,11 @@ void KeyBindingButton::OnSubmit() {
 
 bool KeyBindingButton::OnKey(Engine::UiKey /*key*/) { return listening_; }
 
+void KeyBindingButton::OnDeselect() {
+    StopListening();
+    Button::OnDeselect();
+}
+
 void KeyBindingButton::OnStart() {
     Platform::Localization::OnLocalizeEvent().Add(this, &KeyBindingButton::ShowBinding);
     ShowBinding();

@@ -15,8 +15,9 @@ class Text;
 namespace Halvex::Spiralrun {
 
 // A button that shows the keys bound to one action and rebinds it: pressed, it waits for the next
-// key and stores it as the action's only key. Escape cancels the wait. A key that another action
-// holds is refused, and the settings panel above says which action holds it.
+// key and stores it as the action's only key. Escape, a second click or a click elsewhere cancels
+// the wait, so one button waits at a time. A key that another action holds is refused, and the
+// settings panel above says which action holds it.
 class KeyBindingButton : public Engine::Button {
     ENGINE_COMPONENT(KeyBindingButton)
 public:
@@ -37,6 +38,8 @@ public:
     void OnSubmit() override;
     // While waiting, every key is for the binding, not for moving the focus.
     bool OnKey(Engine::UiKey key) override;
+    // The focus went to another control (another key button clicked): the wait is over.
+    void OnDeselect() override;
 
     void OnStart() override;
     void OnEnable() override;
