@@ -59,6 +59,10 @@ std::vector<Key> KeyBindings::KeysOf(BindingAction action) {
     return DefaultKeys(action);
 }
 
+bool KeyBindings::IsWindowKey(Key key) {
+    return std::find(windowKeys.begin(), windowKeys.end(), key) != windowKeys.end();
+}
+
 std::optional<BindingAction> KeyBindings::ActionOf(Key key) {
     for (BindingAction action : actions) {
         if (Contains(KeysOf(action), key)) return action;
@@ -68,6 +72,7 @@ std::optional<BindingAction> KeyBindings::ActionOf(Key key) {
 
 std::optional<BindingAction> KeyBindings::Bind(BindingAction action, Key key) {
     if (key == Key::None || key == Key::Count) throw std::invalid_argument("key bindings: no key to bind");
+    if (IsWindowKey(key)) throw std::invalid_argument("key bindings: the window keeps that key for itself");
     if (const auto holder = ActionOf(key); holder && *holder != action) return holder;
     Store(action, {key});
     Apply();
@@ -111,7 +116,7 @@ std::optional<std::vector<Key>> KeyBindings::Parse(const std::string& text) {
     std::vector<Key> keys;
     for (std::string word; words >> word;) {
         const std::optional<Key> key = Engine::KeyNames::Parse(word);
-        if (!key || Contains(keys, *key)) return std::nullopt;
+        if (!key || Contains(keys, *key) || IsWindowKey(*key)) return std::nullopt;
         keys.push_back(*key);
     }
     if (keys.empty() || keys.size() > maxKeysPerAction) return std::nullopt;

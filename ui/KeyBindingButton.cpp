@@ -101,8 +101,13 @@ void KeyBindingButton::OnUpdate() {
 void KeyBindingButton::Capture(Engine::Key key) {
     StopListening();
     if (key == Engine::Key::Escape) return;
+    SettingsPanel* panel = GetComponentInParent<SettingsPanel>();
+    if (KeyBindings::IsWindowKey(key)) {
+        if (panel) panel->ShowWindowKey(key);
+        return;
+    }
     const std::optional<BindingAction> holder = KeyBindings::Bind(action, key);
-    if (SettingsPanel* panel = GetComponentInParent<SettingsPanel>()) {
+    if (panel) {
         if (holder) {
             panel->ShowKeyInUse(key, *holder);
         } else {

@@ -16,8 +16,8 @@ namespace Halvex::Spiralrun {
 
 // A button that shows the keys bound to one action and rebinds it: pressed, it waits for the next
 // key and stores it as the action's only key. Escape, a second click or a click elsewhere cancels
-// the wait, so one button waits at a time. A key that another action holds is refused, and the
-// settings panel above says which action holds it.
+// the wait, so one button waits at a time. A key that another action or the window holds is
+// refused, and the settings panel above says what it is used for.
 class KeyBindingButton : public Engine::Button {
     ENGINE_COMPONENT(KeyBindingButton)
 public:

@@ -28,6 +28,10 @@ std::string ActionTerm(BindingAction action) {
     return {};
 }
 
+std::string WindowKeyTerm(Engine::Key key) {
+    return key == Engine::Key::F11 ? "Settings/FullScreen" : "Settings/Screenshot";
+}
+
 std::string VolumeText(int volumePercent) {
     Platform::Localization::SetParameterValue("PERCENT", std::to_string(volumePercent));
     return Platform::Localization::GetTranslation("Settings/VolumeValue");
@@ -85,9 +89,17 @@ bool SettingsPanel::TakesTheBackKey() const {
 }
 
 void SettingsPanel::ShowKeyInUse(Engine::Key key, BindingAction holder) {
+    ShowKeyTaken(key, ActionTerm(holder));
+}
+
+void SettingsPanel::ShowWindowKey(Engine::Key key) {
+    ShowKeyTaken(key, WindowKeyTerm(key));
+}
+
+void SettingsPanel::ShowKeyTaken(Engine::Key key, const std::string& useTerm) {
     if (!message) return;
     Platform::Localization::SetParameterValue("KEY", KeyLabel::Of(key));
-    Platform::Localization::SetParameterValue("ACTION", Platform::Localization::GetTranslation(ActionTerm(holder)));
+    Platform::Localization::SetParameterValue("ACTION", Platform::Localization::GetTranslation(useTerm));
     message->text = Platform::Localization::GetTranslation("Settings/KeyInUse");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
@@ -44,6 +46,8 @@ public:
     // A key button is waiting for a key, or has just taken one: the back key is not for closing.
     [[nodiscard]] bool TakesTheBackKey() const;
     void ShowKeyInUse(Engine::Key key, BindingAction holder);
+    // Says what the window does with `key`, one of KeyBindings::windowKeys.
+    void ShowWindowKey(Engine::Key key);
     void ClearMessage();
     // Every key button shows its stored keys again.
     void RefreshBindings();
@@ -59,6 +63,8 @@ private:
     void ChangeEffectsVolume(int steps);
     void ShowStoredValues();
     void ShowVolumes();
+    // "<key> is already used for <what the term names>".
+    void ShowKeyTaken(Engine::Key key, const std::string& useTerm);
 
     Engine::Ref<Engine::GameObject> openedFrom_;
 };

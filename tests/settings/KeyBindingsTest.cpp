@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/LogCapture.h"
@@ -88,6 +89,17 @@ TEST_F(KeyBindingsTest, AKeyHeldByAnotherActionIsRefusedAndNothingChanges) {
     EXPECT_EQ(SteeringWith(Key::LeftArrow), 1.0f);
 }
 
+TEST_F(KeyBindingsTest, TheWindowsOwnKeysAreNeverBound) {
+    for (Key key : {Key::F11, Key::F12}) {
+        EXPECT_TRUE(KeyBindings::IsWindowKey(key));
+        EXPECT_FALSE(KeyBindings::ActionOf(key).has_value());
+        EXPECT_THROW((void)KeyBindings::Bind(BindingAction::SteerLeft, key), std::invalid_argument);
+    }
+    EXPECT_FALSE(KeyBindings::IsWindowKey(Key::F10));
+    EXPECT_FALSE(Prefs::HasKey(StorageKeys::steerLeftKeysKey));
+    EXPECT_EQ(SteeringWith(Key::LeftArrow), -1.0f) << "the old keys still steer";
+}
+
 TEST_F(KeyBindingsTest, ThePauseKeyFollowsItsBinding) {
     const auto downWith = [this](Key key) {
         input.Tap(key);
@@ -128,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, KeyBindingsDamaged,
                                            DamagedKeys{StorageKeys::steerRightKeysKey, "J J"},
                                            DamagedKeys{StorageKeys::steerRightKeysKey, "A"},
                                            DamagedKeys{StorageKeys::pauseKeysKey, "None"},
-                                           DamagedKeys{StorageKeys::pauseKeysKey, "D"}));
+                                           DamagedKeys{StorageKeys::pauseKeysKey, "D"},
+                                           DamagedKeys{StorageKeys::pauseKeysKey, "P F12"}));
 
 }  // namespace
