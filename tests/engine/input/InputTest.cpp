@@ -239,6 +239,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, EmulatedTilt,
                                            TiltCase{{Key::E}, MobileEmulation::tiltG},
                                            TiltCase{{Key::Q, Key::E}, 0.0f}, TiltCase{{Key::A}, 0.0f}));
 
+TEST_F(MobileEmulationTest, TheRealSourcesTiltComesThroughAndTheKeysAddToIt) {
+    script_.SetTilt({0.3f, 0.0f, -0.95f});
+    Frame();
+    EXPECT_NEAR(Input::acceleration().x, 0.3f, 1e-5f);
+    Frame();
+    EXPECT_NEAR(Input::acceleration().x, 0.3f, 1e-5f) << "kept until the source reports again";
+    script_.KeyDown(Key::E);
+    Frame();
+    Frame();
+    EXPECT_NEAR(Input::acceleration().x, 0.3f + MobileEmulation::tiltG, 1e-5f) << "the key's share, once";
+    EXPECT_NEAR(glm::length(Input::acceleration()), 1.0f, 1e-5f);
+    script_.KeyUp(Key::E);
+    Frame();
+    EXPECT_NEAR(Input::acceleration().x, 0.3f, 1e-5f);
+}
+
 TEST_F(MobileEmulationTest, TheMouseActsAsTheFirstTouch) {
     script_.MoveMouse({40, 30});
     script_.MouseDown(0);
