@@ -11,7 +11,6 @@ namespace {
 struct Typed {
     std::mutex mutex;  // some platforms queue events from another thread
     std::string text;
-    bool watching = false;
 };
 
 Typed& State() {
@@ -30,11 +29,10 @@ int Watch(void* /*userdata*/, SDL_Event* event) {
 }  // namespace
 
 void UiTextInput::Start() {
-    Typed& typed = State();
-    if (!typed.watching) {
-        SDL_AddEventWatch(Watch, nullptr);
-        typed.watching = true;
-    }
+    // Added afresh each time: SDL drops its watchers when it shuts down (a second launch in one
+    // process would type nothing), and a watcher added twice would type every character twice.
+    SDL_DelEventWatch(Watch, nullptr);
+    SDL_AddEventWatch(Watch, nullptr);
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StartTextInput();
 }
 
