@@ -126,6 +126,12 @@ float AudioDevice::Gain(int channel) const {
     return slot.gain * AudioMixer::GroupVolume(slot.group);
 }
 
+std::shared_ptr<const AudioClip> AudioDevice::Clip(int channel) const {
+    if (channel < 0 || channel >= ChannelCount() || !channels_[static_cast<std::size_t>(channel)].inUse)
+        return nullptr;
+    return channels_[static_cast<std::size_t>(channel)].clip;
+}
+
 const AudioDevice::Channel& AudioDevice::At(int channel) const {
     if (channel < 0 || channel >= ChannelCount() || !channels_[static_cast<std::size_t>(channel)].inUse) {
         throw std::out_of_range("audio: no channel " + std::to_string(channel) + " on the " + std::string(Name()) +

@@ -53,6 +53,8 @@ public:
     [[nodiscard]] double Position(int channel) const;
     // What the output plays at: the source's gain times its group's volume.
     [[nodiscard]] float Gain(int channel) const;
+    // The clip of the channel's last Play; null for a channel not in use or never played.
+    [[nodiscard]] std::shared_ptr<const AudioClip> Clip(int channel) const;
 
     // Once per frame, from the audio module.
     virtual void Update() {}

@@ -1,7 +1,6 @@
 #include "tests/journeys/Journey.h"
 
 #include <SDL.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

@@ -59,7 +59,11 @@ class Journey {
     void ClickAt(const Engine::Vector2& point);
     void Press(Engine::Key key);
     void Hold(Engine::Key key, double seconds);
+    // Letters and digits typed on the keyboard, a frame each: the game gets every key and, while a
+    // text field has the focus, the character typed.
     void Type(const std::string& text);
+    // A finger tap at the centre of the control at `path`, checked as Click checks it.
+    void Tap(const std::string& path);
     // A finger held at a point for `seconds`.
     void Touch(const Engine::Vector2& point, double seconds);
     // The device tilted: sideways pull in g.
@@ -101,6 +105,14 @@ class Journey {
     [[nodiscard]] const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
     // Some mixer channel plays at a volume above zero.
     [[nodiscard]] bool Audible() const;
+    // How loud the loudest sounding mixer channel plays, from 0 (silence) to 1 (full volume).
+    [[nodiscard]] float Loudness() const;
+    // How much the picture moves: the share of pixels that change clearly from one drawn frame to
+    // the next, over the next `frames` frames (a shaking view moves much of it, a still one hardly any).
+    [[nodiscard]] float Motion(const std::string& name, int frames = 6);
+    // Some mixer channel plays the sound of the clip asset at `path` ("audio/IntroLoop.json")
+    // at a volume above zero: the tune a player hears.
+    [[nodiscard]] bool Hears(const std::string& path) const;
     [[nodiscard]] const std::filesystem::path& DataFolder() const { return folder_.path(); }
 
     // The object at `path` in the running scenes, or null.
@@ -111,6 +123,9 @@ class Journey {
   private:
     void Launch();
     void Quit();
+    // The on-screen centre of the control at `path` when a pointer there reaches it; fails the
+    // test and gives nullopt otherwise.
+    [[nodiscard]] std::optional<Engine::Vector2> PointerTarget(const std::string& path) const;
     [[nodiscard]] Engine::ScriptedInputSource& Input();
 
     JourneySetup setup_;

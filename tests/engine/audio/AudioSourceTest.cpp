@@ -222,6 +222,18 @@ TEST_F(AudioSourceTest, ANewClipStopsTheOldOne) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioSourceTest, TheDeviceNamesTheClipEachChannelLastPlayed) {
+    EXPECT_EQ(module.Device().Clip(0), nullptr) << "nothing played yet";
+    source->Play();
+    EXPECT_EQ(module.Device().Clip(0), clip);
+    const auto other = Tone("Other", 0.5);
+    source->clip(other);
+    source->Play();
+    EXPECT_EQ(module.Device().Clip(0), other);
+    EXPECT_EQ(module.Device().Clip(1), nullptr) << "a channel no source holds";
+    EXPECT_EQ(module.Device().Clip(-1), nullptr);
+}
+
 TEST_F(AudioSourceTest, DisablingStopsAndDestroyingFreesTheChannel) {
     source->Play();
     source->enabled(false);
