@@ -183,7 +183,24 @@ void Logo(C& canvas, const Color& tint) {
         tinted(Rgba(255, 255, 255)));
 }
 
-constexpr std::array<std::pair<std::string_view, DrawGlyph>, 10> glyphs{{
+// The logo on a phone's screen, the emblem of the phone build.
+void PhoneLogo(C& canvas, const Color& tint) {
+    const auto body = [](Vector2 p) { return C::Box(p, {0.0f, 0.0f}, {0.6f, 0.96f}, 0.2f); };
+    canvas.Fill(body, Rgba(10, 16, 36));
+    canvas.Fill([body](Vector2 p) { return C::Outline(body(p), 0.05f); }, Rgba(0, 229, 255));
+    canvas.Fill(
+        [](Vector2 p) {
+            return C::Segment(p, {-0.14f, -0.8f}, {0.14f, -0.8f}, 0.06f);
+        },
+        Rgba(0, 229, 255));
+    // Drawn smaller, the logo fills the phone's screen.
+    const float outer = canvas.scale;
+    canvas.scale = outer * 0.52f;
+    Logo(canvas, tint);
+    canvas.scale = outer;
+}
+
+constexpr std::array<std::pair<std::string_view, DrawGlyph>, 11> glyphs{{
     {"soundOn", SoundOn},
     {"soundOff", SoundOff},
     {"touch", Touch},
@@ -194,6 +211,7 @@ constexpr std::array<std::pair<std::string_view, DrawGlyph>, 10> glyphs{{
     {"leaderboard", Leaderboard},
     {"pause", Pause},
     {"logo", Logo},
+    {"phoneLogo", PhoneLogo},
 }};
 
 }  // namespace

@@ -17,17 +17,30 @@ struct ClipCase {
     const char* name;
     double seconds;
     bool loop;
+    // The score's file when it is not named after the clip: the phone's tracks answer to the names
+    // of the ones they replace.
+    const char* file = nullptr;
 };
 
 // The game's sounds, rendered from their scores under assets/audio.
 const ClipCase gameClips[] = {
-    {"ButtonPress", 0.04, false}, {"Pause", 0.7, false},        {"Explosion", 0.8, false},
-    {"IntroLoop", 32 * 0.6, true}, {"GameLoop", 32 * 60.0 / 128, true}, {"JingleBells", 64 * 0.5, true},
+    {"ButtonPress", 0.04, false},
+    {"Pause", 0.7, false},
+    {"Explosion", 0.8, false},
+    {"IntroLoop", 32 * 0.6, true},
+    {"GameLoop", 32 * 60.0 / 128, true},
+    {"JingleBells", 64 * 0.5, true},
+    {"IntroLoop", 16 * 60.0 / 90, true, "IntroLoopPhone"},
+    {"GameLoop", 32 * 60.0 / 132, true, "GameLoopPhone"},
 };
 
-std::shared_ptr<AudioClip> Load(const char* name) {
+std::shared_ptr<AudioClip> Load(const char* file) {
     Engine::AudioAssetKinds::Register();
-    return Engine::AssetDatabase::Load<AudioClip>(std::string("audio/") + name + ".json");
+    return Engine::AssetDatabase::Load<AudioClip>(std::string("audio/") + file + ".json");
+}
+
+std::shared_ptr<AudioClip> Load(const ClipCase& c) {
+    return Load(c.file ? c.file : c.name);
 }
 
 // Sample-to-sample steps, sorted: a click is a step far above what the sound itself does.
@@ -48,7 +61,7 @@ class SoundClipsTest : public ::testing::TestWithParam<ClipCase> {};
 
 TEST_P(SoundClipsTest, HasItsLengthAndStaysBelowFullScale) {
     const ClipCase& c = GetParam();
-    auto clip = Load(c.name);
+    auto clip = Load(c);
     EXPECT_EQ(clip->name, c.name);
     EXPECT_NEAR(clip->length(), c.seconds, 1.0 / clip->frequency());
     EXPECT_LT(clip->Peak(), 1.0f);
@@ -57,7 +70,7 @@ TEST_P(SoundClipsTest, HasItsLengthAndStaysBelowFullScale) {
 
 TEST_P(SoundClipsTest, EndsWhereItBegins) {
     const ClipCase& c = GetParam();
-    auto clip = Load(c.name);
+    auto clip = Load(c);
     const std::vector<float>& s = clip->Samples();
     if (c.loop) {
         const std::vector<float> steps = SortedSteps(s);
@@ -69,12 +82,14 @@ TEST_P(SoundClipsTest, EndsWhereItBegins) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GameClips, SoundClipsTest, ::testing::ValuesIn(gameClips),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameClips, SoundClipsTest, ::testing::ValuesIn(gameClips), [](const auto& param) {
+    return std::string(param.param.file ? param.param.file : param.param.name);
+});
 
 TEST(SoundClipsMixTest, EffectsStandOutOverTheMusic) {
     for (const char* effect : {"ButtonPress", "Pause", "Explosion"}) {
-        for (const char* music : {"IntroLoop", "GameLoop", "JingleBells"}) {
+        for (const char* music :
+             {"IntroLoop", "GameLoop", "JingleBells", "IntroLoopPhone", "GameLoopPhone"}) {
             EXPECT_GT(Load(effect)->Peak(), 1.5f * Load(music)->Peak()) << effect << " over " << music;
         }
     }

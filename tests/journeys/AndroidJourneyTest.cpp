@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/render/Texture2D.h"
+#include "settings/StorageKeys.h"
+#include "tests/journeys/Journey.h"
+
+namespace {
+
+using Engine::Key;
+using Engine::Vector2;
+using Journeys::Journey;
+using Journeys::JourneySetup;
+
+constexpr const char* hud = "Canvas/HUD";
+constexpr const char* themeButton = "MainMenu/Panel/ThemeButton";
+constexpr const char* logo = "MainMenu/Panel/Logo";
+constexpr const char* scoresButton = "MainMenu/Panel/LeadersButton";
+constexpr const char* shareButton = "MainMenu/Panel/ShareButton";
+constexpr const char* controlsToggle = "MainMenu/Panel/ControlsToggle";
+
+// Fingers on the left and the right half of the screen, where the steering reads them.
+const Vector2 leftHalf{0.2f * Journey::width, 0.3f * Journey::height};
+const Vector2 rightHalf{0.8f * Journey::width, 0.3f * Journey::height};
+
+// The mean brightness of the strip along the top of a button's plate, above its icon and caption.
+float PlateBrightness(const Engine::Texture2D& frame, const Vector2& centre) {
+    float sum = 0;
+    int count = 0;
+    for (int x = static_cast<int>(centre.x) - 40; x <= static_cast<int>(centre.x) + 40; ++x) {
+        for (int y = static_cast<int>(centre.y) + 13; y <= static_cast<int>(centre.y) + 15; ++y) {
+            const Engine::Color c = frame.GetPixel(x, y);
+            sum += (c.r + c.g + c.b) / 3;
+            ++count;
+        }
+    }
+    return sum / static_cast<float>(count);
+}
+
+// The roll between two views, wrapped into (-180, 180].
+float RollBetween(float from, float to) {
+    const float delta = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+    return delta == -180.0f ? 180.0f : delta;
+}
+
+void StartRunByTouch(Journey& journey) {
+    ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
+    journey.Tap("MainMenu/Panel/PlayButton");
+    ASSERT_TRUE(journey.Until([&] { return journey.Reachable("DifficultyPanel/MediumButton"); }, 2));
+    journey.Tap("DifficultyPanel/MediumButton");
+    ASSERT_TRUE(journey.Until([&] { return journey.Shows(hud); }, 3)) << "the run never started";
+    journey.Wait(0.3);  // the craft has some speed
+}
+
+struct MenuCase {
+    const char* platform;
+    bool themeButtonShown;
+    const char* logoPicture;
+    bool scoresDimmed;
+    const char* menuMusic;
+    const char* otherMenuMusic;
+};
+
+TEST(AndroidJourney, ThePhoneMenuHasNoThemeButtonItsOwnLogoAnInertScoresButtonAndItsOwnMusic) {
+    const MenuCase cases[] = {
+        {"android", false, "LogoPhone", true, "audio/IntroLoopPhone.json", "audio/IntroLoop.json"},
+        {"", true, "Logo", false, "audio/IntroLoop.json", "audio/IntroLoopPhone.json"},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(*c.platform ? c.platform : "desktop");
+        Journey journey{JourneySetup{c.platform}};
+        ASSERT_TRUE(journey.UntilScreen("MainMenu"));
+        journey.Wait(0.5);
+        EXPECT_EQ(journey.Shows(themeButton), c.themeButtonShown);
+        EXPECT_EQ(journey.Picture(logo), c.logoPicture);
+        EXPECT_TRUE(journey.Hears(c.menuMusic));
+        EXPECT_FALSE(journey.Hears(c.otherMenuMusic));
+        const auto frame = journey.Screenshot(std::string("menu-") + (*c.platform ? c.platform : "desktop"));
+        ASSERT_NE(frame, nullptr);
+        const float scores = PlateBrightness(*frame, Journey::CentreOf(*Journey::Find(scoresButton)));
+        const float share = PlateBrightness(*frame, Journey::CentreOf(*Journey::Find(shareButton)));
+        if (c.scoresDimmed) {
+            EXPECT_LT(scores, 0.85f * share) << "the inert button is drawn dimmed";
+        } else {
+            EXPECT_NEAR(scores, share, 0.1f * share) << "drawn as its neighbour";
+        }
+    }
+}
+
+// Holds a finger on one half, then on the other: the view rolls one way, then back the other.
+void ExpectTouchesSteerBothWays(Journey& journey) {
+    const float level = journey.ViewRoll();
+    journey.Touch(rightHalf, 0.4);
+    const float afterRight = RollBetween(level, journey.ViewRoll());
+    journey.Touch(leftHalf, 0.8);
+    const float afterLeft = RollBetween(level, journey.ViewRoll());
+    EXPECT_GT(std::abs(afterRight), 10.0f) << "a finger on the right half rolls the view";
+    EXPECT_LT(afterLeft * afterRight, 0.0f) << "a finger on the left half rolls it the other way";
+}
+
+TEST(AndroidJourney, TouchesStartARunAndSteerByEitherHalfAndTheBackKeyPausesResumesAndLeaves) {
+    Journey journey{JourneySetup{"android"}};
+    StartRunByTouch(journey);
+    EXPECT_TRUE(journey.Hears("audio/GameLoopPhone.json")) << "the phone's run music plays";
+    ExpectTouchesSteerBothWays(journey);
+
+    journey.Press(Key::Escape);
+    ASSERT_TRUE(journey.UntilScreen("PauseMenu", 1)) << "back pauses the run";
+    const float paused = journey.DistanceShown().value_or(-1);
+    journey.Press(Key::Escape);
+    EXPECT_TRUE(journey.Until([&] { return !journey.Shows("PauseMenu/Panel"); }, 1)) << "back again resumes";
+    EXPECT_TRUE(journey.Until([&] { return journey.DistanceShown().value_or(-1) > paused; }, 5))
+        << "the run goes on after the countdown";
+
+    ASSERT_TRUE(journey.UntilScreen("RestartMenu", 120)) << "the craft never crashed";
+    journey.Press(Key::Escape);
+    EXPECT_TRUE(journey.UntilScreen("MainMenu", 3)) << "back leaves the game-over screen for the menu";
+    EXPECT_FALSE(journey.Shows(themeButton)) << "the menu shown again is the phone's";
+    EXPECT_TRUE(journey.Hears("audio/IntroLoopPhone.json"));
+    journey.Press(Key::Escape);
+    EXPECT_TRUE(journey.Until([&] { return journey.Quitted(); }, 1))
+        << "back on the main menu closes the game";
+}
+
+TEST(AndroidJourney, WithTiltChosenTheDeviceSteersAndFingersDoNot) {
+    Journey journey{JourneySetup{"android"}};
+    ASSERT_TRUE(journey.UntilScreen("MainMenu"));
+    journey.Tap(controlsToggle);
+    EXPECT_EQ(journey.StoredObscuredInt(StorageKeys::controlsKey), 1) << "tilt is the stored steering";
+    StartRunByTouch(journey);
+
+    const float held = journey.ViewRoll();
+    journey.Touch(rightHalf, 0.3);
+    EXPECT_NEAR(RollBetween(held, journey.ViewRoll()), 0.0f, 1.0f) << "a finger no longer steers";
+
+    const float level = journey.ViewRoll();
+    journey.Tilt(0.1f);
+    journey.Wait(0.4);
+    const float afterRight = RollBetween(level, journey.ViewRoll());
+    journey.Tilt(-0.1f);
+    journey.Wait(0.8);
+    const float afterLeft = RollBetween(level, journey.ViewRoll());
+    journey.Tilt(0.0f);
+    EXPECT_GT(std::abs(afterRight), 10.0f) << "tilting the device rolls the view";
+    EXPECT_LT(afterLeft * afterRight, 0.0f) << "tilting it back rolls the other way";
+    EXPECT_TRUE(journey.Shows(hud)) << "still flying";
+}
+
+}  // namespace
