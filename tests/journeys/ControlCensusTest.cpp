@@ -222,10 +222,12 @@ TEST_P(ControlCensus, AClickChangesSomethingThePlayerCanTell) {
     // A control drawing its own new state (a check mark, a pressed look) is not yet an effect.
     const Engine::GameObject& object = *Journey::Find(control.path);
     const std::string ownPath = object.Path();
+    // A binding button asks for the key it is to take: the player presses one. Asked before the
+    // click, which may close the control's screen and free the object.
+    const bool asksForAKey = object.GetComponent<Halvex::Spiralrun::KeyBindingButton>() != nullptr;
     const PlayerView before = PlayerView::Of(journey);
     journey.Click(control.path);
-    // A binding button asks for the key it is to take: the player presses one.
-    if (object.GetComponent<Halvex::Spiralrun::KeyBindingButton>() != nullptr) journey.Press(Key::K);
+    if (asksForAKey) journey.Press(Key::K);
     journey.Wait(1.5);
     const std::vector<std::string> changes = PlayerView::Of(journey).ChangesSince(before, ownPath);
     if (inert != KnownInert().end()) {
