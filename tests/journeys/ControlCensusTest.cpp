@@ -54,6 +54,11 @@ const std::map<std::string, std::string>& KnownInert() {
         {"Canvas/MainMenu/Panel/MoreGamesButton", "hidden on every platform: the publisher's store pages"},
         {"Canvas/MainMenu/Panel/ChristmasButton",
          "shown only while the remote settings offer the season, which the shipped settings do not"},
+        {"PasswordCanvas/Background/OkButton",
+         "a wrong password (the census types none) leaves the dialog as it is: the developer menu tells a "
+         "guesser nothing"},
+        {"PasswordCanvas/Background/PasswordInputField",
+         "has the focus from the moment the dialog opens, so a click there changes nothing"},
         {"Canvas/SettingsPanel/MusicVolume",
          "takes Left and Right once focused; its - and + buttons take the clicks"},
         {"Canvas/SettingsPanel/EffectsVolume",

@@ -88,6 +88,10 @@ class FlowLaunch {
         settings.googlePlayPage = "https://play.example/studio";
         settings.facebookPageURL = "https://social.example/studio";
         settings.shareURL = shareLink;
+        // The shipped scene's developer cheats are known by the shipped digests.
+        const Platform::DeploymentSettings& shipped = Platform::DeploymentSettings::Current();
+        settings.cheatSalt = shipped.cheatSalt;
+        settings.cheatPasswordDigests = shipped.cheatPasswordDigests;
         Platform::DeploymentSettings::Use(settings);
         InstallServices();
     }
