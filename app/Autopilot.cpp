@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
-#include "platform/ads/AdOverlay.h"
+#include "sdk/ads/AdOverlay.h"
 
 namespace App {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/input/MobileEmulation.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/platform/Application.h"
+#include "engine/system/Application.h"
 #include "engine/render/GlesDevice.h"
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/RenderModule.h"

@@ -12,13 +12,13 @@
 #include "engine/render/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Prefs.h"
+#include "engine/system/Application.h"
+#include "engine/system/Prefs.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneManager.h"
-#include "platform/PlatformServices.h"
-#include "platform/notifications/LocalNotificationsDesktop.h"
+#include "sdk/PlatformServices.h"
+#include "sdk/notifications/LocalNotificationsDesktop.h"
 
 namespace App {
 

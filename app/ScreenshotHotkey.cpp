@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/InputGates.h"
+#include "engine/system/Application.h"
+#include "engine/system/InputGates.h"
 #include "engine/render/ScreenCapture.h"
 
 namespace App {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Prefs.h"
+#include "engine/system/Application.h"
+#include "engine/system/Prefs.h"
 
 namespace App {
 namespace {

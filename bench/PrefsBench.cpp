@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Prefs.h"
+#include "engine/system/Prefs.h"
 
 namespace {
 

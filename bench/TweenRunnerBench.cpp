@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "tween/Easing.h"
-#include "tween/SimpleTweener.h"
+#include "game/tween/Easing.h"
+#include "game/tween/SimpleTweener.h"
 
 namespace {
 

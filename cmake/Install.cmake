@@ -4,8 +4,8 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(SPIRALRUN_LIBRARIES engine_core engine_render engine_ui engine_audio engine_physics platform_services game)
-set(SPIRALRUN_HEADER_DIRS engine platform tween settings audio ui services cheats game)
+set(SPIRALRUN_LIBRARIES engine_core engine_render engine_ui engine_audio engine_physics sdk game)
+set(SPIRALRUN_HEADER_DIRS engine sdk game)
 set(SPIRALRUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Spiralrun)
 
 install(TARGETS spiralrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -11,8 +11,8 @@
 #include "game/flow/AdvertMode.h"
 #include "game/flow/FlashRateLimiter.h"
 #include "game/flow/GameState.h"
-#include "settings/StorageKeys.h"
-#include "tween/Tween.h"
+#include "game/settings/StorageKeys.h"
+#include "game/tween/Tween.h"
 
 namespace Engine {
 class CanvasGroup;

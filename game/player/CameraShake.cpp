@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/TypeRegistry.h"
-#include "settings/PlayerSettings.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace Halvex::Spiralrun {
 

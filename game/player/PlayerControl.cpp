@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/SoundManager.h"
+#include "game/audio/SoundManager.h"
 #include "engine/core/Noise.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -10,15 +10,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Application.h"
+#include "engine/system/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CameraShake.h"
 #include "game/world/Interactable.h"
-#include "settings/TolController.h"
-#include "settings/TolPlayerPrefs.h"
+#include "game/settings/TolController.h"
+#include "game/settings/TolPlayerPrefs.h"
 
 namespace Halvex::Spiralrun {
 

@@ -10,9 +10,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/world/LevelManager.h"
-#include "engine/platform/Prefs.h"
-#include "settings/TolController.h"
-#include "ui/ThemeButton.h"
+#include "engine/system/Prefs.h"
+#include "game/settings/TolController.h"
+#include "game/ui/ThemeButton.h"
 
 namespace Halvex::Spiralrun {
 

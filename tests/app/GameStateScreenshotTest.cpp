@@ -10,7 +10,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/platform/Prefs.h"
+#include "engine/system/Prefs.h"
 #include "engine/render/GlesDevice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderModule.h"
@@ -22,7 +22,7 @@
 #include "game/player/PlayerControl.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelSection.h"
-#include "settings/StorageKeys.h"
+#include "game/settings/StorageKeys.h"
 #include "tests/app/ScreenRegions.h"
 #include "tests/game/flow/FlowScene.h"
 

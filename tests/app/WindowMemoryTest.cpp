@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/WindowMemory.h"
-#include "engine/platform/Prefs.h"
+#include "engine/system/Prefs.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Prefs.h"
-#include "settings/TolPlayerPrefs.h"
+#include "engine/system/Prefs.h"
+#include "game/settings/TolPlayerPrefs.h"
 
 namespace {
 

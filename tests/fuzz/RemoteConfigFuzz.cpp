@@ -20,8 +20,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/scene/AssetDatabase.h"
-#include "platform/backend/DesktopRemoteConfig.h"
-#include "platform/backend/RemoteConfigValues.h"
+#include "sdk/backend/DesktopRemoteConfig.h"
+#include "sdk/backend/RemoteConfigValues.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

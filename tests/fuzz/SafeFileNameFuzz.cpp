@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/platform/InputGates.h"
+#include "engine/system/InputGates.h"
 
 namespace {
 

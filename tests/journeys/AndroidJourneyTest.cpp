@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render/Texture2D.h"
-#include "settings/StorageKeys.h"
+#include "game/settings/StorageKeys.h"
 #include "tests/journeys/Journey.h"
 
 namespace {

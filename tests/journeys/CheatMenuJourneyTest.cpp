@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/StorageKeys.h"
+#include "game/settings/StorageKeys.h"
 #include "tests/journeys/Journey.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cheats/CheatUnlocker.h"
-#include "cheats/TapControl.h"
+#include "game/cheats/CheatUnlocker.h"
+#include "game/cheats/TapControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeInfo.h"
@@ -19,7 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/PlayerView.h"
-#include "ui/KeyBindingButton.h"
+#include "game/ui/KeyBindingButton.h"
 
 // Every interactive control of every shipped scene and prefab is brought up on its screen and clicked
 // as a player would; the click must change something the player can see or hear beyond the control's

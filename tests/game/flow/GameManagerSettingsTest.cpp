@@ -6,11 +6,11 @@
 #include "engine/ui/Text.h"
 #include "game/flow/FlashRateLimiter.h"
 #include "game/flow/GameManager.h"
-#include "settings/KeyBindings.h"
-#include "settings/PlayerSettings.h"
+#include "game/settings/KeyBindings.h"
+#include "game/settings/PlayerSettings.h"
 #include "tests/game/flow/FlowScene.h"
-#include "ui/KeyBindingButton.h"
-#include "ui/SettingsPanel.h"
+#include "game/ui/KeyBindingButton.h"
+#include "game/ui/SettingsPanel.h"
 
 namespace Halvex::Spiralrun {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "engine/core/LogCapture.h"
 #include "game/flow/GameManager.h"
-#include "settings/StorageKeys.h"
-#include "settings/TolController.h"
-#include "settings/TolPlayerPrefs.h"
+#include "game/settings/StorageKeys.h"
+#include "game/settings/TolController.h"
+#include "game/settings/TolPlayerPrefs.h"
 #include "tests/game/flow/FlowScene.h"
 
 namespace Halvex::Spiralrun {

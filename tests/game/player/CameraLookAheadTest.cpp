@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "tests/ui/TempStore.h"
+#include "tests/game/ui/TempStore.h"
 #include "game/player/CameraShake.h"
-#include "settings/PlayerSettings.h"
+#include "game/settings/PlayerSettings.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace {

@@ -1,0 +1,133 @@
+#include "engine/system/Application.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/system/DesktopBrowser.h"
+#include "engine/system/InputGates.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr std::string_view dataFolderName = "infinite-spiralrun-3d";
+constexpr int defaultFrameRate = 60;
+constexpr int unpaced = -1;
+
+constexpr RuntimePlatform BuildPlatform() {
+#if defined(_WIN32)
+    return RuntimePlatform::Windows;
+#elif defined(__APPLE__)
+    return RuntimePlatform::macOS;
+#else
+    return RuntimePlatform::Linux;
+#endif
+}
+
+struct ApplicationState {
+    RuntimePlatform platform = BuildPlatform();
+    int targetFrameRate = defaultFrameRate;
+    std::optional<std::filesystem::path> dataPath;
+    bool dataPathReady = false;
+    Application::UrlOpener urlOpener;
+};
+
+ApplicationState& State() {
+    static ApplicationState state;
+    return state;
+}
+
+std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    std::filesystem::path path(value);
+    // Relative values are invalid for the XDG variables and would follow the working directory.
+    if (!path.is_absolute()) return std::nullopt;
+    return path;
+}
+
+std::filesystem::path HomeFolder() {
+    if (auto home = AbsoluteFromEnvironment("HOME")) return *home;
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+    Log::Warning("application: no home folder found; keeping data under the temporary folder");
+    return std::filesystem::temp_directory_path();
+}
+
+std::filesystem::path DefaultDataPath() {
+    if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome / dataFolderName;
+    return HomeFolder() / ".local" / "share" / dataFolderName;
+}
+
+void CreateDataFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        Log::Warning("application: cannot create the data folder " + folder.string() + ": " + error.message() +
+                     "; settings are kept in memory and nothing is saved this session");
+    }
+}
+
+}  // namespace
+
+RuntimePlatform Application::platform() { return State().platform; }
+
+void Application::platform(RuntimePlatform value) { State().platform = value; }
+
+bool Application::isMobilePlatform() {
+    return State().platform == RuntimePlatform::Android || State().platform == RuntimePlatform::iOS;
+}
+
+int Application::targetFrameRate() { return State().targetFrameRate; }
+
+void Application::targetFrameRate(int value) { State().targetFrameRate = value > 0 ? value : unpaced; }
+
+const std::filesystem::path& Application::persistentDataPath() {
+    ApplicationState& state = State();
+    if (!state.dataPath) state.dataPath = DefaultDataPath();
+    if (!state.dataPathReady) {
+        CreateDataFolder(*state.dataPath);
+        state.dataPathReady = true;
+    }
+    return *state.dataPath;
+}
+
+void Application::persistentDataPath(std::filesystem::path value) {
+    ApplicationState& state = State();
+    state.dataPath = value.empty() ? std::nullopt : std::optional(std::move(value));
+    state.dataPathReady = false;
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (!InputGates::IsOpenableUrl(url)) {
+        Log::Warning("application: refused to open URL \"" + InputGates::PrintableForLog(url) +
+                     "\" (only http and https links to a host are opened)");
+        return false;
+    }
+    const UrlOpener& opener = State().urlOpener;
+    return opener ? opener(url) : DesktopBrowser::Open(url);
+}
+
+void Application::SetUrlOpener(UrlOpener opener) { State().urlOpener = std::move(opener); }
+
+void Application::Quit() {
+    if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
+}
+
+std::string_view Application::PlatformName(RuntimePlatform value) {
+    switch (value) {
+        case RuntimePlatform::Linux: return "Linux";
+        case RuntimePlatform::Windows: return "Windows";
+        case RuntimePlatform::macOS: return "macOS";
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::iOS: return "iOS";
+    }
+    return "Unknown";
+}
+
+}  // namespace Engine

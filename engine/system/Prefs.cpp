@@ -1,0 +1,200 @@
+#include "engine/system/Prefs.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/system/PrefsDatabase.h"
+
+namespace Engine {
+
+namespace {
+
+struct PrefsState {
+    std::filesystem::path file;
+    bool open = false;
+    std::unique_ptr<PrefsDatabase> database;  // null while the file cannot be used; Save retries
+    PrefEntries entries;
+    std::set<std::string, std::less<>> changedKeys;  // set or deleted since the last good save
+    bool clearPending = false;                       // DeleteAll since the last good save
+    bool failing = false;                            // logged once until a save succeeds again
+    bool remakeFolder = false;                       // the file vanished, perhaps with its folder
+    bool diskRead = false;                           // what the file holds is in memory
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+void ReportFailure(PrefsState& state, std::string_view action, const std::string& error) {
+    if (state.failing) return;
+    state.failing = true;
+    Log::Error("prefs: cannot " + std::string(action) + " " + state.file.string() + ": " + error +
+               "; settings are kept in memory and the next save tries again");
+}
+
+// Lays what is on disk under the changes not yet saved. Entries the file lacks (a fresh file after a
+// damaged one was set aside) become changes, so the next write puts them back.
+void MergeFromDisk(PrefsState& state, PrefEntries disk) {
+    if (state.clearPending) return;
+    for (auto& [key, value] : disk) {
+        if (!state.changedKeys.contains(key)) state.entries.insert_or_assign(key, std::move(value));
+    }
+    for (const auto& [key, value] : state.entries) {
+        if (!disk.contains(key)) state.changedKeys.insert(key);
+    }
+}
+
+bool Connect(PrefsState& state) {
+    PrefsDatabase::Opened opened = PrefsDatabase::Open(state.file);
+    if (!opened.database) {
+        // Saved values that could only be read still count: a session must not start from defaults
+        // and later write them over the player's own.
+        if (!state.diskRead && !opened.entries.empty()) {
+            opened.error += " (its " + std::to_string(opened.entries.size()) + " saved settings were read)";
+            MergeFromDisk(state, std::move(opened.entries));
+            state.diskRead = true;
+        }
+        ReportFailure(state, "open", opened.error);
+        return false;
+    }
+    state.database = std::move(opened.database);
+    MergeFromDisk(state, std::move(opened.entries));
+    state.diskRead = true;
+    return true;
+}
+
+// Nothing written since the file vanished reached the disk, so a fresh file gets everything held in
+// memory, and only that.
+void StartOverAfterDeletion(PrefsState& state) {
+    state.database.reset();
+    state.clearPending = true;
+    for (const auto& [key, value] : state.entries) state.changedKeys.insert(key);
+    state.remakeFolder = true;
+    Log::Warning("prefs: " + state.file.string() + " was deleted or replaced while the game ran; writing all " +
+                 std::to_string(state.entries.size()) + " settings held in memory to a new one");
+}
+
+bool Reconnect(PrefsState& state) {
+    if (state.remakeFolder && !state.file.parent_path().empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(state.file.parent_path(), error);
+        if (error) {
+            ReportFailure(state, "make the folder of", error.message());
+            return false;
+        }
+    }
+    if (!Connect(state)) return false;
+    state.remakeFolder = false;
+    return true;
+}
+
+void MarkChanged(std::string_view key) { State().changedKeys.emplace(key); }
+
+template <typename T>
+void Set(std::string_view key, T value) {
+    auto& entries = State().entries;
+    auto found = entries.find(key);
+    if (found != entries.end() && found->second == PrefValue(value)) return;
+    if (found != entries.end()) {
+        found->second = std::move(value);
+    } else {
+        entries.emplace(std::string(key), std::move(value));
+    }
+    MarkChanged(key);
+}
+
+template <typename T>
+const T* Find(std::string_view key) {
+    const auto& entries = State().entries;
+    auto found = entries.find(key);
+    return found != entries.end() ? std::get_if<T>(&found->second) : nullptr;
+}
+
+}  // namespace
+
+void Prefs::Open(const std::filesystem::path& file) {
+    if (IsOpen()) Close();
+    PrefsState& state = State();
+    state.file = file;
+    state.open = true;
+    Connect(state);
+}
+
+void Prefs::Close() {
+    if (IsOpen()) Save();
+    State() = PrefsState{};
+}
+
+bool Prefs::IsOpen() { return State().open; }
+
+void Prefs::SetInt(std::string_view key, int value) { Set(key, value); }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    const int* value = Find<int>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+
+void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+    const float* value = Find<float>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* value = Find<std::string>(key);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+bool Prefs::HasKey(std::string_view key) { return State().entries.contains(key); }
+
+void Prefs::DeleteKey(std::string_view key) {
+    auto& entries = State().entries;
+    auto found = entries.find(key);
+    if (found == entries.end()) return;
+    entries.erase(found);
+    MarkChanged(key);
+}
+
+void Prefs::DeleteAll() {
+    PrefsState& state = State();
+    state.entries.clear();
+    state.changedKeys.clear();
+    state.clearPending = true;
+}
+
+bool Prefs::Save() {
+    PrefsState& state = State();
+    if (!state.open) return false;
+    if (state.database && state.database->FileIsGone()) StartOverAfterDeletion(state);
+    if (!state.database && !Reconnect(state)) return false;
+    if (state.changedKeys.empty() && !state.clearPending) return true;
+
+    std::vector<PrefChange> changes;
+    changes.reserve(state.changedKeys.size());
+    for (const std::string& key : state.changedKeys) {
+        auto found = state.entries.find(key);
+        changes.push_back({key, found != state.entries.end() ? &found->second : nullptr});
+    }
+    if (auto error = state.database->Write(state.clearPending, changes)) {
+        ReportFailure(state, "save to", *error);
+        // A fresh connection next time, in case this one is what went wrong.
+        state.database.reset();
+        return false;
+    }
+    state.changedKeys.clear();
+    state.clearPending = false;
+    if (state.failing) {
+        state.failing = false;
+        Log::Info("prefs: saved to " + state.file.string() + " again");
+    }
+    return true;
+}
+
+}  // namespace Engine

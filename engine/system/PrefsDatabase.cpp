@@ -1,0 +1,360 @@
+#include "engine/system/PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cctype>
+#include <climits>
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kindInt = 0;
+constexpr int kindFloat = 1;
+constexpr int kindString = 2;
+constexpr int busyTimeoutMilliseconds = 1000;
+
+constexpr const char* createTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)), "
+    "value NOT NULL) WITHOUT ROWID";
+
+bool IsDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string Message(sqlite3* connection) { return sqlite3_errmsg(connection); }
+
+SqliteStatement Prepare(sqlite3* connection, const char* sql, int& code) {
+    sqlite3_stmt* statement = nullptr;
+    code = sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
+    return SqliteStatement(statement);
+}
+
+// Runs constant SQL (pragmas, schema) and returns the first column of its first row, if any.
+int RunConstant(sqlite3* connection, const char* sql, std::string* firstValue = nullptr) {
+    int code = SQLITE_OK;
+    SqliteStatement statement = Prepare(connection, sql, code);
+    if (code != SQLITE_OK) return code;
+    code = sqlite3_step(statement.get());
+    if (code == SQLITE_ROW && firstValue != nullptr) {
+        const auto* text = sqlite3_column_text(statement.get(), 0);
+        *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    return file.string() + std::string(suffix);
+}
+
+// The first free "<name>.damaged-<time>" (with "-2", "-3"... when set aside twice in one second).
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".damaged-" + Timestamp();
+    std::filesystem::path candidate = base;
+    for (int n = 2; std::filesystem::exists(candidate) || std::filesystem::exists(WithSuffix(candidate, "-wal")); ++n) {
+        candidate = base + "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+// Renames the closed store and its write-ahead files together, so the set keeps opening as one
+// database for whoever inspects it. A -wal left behind would be replayed into the fresh file.
+std::optional<std::string> SetAside(const std::filesystem::path& file, const std::string& reason) {
+    const std::filesystem::path aside = AsideName(file);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    for (std::string_view sidecar : {"-wal", "-shm"}) {
+        if (error || !std::filesystem::exists(WithSuffix(file, sidecar))) continue;
+        std::filesystem::rename(WithSuffix(file, sidecar), WithSuffix(aside, sidecar), error);
+    }
+    if (error) {
+        Log::Error("prefs: " + file.string() + " is damaged (" + reason + ") and could not be moved aside: " +
+                   error.message() + "; settings stay in memory only");
+        return "could not move the damaged file aside: " + error.message();
+    }
+    Log::Error("prefs: " + file.string() + " is damaged (" + reason + "); moved it to " + aside.string() +
+               " and starting with default settings");
+    return std::nullopt;
+}
+
+std::optional<PrefValue> ReadValue(sqlite3_stmt* row) {
+    const int type = sqlite3_column_type(row, 2);
+    switch (sqlite3_column_int(row, 1)) {
+        case kindInt: {
+            if (type != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+            if (number < INT_MIN || number > INT_MAX) return std::nullopt;
+            return PrefValue(static_cast<int>(number));
+        }
+        case kindFloat:
+            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
+            return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
+        case kindString: {
+            if (type != SQLITE_TEXT) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            return PrefValue(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+        }
+        default: return std::nullopt;
+    }
+}
+
+std::string ReadKey(sqlite3_stmt* row) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    if (text == nullptr) return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+}
+
+// The check lists every fault it finds under "*** in database main ***" headings; the first fault
+// says enough for one log line.
+std::string FirstFault(const std::string& report) {
+    std::size_t start = 0;
+    while (report.compare(start, 3, "***") == 0 && report.find('\n', start) != std::string::npos) {
+        start = report.find('\n', start) + 1;
+    }
+    return report.substr(start, report.find('\n', start) - start);
+}
+
+bool FitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
+
+// A file name as a URI path, so the name can carry query parameters.
+std::string FileUri(const std::filesystem::path& file) {
+    constexpr const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) != 0 || std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 0xf];
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
+void SqliteStatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+PrefsDatabase::PrefsDatabase(sqlite3* connection, std::filesystem::path file)
+    : connection_(connection), file_(std::move(file)) {}
+
+PrefsDatabase::~PrefsDatabase() {
+    // Statements first: the connection only closes once nothing refers to it.
+    select_.reset();
+    upsert_.reset();
+    remove_.reset();
+    clear_.reset();
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
+    sqlite3_close(connection_);
+}
+
+PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
+    Attempt attempt = Connect(file);
+    if (attempt.health == Health::Unusable && std::filesystem::exists(file)) {
+        attempt.opened.entries = ReadUntouched(file);
+    }
+    if (attempt.health != Health::Damaged) return std::move(attempt.opened);
+    if (auto error = SetAside(file, attempt.opened.error)) return {nullptr, {}, *error};
+    attempt = Connect(file);
+    if (attempt.health == Health::Damaged) attempt.opened.error = "a fresh store could not be made: " + attempt.opened.error;
+    return std::move(attempt.opened);
+}
+
+PrefsDatabase::Attempt PrefsDatabase::Connect(const std::filesystem::path& file) {
+    sqlite3* connection = nullptr;
+    const int openCode =
+        sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (openCode != SQLITE_OK) {
+        std::string error = connection != nullptr ? Message(connection) : sqlite3_errstr(openCode);
+        sqlite3_close(connection);
+        return {{nullptr, {}, error}, IsDamageCode(openCode) ? Health::Damaged : Health::Unusable};
+    }
+    // Owned from here, so every early return closes it. A damaged file must not be checkpointed
+    // into while closing, hence no checkpoint on close until the file has proved to be ours.
+    std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(connection, file));
+    sqlite3_extended_result_codes(connection, 1);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(connection, busyTimeoutMilliseconds);
+
+    PrefEntries entries;
+    std::optional<Problem> problem = database->Check();
+    if (!problem) problem = database->ReadExisting(entries);
+    if (!problem) problem = database->PrepareForWriting();
+    if (problem) return {{nullptr, {}, std::move(problem->reason)}, problem->health};
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {{std::move(database), std::move(entries), {}}, Health::Ready};
+}
+
+// A full disk cannot even take the shared-memory file a write-ahead store needs for reading, so the
+// file is read as immutable: no lock, no -shm, and a -wal left by a killed process is not replayed.
+PrefEntries PrefsDatabase::ReadUntouched(const std::filesystem::path& file) {
+    sqlite3* connection = nullptr;
+    const int openCode = sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &connection,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    PrefsDatabase database(connection, file);
+    PrefEntries entries;
+    if (openCode != SQLITE_OK || database.Check() || database.ReadExisting(entries)) return {};
+    return entries;
+}
+
+std::optional<PrefsDatabase::Problem> PrefsDatabase::Check() {
+    std::string result;
+    if (int code = RunConstant(connection_, "PRAGMA quick_check", &result); code != SQLITE_OK) return FromCode(code);
+    if (result == "ok") return std::nullopt;
+    return Problem{Health::Damaged, "integrity check failed: " + FirstFault(result)};
+}
+
+// Reads before anything is written, so a file that turns out not to be ours is set aside untouched.
+std::optional<PrefsDatabase::Problem> PrefsDatabase::ReadExisting(PrefEntries& entries) {
+    std::string objects;
+    std::string tables;
+    if (int code = RunConstant(connection_, "SELECT count(*) FROM sqlite_schema", &objects); code != SQLITE_OK) {
+        return FromCode(code);
+    }
+    if (int code = RunConstant(connection_,
+                               "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables);
+        code != SQLITE_OK) {
+        return FromCode(code);
+    }
+    if (tables == "0") return objects == "0" ? std::nullopt : std::optional(NotOurs());
+
+    int code = SQLITE_OK;
+    select_ = Prepare(connection_, "SELECT key, kind, value FROM prefs", code);
+    if ((code & 0xff) == SQLITE_ERROR) return NotOurs();
+    if (code != SQLITE_OK) return FromCode(code);
+    int skipped = 0;
+    while ((code = sqlite3_step(select_.get())) == SQLITE_ROW) {
+        if (auto value = ReadValue(select_.get())) {
+            entries.insert_or_assign(ReadKey(select_.get()), std::move(*value));
+        } else {
+            ++skipped;
+        }
+    }
+    sqlite3_reset(select_.get());
+    if (code != SQLITE_DONE) return FromCode(code);
+    if (skipped > 0) {
+        Log::Warning("prefs: skipped " + std::to_string(skipped) + " unreadable entries in " + file_.string());
+    }
+    return std::nullopt;
+}
+
+std::optional<PrefsDatabase::Problem> PrefsDatabase::PrepareForWriting() {
+    std::string journalMode;
+    if (int code = RunConstant(connection_, "PRAGMA journal_mode=WAL", &journalMode); code != SQLITE_OK) {
+        return FromCode(code);
+    }
+    if (journalMode != "wal") {
+        Log::Warning("prefs: " + file_.string() + " cannot use write-ahead logging; using journal mode " + journalMode);
+    }
+    for (const char* sql : {"PRAGMA synchronous=FULL", createTable}) {
+        if (int code = RunConstant(connection_, sql); code != SQLITE_OK) return FromCode(code);
+    }
+    const std::pair<SqliteStatement*, const char*> statements[] = {
+        {&upsert_,
+         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&remove_, "DELETE FROM prefs WHERE key = ?1"},
+        {&clear_, "DELETE FROM prefs"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        int code = SQLITE_OK;
+        *statement = Prepare(connection_, sql, code);
+        if (code != SQLITE_OK) return FromCode(code);
+    }
+    return std::nullopt;
+}
+
+PrefsDatabase::Problem PrefsDatabase::FromCode(int code) const {
+    return {IsDamageCode(code) ? Health::Damaged : Health::Unusable, Message(connection_)};
+}
+
+PrefsDatabase::Problem PrefsDatabase::NotOurs() const {
+    return {Health::Damaged, "a database without a valid preference table"};
+}
+
+std::optional<std::string> PrefsDatabase::Write(bool clearFirst, const std::vector<PrefChange>& changes) {
+    if (!Run(begin_.get())) return FailTransaction();
+    if (clearFirst && !Run(clear_.get())) return FailTransaction();
+    for (const PrefChange& change : changes) {
+        if (!WriteChange(change)) return FailTransaction();
+    }
+    if (!Run(commit_.get())) return FailTransaction();
+    return std::nullopt;
+}
+
+bool PrefsDatabase::FileIsGone() const {
+    int moved = 0;
+    return sqlite3_file_control(connection_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+bool PrefsDatabase::WriteChange(const PrefChange& change) {
+    if (!FitsInt(change.key.size())) {
+        lastError_ = "key too long";
+        return false;
+    }
+    const int keySize = static_cast<int>(change.key.size());
+    // Bound without copying: the key and value outlive the step, and Run clears the bindings.
+    if (change.value == nullptr) {
+        sqlite3_bind_text(remove_.get(), 1, change.key.data(), keySize, nullptr);
+        return Run(remove_.get());
+    }
+    sqlite3_stmt* upsert = upsert_.get();
+    sqlite3_bind_text(upsert, 1, change.key.data(), keySize, nullptr);
+    if (const int* number = std::get_if<int>(change.value)) {
+        sqlite3_bind_int(upsert, 2, kindInt);
+        sqlite3_bind_int(upsert, 3, *number);
+    } else if (const float* real = std::get_if<float>(change.value)) {
+        sqlite3_bind_int(upsert, 2, kindFloat);
+        sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
+    } else {
+        const std::string& text = std::get<std::string>(*change.value);
+        if (!FitsInt(text.size())) {
+            sqlite3_clear_bindings(upsert);
+            lastError_ = "value too long";
+            return false;
+        }
+        sqlite3_bind_int(upsert, 2, kindString);
+        sqlite3_bind_text(upsert, 3, text.data(), static_cast<int>(text.size()), nullptr);
+    }
+    return Run(upsert);
+}
+
+bool PrefsDatabase::Run(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    if (code != SQLITE_DONE && code != SQLITE_ROW) lastError_ = Message(connection_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return code == SQLITE_DONE || code == SQLITE_ROW;
+}
+
+std::string PrefsDatabase::FailTransaction() {
+    std::string error = lastError_;
+    // SQLite may already have rolled back on a full disk or I/O error.
+    if (sqlite3_get_autocommit(connection_) == 0) (void)Run(rollback_.get());
+    return error;
+}
+
+}  // namespace Engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/cheats/ScreenSide.h"
+#include "engine/scene/TypeBuilder.h"
+
+namespace Halvex::Spiralrun {
+
+// One step of the cheat sequence: a region and how many taps it needs.
+struct TapControl {
+    ScreenSide side = ScreenSide::None;
+    int tapCount = 1;
+
+    static void Describe(Engine::TypeBuilder<TapControl>& type) {
+        type.Name("Halvex.Spiralrun.TapControl").Field("side", &TapControl::side).Field("tapCount", &TapControl::tapCount);
+    }
+};
+
+}  // namespace Halvex::Spiralrun

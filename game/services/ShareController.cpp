@@ -1,0 +1,15 @@
+#include "game/services/ShareController.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(ShareController)
+
+Engine::Ref<ShareController> ShareController::sharedInstance;
+
+void ShareController::Describe(Engine::TypeBuilder<ShareController>& type) { type.Name("ShareController"); }
+
+void ShareController::ShareMessage(const std::string& /*message*/, const std::shared_ptr<Engine::Texture2D>& /*texture*/) {}
+
+void ShareController::OnCreate() {
+    if (!sharedInstance) sharedInstance = this;
+}

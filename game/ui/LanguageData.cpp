@@ -1,0 +1,7 @@
+#include "game/ui/LanguageData.h"
+
+#include "engine/render/Sprite.h"
+
+void LanguageData::Describe(Engine::TypeBuilder<LanguageData>& type) {
+    type.Name("LanguageData").Field("sprite", &LanguageData::sprite).Field("key", &LanguageData::key);
+}

@@ -1,0 +1,153 @@
+#include "game/ui/SettingsPanel.h"
+
+#include <string>
+
+#include "game/audio/SoundManager.h"
+#include "engine/system/Application.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "sdk/localization/Localization.h"
+#include "game/settings/KeyBindings.h"
+#include "game/settings/PlayerSettings.h"
+#include "game/ui/KeyBindingButton.h"
+#include "game/ui/KeyLabel.h"
+
+namespace Halvex::Spiralrun {
+
+namespace {
+constexpr float percent = 100;
+
+std::string ActionTerm(BindingAction action) {
+    switch (action) {
+        case BindingAction::SteerLeft: return "Settings/SteerLeft";
+        case BindingAction::SteerRight: return "Settings/SteerRight";
+        case BindingAction::Pause: return "Settings/Pause";
+    }
+    return {};
+}
+
+std::string WindowKeyTerm(Engine::Key key) {
+    return key == Engine::Key::F11 ? "Settings/FullScreen" : "Settings/Screenshot";
+}
+
+std::string VolumeText(int volumePercent) {
+    Platform::Localization::SetParameterValue("PERCENT", std::to_string(volumePercent));
+    return Platform::Localization::GetTranslation("Settings/VolumeValue");
+}
+}  // namespace
+
+void SettingsPanel::Describe(Engine::TypeBuilder<SettingsPanel>& type) {
+    type.Name("Halvex.Spiralrun.SettingsPanel")
+        .Field("defaultUIItem", &SettingsPanel::defaultUIItem)
+        .Field("reduceFlashingToggle", &SettingsPanel::reduceFlashingToggle)
+        .Field("cameraShakeToggle", &SettingsPanel::cameraShakeToggle)
+        .Field("musicVolumeText", &SettingsPanel::musicVolumeText)
+        .Field("effectsVolumeText", &SettingsPanel::effectsVolumeText)
+        .Field("keyBindings", &SettingsPanel::keyBindings)
+        .Field("message", &SettingsPanel::message)
+        .Method("ReduceFlashingToggled", &SettingsPanel::ReduceFlashingToggled)
+        .Method("CameraShakeToggled", &SettingsPanel::CameraShakeToggled)
+        .Method("MusicVolumeDown", &SettingsPanel::MusicVolumeDown)
+        .Method("MusicVolumeUp", &SettingsPanel::MusicVolumeUp)
+        .Method("EffectsVolumeDown", &SettingsPanel::EffectsVolumeDown)
+        .Method("EffectsVolumeUp", &SettingsPanel::EffectsVolumeUp)
+        .Method("ResetKeys", &SettingsPanel::ResetKeys);
+}
+
+void SettingsPanel::ReduceFlashingToggled() { PlayerSettings::ReduceFlashing(reduceFlashingToggle->isOn()); }
+
+void SettingsPanel::CameraShakeToggled() { PlayerSettings::CameraShake(cameraShakeToggle->isOn()); }
+
+void SettingsPanel::ChangeMusicVolume(int steps) {
+    PlayerSettings::MusicVolumePercent(PlayerSettings::MusicVolumePercent() + steps * PlayerSettings::volumeStepPercent);
+    Halvex::SoundManager::MusicVolume(static_cast<float>(PlayerSettings::MusicVolumePercent()) / percent);
+    ShowVolumes();
+}
+
+void SettingsPanel::ChangeEffectsVolume(int steps) {
+    PlayerSettings::EffectsVolumePercent(PlayerSettings::EffectsVolumePercent() +
+                                         steps * PlayerSettings::volumeStepPercent);
+    Halvex::SoundManager::EffectsVolume(static_cast<float>(PlayerSettings::EffectsVolumePercent()) / percent);
+    ShowVolumes();
+    // A sample at the new level.
+    Halvex::SoundManager::PlaySfx("ButtonPress");
+}
+
+void SettingsPanel::ResetKeys() {
+    KeyBindings::ResetToDefaults();
+    ClearMessage();
+    RefreshBindings();
+}
+
+bool SettingsPanel::TakesTheBackKey() const {
+    for (const KeyBindingButton* button : GetComponentsInChildren<KeyBindingButton>()) {
+        if (button->TakesTheBackKey()) return true;
+    }
+    return false;
+}
+
+void SettingsPanel::ShowKeyInUse(Engine::Key key, BindingAction holder) {
+    ShowKeyTaken(key, ActionTerm(holder));
+}
+
+void SettingsPanel::ShowWindowKey(Engine::Key key) {
+    ShowKeyTaken(key, WindowKeyTerm(key));
+}
+
+void SettingsPanel::ShowKeyTaken(Engine::Key key, const std::string& useTerm) {
+    if (!message) return;
+    Platform::Localization::SetParameterValue("KEY", KeyLabel::Of(key));
+    Platform::Localization::SetParameterValue("ACTION", Platform::Localization::GetTranslation(useTerm));
+    message->text = Platform::Localization::GetTranslation("Settings/KeyInUse");
+}
+
+void SettingsPanel::ClearMessage() {
+    if (message) message->text.clear();
+}
+
+void SettingsPanel::RefreshBindings() {
+    for (KeyBindingButton* button : GetComponentsInChildren<KeyBindingButton>(true)) button->ShowBinding();
+}
+
+void SettingsPanel::OnStart() { Platform::Localization::OnLocalizeEvent().Add(this, &SettingsPanel::ShowVolumes); }
+
+void SettingsPanel::OnEnable() {
+    ShowStoredValues();
+    if (Engine::EventSystem* events = Engine::EventSystem::current()) {
+        openedFrom_ = events->currentSelectedGameObject();
+        events->SetSelectedGameObject(defaultUIItem.Get());
+    }
+}
+
+void SettingsPanel::OnDisable() {
+    Engine::EventSystem* events = Engine::EventSystem::current();
+    if (events != nullptr && openedFrom_ && openedFrom_->activeInHierarchy()) {
+        events->SetSelectedGameObject(openedFrom_.Get());
+    }
+    openedFrom_ = nullptr;
+}
+
+void SettingsPanel::OnDestroy() {
+    Platform::Localization::OnLocalizeEvent().Remove(this, &SettingsPanel::ShowVolumes);
+}
+
+void SettingsPanel::ShowStoredValues() {
+    // Quietly: the toggles' change actions would store the values again.
+    if (reduceFlashingToggle) reduceFlashingToggle->SetIsOnWithoutNotify(PlayerSettings::ReduceFlashing());
+    if (cameraShakeToggle) cameraShakeToggle->SetIsOnWithoutNotify(PlayerSettings::CameraShake());
+    ShowVolumes();
+    if (keyBindings) keyBindings->SetActive(!Engine::Application::isMobilePlatform());
+    ClearMessage();
+    RefreshBindings();
+}
+
+void SettingsPanel::ShowVolumes() {
+    if (musicVolumeText) musicVolumeText->text = VolumeText(PlayerSettings::MusicVolumePercent());
+    if (effectsVolumeText) effectsVolumeText->text = VolumeText(PlayerSettings::EffectsVolumePercent());
+}
+
+}  // namespace Halvex::Spiralrun
+
+ENGINE_REGISTER_TYPE(Halvex::Spiralrun::SettingsPanel)

@@ -1,0 +1,29 @@
+#include "game/ui/StepperControl.h"
+
+#include "engine/scene/TypeRegistry.h"
+
+namespace Halvex::Spiralrun {
+
+void StepperControl::Describe(Engine::TypeBuilder<StepperControl>& type) {
+    type.Name("Halvex.Spiralrun.StepperControl")
+        .Base<Engine::Selectable>()
+        .Field("onStepDown", &StepperControl::onStepDown)
+        .Field("onStepUp", &StepperControl::onStepUp);
+}
+
+bool StepperControl::OnKey(Engine::UiKey key) {
+    if (!IsInteractable()) return false;
+    if (key == Engine::UiKey::Left) {
+        onStepDown.Invoke();
+        return true;
+    }
+    if (key == Engine::UiKey::Right) {
+        onStepUp.Invoke();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Halvex::Spiralrun
+
+ENGINE_REGISTER_TYPE(Halvex::Spiralrun::StepperControl)

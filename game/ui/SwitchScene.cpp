@@ -1,0 +1,21 @@
+#include "game/ui/SwitchScene.h"
+
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+
+void SwitchScene::Describe(Engine::TypeBuilder<SwitchScene>& type) {
+    type.Name("SwitchScene")
+        .Field("sceneName", &SwitchScene::sceneName)
+        .Field("delay", &SwitchScene::delay)
+        .Method("ChangeScene", &SwitchScene::ChangeScene);
+}
+
+void SwitchScene::OnStart() {
+    Invoke(&SwitchScene::ChangeScene, delay);
+}
+
+void SwitchScene::ChangeScene() {
+    Engine::SceneManager::LoadScene(sceneName);
+}
+
+ENGINE_REGISTER_TYPE(SwitchScene)

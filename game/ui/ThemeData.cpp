@@ -1,0 +1,7 @@
+#include "game/ui/ThemeData.h"
+
+#include "engine/render/Sprite.h"
+
+void ThemeData::Describe(Engine::TypeBuilder<ThemeData>& type) {
+    type.Name("ThemeData").Field("themeNumber", &ThemeData::themeNumber).Field("sprite", &ThemeData::sprite);
+}

@@ -1,0 +1,174 @@
+#include "sdk/backend/DesktopRemoteConfig.h"
+
+#include <curl/curl.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/system/InputGates.h"
+#include "engine/scene/AssetDatabase.h"
+
+namespace Platform {
+
+namespace {
+
+using SystemClock = std::chrono::system_clock;
+
+bool IsUrl(const std::string& source) { return source.starts_with("http://") || source.starts_with("https://"); }
+
+std::int64_t NowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SystemClock::now().time_since_epoch()).count();
+}
+
+struct Body {
+    std::string* text;
+    bool tooLong = false;
+};
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* body = static_cast<Body*>(user);
+    if (body->text->size() + size * count > DesktopRemoteConfig::maxDocumentBytes) {
+        body->tooLong = true;
+        return 0;
+    }
+    body->text->append(data, size * count);
+    return size * count;
+}
+
+int AbortWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+}  // namespace
+
+DesktopRemoteConfig::DesktopRemoteConfig(std::string source, std::filesystem::path cacheFile)
+    : source_(std::move(source)), cacheFile_(std::move(cacheFile)) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+DesktopRemoteConfig::~DesktopRemoteConfig() { cancelled_->store(true); }
+
+void DesktopRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry, std::function<void(FetchStatus)> onDone) {
+    if (fetching_) {
+        Engine::Log::Warning("remote config: a fetch is already running; this one is cancelled");
+        Engine::MainThread::Post([onDone = std::move(onDone)] { onDone(FetchStatus::Cancelled); });
+        return;
+    }
+    if (UseFreshCache(cacheExpiry)) {
+        Engine::MainThread::Post([onDone = std::move(onDone)] { onDone(FetchStatus::Success); });
+        return;
+    }
+    fetching_ = true;
+    std::weak_ptr<DesktopRemoteConfig> weak = weak_from_this();
+    if (!IsUrl(source_)) {
+        // A local file is read at once: its answer then reaches the game on the next frame, never on
+        // one that depends on how busy the machine is.
+        const std::filesystem::path file = Engine::AssetDatabase::FullPath(source_);
+        Engine::MainThread::Post([weak, download = Read(source_, file, cancelled_), onDone = std::move(onDone)] {
+            if (auto self = weak.lock()) self->Complete(download, onDone);
+        });
+        return;
+    }
+    if (worker_.joinable()) worker_.join();
+    worker_ = std::jthread([weak, source = source_, cancelled = cancelled_, onDone = std::move(onDone)] {
+        Download download = Read(source, {}, cancelled);
+        Engine::MainThread::Post([weak, download = std::move(download), onDone] {
+            if (auto self = weak.lock()) self->Complete(download, onDone);
+        });
+    });
+}
+
+bool DesktopRemoteConfig::UseFreshCache(std::chrono::nanoseconds cacheExpiry) {
+    std::ifstream in(cacheFile_);
+    if (!in) return false;
+    const nlohmann::json cache = nlohmann::json::parse(in, nullptr, false);
+    if (cache.is_discarded() || !cache.is_object() || !cache.contains("fetchedAt") || !cache["fetchedAt"].is_number_integer() ||
+        !cache.contains("source") || cache["source"] != source_ || !cache.contains("values")) {
+        return false;
+    }
+    // A fetch time in the future or before 1970 is damage, and would overflow the age.
+    const std::int64_t now = NowMilliseconds();
+    const std::int64_t fetchedAt = cache["fetchedAt"].get<std::int64_t>();
+    if (fetchedAt < 0 || fetchedAt > now) return false;
+    const auto age = std::chrono::milliseconds(now - fetchedAt);
+    if (age >= cacheExpiry) return false;
+    const auto values = RemoteConfigValues::FromJson(cache["values"]);
+    if (!values) return false;
+    values_.SetFetched(*values);
+    return true;
+}
+
+void DesktopRemoteConfig::Complete(const Download& download, const std::function<void(FetchStatus)>& onDone) {
+    fetching_ = false;
+    const std::string where = Engine::InputGates::PrintableForLog(source_);
+    if (!download.error.empty()) {
+        Engine::Log::Error("remote config: cannot fetch " + where + ": " + download.error);
+        onDone(FetchStatus::Failure);
+        return;
+    }
+    const nlohmann::json document = nlohmann::json::parse(download.body, nullptr, false);
+    const auto values = RemoteConfigValues::FromJson(document);
+    if (!values) {
+        Engine::Log::Error("remote config: " + where + " is not a JSON object of booleans, numbers and texts");
+        onDone(FetchStatus::Failure);
+        return;
+    }
+    values_.SetFetched(*values);
+    const nlohmann::json cache = {{"source", source_}, {"fetchedAt", NowMilliseconds()}, {"values", RemoteConfigValues::ToJson(*values)}};
+    std::ofstream out(cacheFile_, std::ios::trunc);
+    out << cache.dump(2) << '\n';
+    if (!out) Engine::Log::Warning("remote config: cannot write the cache " + cacheFile_.string());
+    onDone(FetchStatus::Success);
+}
+
+DesktopRemoteConfig::Download DesktopRemoteConfig::Read(const std::string& source, const std::filesystem::path& file,
+                                                        const std::shared_ptr<std::atomic<bool>>& cancelled) {
+    if (source.empty()) return {{}, "no source is set (deployment settings \"remoteConfigSource\")"};
+    if (!IsUrl(source)) return ReadFile(file);
+    if (!Engine::InputGates::IsOpenableUrl(source)) return {{}, "the address is not a valid http(s) URL"};
+    return ReadUrl(source, cancelled);
+}
+
+DesktopRemoteConfig::Download DesktopRemoteConfig::ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {{}, "the file cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().size() > maxDocumentBytes) return {{}, "the file is larger than 1 MiB"};
+    return {text.str(), {}};
+}
+
+DesktopRemoteConfig::Download DesktopRemoteConfig::ReadUrl(const std::string& url,
+                                                           const std::shared_ptr<std::atomic<bool>>& cancelled) {
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) return {{}, "libcurl did not start"};
+    std::string text;
+    Body body{&text};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled.get());
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (body.tooLong) return {{}, "the answer is larger than 1 MiB"};
+    if (result != CURLE_OK) return {{}, curl_easy_strerror(result)};
+    return {std::move(text), {}};
+}
+
+}  // namespace Platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sdk/gameservices/GameServicesLayer.h"
+
+namespace Platform {
+
+// Game services for tests: every request as one line ("SubmitScore 100 board").
+class FakeGameServices final : public GameServicesLayer {
+public:
+    std::vector<std::string> requests;
+
+    void Authenticate() override { requests.push_back("Authenticate"); }
+    void ShowLeaderboard(const std::string& id) override { requests.push_back("ShowLeaderboard " + id); }
+    void ShowAchievements() override { requests.push_back("ShowAchievements"); }
+    void ResetAchievements() override { requests.push_back("ResetAchievements"); }
+    void SubmitScore(std::int64_t score, const std::string& id) override {
+        requests.push_back("SubmitScore " + std::to_string(score) + " " + id);
+    }
+    void SubmitIncrementalScore(std::int64_t score, const std::string& id) override {
+        requests.push_back("SubmitIncrementalScore " + std::to_string(score) + " " + id);
+    }
+    void SubmitFloatScore(float score, int decimals, const std::string& id) override {
+        requests.push_back("SubmitFloatScore " + std::to_string(score) + " " + std::to_string(decimals) + " " + id);
+    }
+    void SubmitFloatIncrementalScore(float score, int decimals, const std::string& id) override {
+        requests.push_back("SubmitFloatIncrementalScore " + std::to_string(score) + " " + std::to_string(decimals) + " " + id);
+    }
+    void SubmitAchievement(int percentage, const std::string& id, bool showBanner) override {
+        requests.push_back("SubmitAchievement " + std::to_string(percentage) + " " + id + (showBanner ? " banner" : ""));
+    }
+};
+
+}  // namespace Platform

@@ -1,0 +1,159 @@
+#include "game/services/TolGameCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/services/TolTrackingManager.h"
+#include "tests/game/services/ServiceTestBed.h"
+#include "tests/support/SceneHarness.h"
+
+namespace {
+
+class TolGameCenterTest : public ::testing::Test {
+protected:
+    TolGameCenterTest() {
+        center = harness.Create("GameCenter")->AddComponent<TolGameCenter>();
+        harness.Step();
+        center->GCUserAuthenticated.Add([this](const std::string& v) { results.push_back("auth " + v); });
+        center->GCScoreSubmitted.Add([this](const std::string& id, const std::string& error) {
+            results.push_back("score " + id + "|" + error);
+        });
+        center->GCAchievementSubmitted.Add([this](const std::string& id, const std::string& error) {
+            results.push_back("achievement " + id + "|" + error);
+        });
+        center->GCAchievementsReset.Add([this](const std::string& e) { results.push_back("reset " + e); });
+    }
+
+    Testing::ServiceTestBed bed;
+    Testing::SceneHarness harness;
+    TolGameCenter* center = nullptr;
+    std::vector<std::string> results;
+};
+
+TEST_F(TolGameCenterTest, AuthenticationSucceedsOnlyOnAnEmptyError) {
+    EXPECT_EQ(TolGameCenter::SharedCenter(), center);
+    center->IsAuthenticated("network down");
+    EXPECT_FALSE(center->IsGameCenterAuthenticated());
+    center->IsAuthenticated("");
+    EXPECT_TRUE(center->IsGameCenterAuthenticated());
+    center->IsAuthenticated("later error");
+    EXPECT_TRUE(center->IsGameCenterAuthenticated()) << "an error leaves the status as it was";
+    EXPECT_EQ(results, (std::vector<std::string>{"auth network down", "auth Authenticated", "auth later error"}));
+}
+
+struct SplitCase {
+    const char* result;
+    std::vector<std::string> raised;
+};
+
+TEST_F(TolGameCenterTest, SubmissionResultsSplitAtUnderscores) {
+    const SplitCase cases[] = {
+        {"board_", {"score board|", "achievement board|"}},
+        {"board_timeout", {"score board|timeout", "achievement board|timeout"}},
+        {"a_b_c", {"score a|b", "achievement a|b"}},
+        {"_", {"score |", "achievement |"}},
+        {"noseparator", {}},
+        {"", {}},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.result);
+        results.clear();
+        center->ScoreSubmitted(c.result);
+        center->AchievementSubmitted(c.result);
+        EXPECT_EQ(results, c.raised);
+    }
+    center->AchievementReset("denied");
+    EXPECT_EQ(results.back(), "reset denied");
+}
+
+TEST_F(TolGameCenterTest, PlayerVariablesFillAliasNameAndIdInOrder) {
+    center->SetVariables("Ace_Alice Smith_G:1234");
+    EXPECT_EQ(center->PlayerAlias(), "Ace");
+    EXPECT_EQ(center->PlayerName(), "Alice Smith");
+    EXPECT_EQ(center->PlayerId(), "G:1234");
+    center->SetVariables("Bee");
+    EXPECT_EQ(center->PlayerAlias(), "Bee");
+    EXPECT_EQ(center->PlayerName(), "Alice Smith") << "missing pieces keep their fields";
+    EXPECT_EQ(center->PlayerId(), "G:1234");
+}
+
+TEST_F(TolGameCenterTest, RequestsReachTheGameServicesOnlyOnIos) {
+    const auto sendAll = [this] {
+        center->Authenticate();
+        center->ShowLeaderboard("");
+        center->ShowAchievements();
+        center->ResetAchievements();
+        center->SubmitScore(120, "board");
+        center->SubmitIncrementalScore(5, "board");
+        center->SubmitAchievement(50, "ach", true);
+    };
+    sendAll();
+    EXPECT_TRUE(bed.gameServices->requests.empty()) << "Android";
+    EXPECT_EQ(center->currentStatus, GCStatus::kGCAuthenticating);
+
+    Engine::Application::platform(Engine::RuntimePlatform::iOS);
+    sendAll();
+    EXPECT_EQ(bed.gameServices->requests,
+              (std::vector<std::string>{"Authenticate", "ShowLeaderboard ", "ShowAchievements", "ResetAchievements",
+                                        "SubmitScore 120 board", "SubmitIncrementalScore 5 board",
+                                        "SubmitAchievement 50 ach banner"}));
+    center->IsAuthenticated("");
+    center->Authenticate();
+    EXPECT_EQ(center->currentStatus, GCStatus::kGCAuthenticated) << "a signed-in player stays signed in";
+}
+
+TEST_F(TolGameCenterTest, TheGameServicesAnswerThroughTheSharedInstance) {
+    bed.gameServices->OnScoreSubmitted.Invoke("board_");
+    bed.gameServices->OnPlayerVariables.Invoke("Ace_Alice_42");
+    EXPECT_EQ(results, std::vector<std::string>{"score board|"});
+    EXPECT_EQ(center->PlayerId(), "42");
+    center->enabled(false);
+    bed.gameServices->OnScoreSubmitted.Invoke("other_");
+    EXPECT_EQ(results.size(), 1u);
+}
+
+class TolTrackingManagerTest : public ::testing::Test {
+protected:
+    Testing::ServiceTestBed bed;
+    Testing::SceneHarness harness;
+};
+
+TEST_F(TolTrackingManagerTest, TheConsentAnswerIsReportedThenTheCompletionRuns) {
+    auto* manager = harness.Create("Tracking")->AddComponent<TolTrackingManager>();
+    harness.Step();
+    EXPECT_EQ(TolTrackingManager::sharedInstance.Get(), manager);
+    AnalyticsManager::IsFirebaseInitialized = true;
+    std::vector<std::string> order;
+    TolTrackingManager::CompletionCallback = [&] {
+        order.push_back("completed after " + std::to_string(bed.backendAnalytics->events.size()) + " event");
+    };
+    bed.tracking->OnAuthorisationChanged.Invoke("authorized");
+    ASSERT_EQ(bed.engineAnalytics->events.size(), 1u);
+    EXPECT_EQ(bed.engineAnalytics->events[0].event, "IDFA_Popup");
+    EXPECT_EQ(std::get<std::string>(bed.engineAnalytics->events[0].data.at("status")), "authorized");
+    EXPECT_EQ(order, std::vector<std::string>{"completed after 1 event"});
+
+    Engine::Ref<Engine::GameObject> second = harness.Create("Tracking2");
+    second->AddComponent<TolTrackingManager>();
+    harness.Step();
+    EXPECT_FALSE(second) << "destroyed";
+    EXPECT_TRUE(TolTrackingManager::CompletionCallback) << "a duplicate clears nothing";
+
+    Engine::Object::Destroy(manager->gameObject());
+    harness.Step();
+    EXPECT_FALSE(TolTrackingManager::sharedInstance);
+    EXPECT_FALSE(TolTrackingManager::CompletionCallback);
+    EXPECT_FALSE(bed.tracking->OnAuthorisationChanged.HasSubscribers());
+}
+
+TEST_F(TolTrackingManagerTest, OnThisPlatformTheRequestCompletesAtOnce) {
+    bool called = false;
+    TolTrackingManager::RequestIDFA([&] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(TolTrackingManager::CanRequestIDFA());
+    EXPECT_EQ(TolTrackingManager::GetiOSVersion(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "sdk/backend/RemoteConfigValues.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform {
+namespace {
+
+TEST(RemoteConfigValuesTest, ActiveValuesOfTheRightTypeWinAndEverythingElseReadsAsTheDefault) {
+    RemoteConfigValues values;
+    values.SetDefaults({{"flag", true}, {"count", std::int64_t{4}}, {"ratio", 0.5}, {"text", std::string("built-in")}});
+    values.SetFetched({{"flag", std::string("false")},
+                       {"count", std::int64_t{9}},
+                       {"ratio", std::int64_t{2}},
+                       {"text", false},
+                       {"extra", std::string("x")}});
+    EXPECT_EQ(values.GetLong("count"), 4) << "fetched values wait for activation";
+
+    values.Activate();
+    EXPECT_TRUE(values.GetBool("flag")) << "a text is not a bool";
+    EXPECT_EQ(values.GetLong("count"), 9);
+    EXPECT_DOUBLE_EQ(values.GetDouble("ratio"), 2.0) << "a whole number is a number";
+    EXPECT_EQ(values.GetString("text"), "built-in") << "a bool is not a text";
+    EXPECT_EQ(values.GetString("extra"), "x");
+    EXPECT_FALSE(values.GetBool("missing"));
+    EXPECT_EQ(values.GetLong("missing"), 0);
+    EXPECT_EQ(values.GetString("missing"), "");
+}
+
+TEST(RemoteConfigValuesTest, DocumentsOfPlainValuesRoundTripAndOthersAreRefused) {
+    const auto parsed = RemoteConfigValues::FromJson(
+        nlohmann::json::parse(R"({"a": true, "b": 12, "c": 1.5, "d": "text"})"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(std::get<std::int64_t>(parsed->at("b")), 12);
+    EXPECT_EQ(RemoteConfigValues::FromJson(RemoteConfigValues::ToJson(*parsed)), parsed);
+    for (const char* bad : {R"([1, 2])", R"("text")", R"({"nested": {"x": 1}})", R"({"list": [1]})", R"({"none": null})"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(RemoteConfigValues::FromJson(nlohmann::json::parse(bad)));
+    }
+}
+
+}  // namespace
+}  // namespace Platform

@@ -1,7 +1,0 @@
-#include "ui/LanguageData.h"
-
-#include "engine/render/Sprite.h"
-
-void LanguageData::Describe(Engine::TypeBuilder<LanguageData>& type) {
-    type.Name("LanguageData").Field("sprite", &LanguageData::sprite).Field("key", &LanguageData::key);
-}

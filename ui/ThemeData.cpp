@@ -1,7 +1,0 @@
-#include "ui/ThemeData.h"
-
-#include "engine/render/Sprite.h"
-
-void ThemeData::Describe(Engine::TypeBuilder<ThemeData>& type) {
-    type.Name("ThemeData").Field("themeNumber", &ThemeData::themeNumber).Field("sprite", &ThemeData::sprite);
-}
