@@ -9,7 +9,7 @@
 #include "engine/core/RuntimeModule.h"
 #include "engine/core/SteadyClock.h"
 #include "engine/core/TimeState.h"
-#include "engine/platform/Prefs.h"
+#include "engine/system/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeInfo.h"
 

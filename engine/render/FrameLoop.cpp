@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/Application.h"
+#include "engine/system/Application.h"
 #include "engine/render/ScreenCapture.h"
 
 namespace Engine {

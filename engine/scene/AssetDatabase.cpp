@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/InputGates.h"
+#include "engine/system/InputGates.h"
 
 namespace Engine {
 

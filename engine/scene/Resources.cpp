@@ -1,7 +1,7 @@
 #include "engine/scene/Resources.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/InputGates.h"
+#include "engine/system/InputGates.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/platform/InputGates.h"
+#include "engine/system/InputGates.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/ui/GlyphAtlas.h"
 
