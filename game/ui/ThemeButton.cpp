@@ -14,8 +14,6 @@ constexpr float pulseScale = 1.2f;
 constexpr float pulseHalfPeriod = 0.5f;
 }  // namespace
 
-Engine::Event<int> ThemeButton::OnThemeUpdated;
-
 void ThemeButton::Describe(Engine::TypeBuilder<ThemeButton>& type) {
     type.Name("ThemeButton").Field("data", &ThemeButton::data).Method("SelfTapped", &ThemeButton::SelfTapped);
 }

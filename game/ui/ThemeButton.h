@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/TypeInfo.h"
 #include "game/settings/StorageKeys.h"
+#include "game/settings/TubeTheme.h"
 #include "game/ui/ThemeData.h"
 
 // Cycles the tube's theme: stores the choice, shows the theme's picture on its own image, pulses
@@ -17,15 +18,15 @@ class ThemeButton : public Engine::Component {
     static void Describe(Engine::TypeBuilder<ThemeButton>& type);
 
     static constexpr const char* currentThemeKey = StorageKeys::currentThemeKey;
-    static constexpr int defaultTheme = 1;
+    static constexpr int defaultTheme = Halvex::Spiralrun::TubeTheme::defaultTheme;
     static constexpr const char* hasSwitchedThemeKey = StorageKeys::hasSwitchedThemeKey;
     // Only the marker's presence counts.
     static constexpr int hasSwitchedThemeValue = 12;
 
     // The themes in cycling order; the entry at position k has themeNumber k.
     std::vector<ThemeData> data;
-    // Raised after every switch with the new theme.
-    static Engine::Event<int> OnThemeUpdated;
+    // The tube's theme event, raised here after every switch with the new theme.
+    static inline Engine::Event<int>& OnThemeUpdated = Halvex::Spiralrun::TubeTheme::OnThemeUpdated;
 
     void OnStart() override;
     void SelfTapped();

@@ -10,9 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/world/LevelManager.h"
-#include "engine/system/Prefs.h"
-#include "game/settings/TolController.h"
-#include "game/ui/ThemeButton.h"
+#include "game/settings/TubeTheme.h"
 
 namespace Halvex::Spiralrun {
 
@@ -23,7 +21,7 @@ void LevelBlock::Describe(Engine::TypeBuilder<LevelBlock>& type) {
 void LevelBlock::Init(const std::vector<TunnelTextureData>& textures) {
     tunnelTexturesData = textures;
     if (!subscribed_) {
-        ThemeButton::OnThemeUpdated.Add(this, &LevelBlock::OnThemeUpdated);
+        TubeTheme::OnThemeUpdated.Add(this, &LevelBlock::OnThemeUpdated);
         subscribed_ = true;
     }
     UpdateTexture();
@@ -51,7 +49,7 @@ void LevelBlock::UpdateTexture() {
 }
 
 std::shared_ptr<Engine::Texture2D> LevelBlock::GetOverrideTexture() const {
-    const int theme = Engine::Prefs::GetInt(Tol::TolController::currentThemeKey, 1);
+    const int theme = TubeTheme::Current();
     for (const auto& entry : tunnelTexturesData) {
         if (entry.theme == theme) return entry.texture;
     }
@@ -74,7 +72,7 @@ void LevelBlock::CalcBounds() {
 }
 
 void LevelBlock::OnDestroy() {
-    if (subscribed_) ThemeButton::OnThemeUpdated.Remove(this, &LevelBlock::OnThemeUpdated);
+    if (subscribed_) TubeTheme::OnThemeUpdated.Remove(this, &LevelBlock::OnThemeUpdated);
 }
 
 }  // namespace Halvex::Spiralrun

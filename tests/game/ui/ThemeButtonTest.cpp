@@ -10,6 +10,7 @@
 #include "sdk/tweens/PulseTweener.h"
 #include "tests/game/ui/MenuTestScene.h"
 #include "tests/game/ui/TempStore.h"
+#include "game/settings/TubeTheme.h"
 #include "game/ui/ThemeButton.h"
 
 namespace {
@@ -70,6 +71,15 @@ TEST_F(ThemeButtonTest, AFreshInstallShowsThemeOneAndPulsesUntilTheFirstTap) {
     EXPECT_EQ(image->sprite, pictures[0]);
     EXPECT_THAT(raised, ElementsAre(2, 0));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(ThemeButtonTest, EverySwitchIsTheTubesThemeUpdate) {
+    std::vector<int> heard;
+    Halvex::Spiralrun::TubeTheme::OnThemeUpdated.Add([&heard](int value) { heard.push_back(value); });
+    Make({0, 1, 2});
+    button->Press();
+    button->Press();
+    EXPECT_THAT(heard, ElementsAre(2, 0));
 }
 
 TEST_F(ThemeButtonTest, ASwitchIsSavedAndEndsThePulsingForGood) {
