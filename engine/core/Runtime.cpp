@@ -63,11 +63,6 @@ Runtime& Runtime::Current() {
 
 bool Runtime::HasCurrent() { return current != nullptr; }
 
-void Runtime::SetClock(std::unique_ptr<Clock> clock) {
-    clock_ = std::move(clock);
-    lastClockTime_ = -1;
-}
-
 void Runtime::RunFrame() {
     const double now = clock_->Now();
     const double elapsed = lastClockTime_ < 0 ? 0.0 : now - lastClockTime_;

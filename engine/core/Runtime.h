@@ -32,9 +32,8 @@ public:
 
     // One frame that lasted `realSeconds` of real time.
     void StepFrame(double realSeconds);
-    // One frame timed by the clock (the real one unless replaced).
+    // One frame timed by the real clock.
     void RunFrame();
-    void SetClock(std::unique_ptr<Clock> clock);
 
     void AddModule(RuntimeModule* module);
     void RemoveModule(RuntimeModule* module);
