@@ -17,7 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/player/CameraShake.h"
 #include "game/world/Interactable.h"
-#include "game/settings/TolController.h"
+#include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"
 
 namespace Halvex::Spiralrun {
@@ -45,8 +45,8 @@ float PlayerControl::SteerSpeed() const { return crashed ? 0 : acceleration * sp
 void PlayerControl::SpeedMultiplier(float value) { speedMultiplier = std::min(value, maxSpeedMultiplier); }
 
 void PlayerControl::SetControls() {
-    inputMode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0 ? MobileInputMode::Accelerometer
-                                                                            : MobileInputMode::Touch;
+    inputMode = Tol::TolPlayerPrefs::GetInt(StorageKeys::controlsKey) != 0 ? MobileInputMode::Accelerometer
+                                                                           : MobileInputMode::Touch;
 }
 
 void PlayerControl::Reset() {

@@ -9,8 +9,8 @@
 
 #include "engine/core/LogCapture.h"
 #include "game/flow/GameManager.h"
+#include "game/services/TolController.h"
 #include "game/settings/StorageKeys.h"
-#include "game/settings/TolController.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "tests/game/flow/FlowScene.h"
 

@@ -1,4 +1,4 @@
-#include "game/settings/TolController.h"
+#include "game/services/TolController.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,9 @@
 
 namespace Tol {
 
-// The game's persistent settings behind named operations. Integers go through the obscured store,
-// the rest plainly into the preference store; every call reads or writes the store at once.
+// The game's persistent settings behind named operations, with the leaderboard and the share link
+// that go with them. Integers go through the obscured store, the rest plainly into the preference
+// store; every call reads or writes the store at once.
 class TolController {
 public:
     TolController() = delete;
