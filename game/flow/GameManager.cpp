@@ -34,6 +34,7 @@
 #include "game/services/TolGameCenter.h"
 #include "game/settings/KeyBindings.h"
 #include "game/settings/PlayerSettings.h"
+#include "game/settings/RunRecord.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "game/tween/SimpleTweener.h"
@@ -99,9 +100,9 @@ GameState GameManager::CurrentState() { return instance->state; }
 
 AdvertMode GameManager::AdvertMode() { return instance->advertMode; }
 
-float GameManager::RecordDistance() { return Engine::Prefs::GetFloat(StorageKeys::recordDistanceKey, 0); }
+float GameManager::RecordDistance() { return RunRecord::Distance(); }
 
-void GameManager::RecordDistance(float value) { Engine::Prefs::SetFloat(StorageKeys::recordDistanceKey, value); }
+void GameManager::RecordDistance(float value) { RunRecord::Distance(value); }
 
 int GameManager::GetNumberOfHighScoresAchieved() { return Engine::Prefs::GetInt(highScoreAchievedCountKey, 0); }
 

@@ -10,7 +10,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
+#include "game/settings/RunRecord.h"
 #include "game/world/LevelManager.h"
 #include "game/tween/SimpleTweener.h"
 
@@ -66,7 +66,7 @@ void RestartMenu::OnCreate() {
 void RestartMenu::Show(float fade, TransitionDirection direction, SimpleTween::Callback callback) {
     if (direction == TransitionDirection::Forward) {
         const float distance = LevelManager::instance->TotalDistance();
-        const float record = GameManager::RecordDistance();
+        const float record = RunRecord::Distance();
         // The controller has already stored a record-setting run's distance, so
         // equality means a new record.
         if (distance == record) {

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Halvex::Spiralrun {
+
+// The longest run so far, in tube units, as the preference store keeps it. Setting it does not
+// save the store: the game over does.
+class RunRecord {
+public:
+    RunRecord() = delete;
+
+    [[nodiscard]] static float Distance();
+    static void Distance(float value);
+};
+
+}  // namespace Halvex::Spiralrun
