@@ -28,5 +28,3 @@ BENCHMARK_CAPTURE(RenderScore, JingleBells, "JingleBells")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(RenderScore, Explosion, "Explosion")->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

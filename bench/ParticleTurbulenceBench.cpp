@@ -60,5 +60,3 @@ BENCHMARK(UpdateParticles)->Arg(200)->Arg(1000)->Arg(5000);
 BENCHMARK(DustFrame)->Arg(200)->Arg(1000)->Arg(5000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -94,5 +94,3 @@ void BM_SaveAfterSettingUnchangedValues(benchmark::State& state) {
 BENCHMARK(BM_SaveAfterSettingUnchangedValues)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -96,6 +96,9 @@ void BM_SubmitFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_SubmitFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrameGles720p(benchmark::State& state) {
+    // No display in CI: draw offscreen; llvmpipe with the thread count the frame budget is set for.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
     std::string error;
     auto window = Window::Create({1280, 720, false, "bench"}, error);
     if (!window) {
@@ -121,14 +124,3 @@ void BM_RenderFrameGles720p(benchmark::State& state) {
 BENCHMARK(BM_RenderFrameGles720p)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // No display in CI: draw offscreen; llvmpipe with the thread count the frame budget is set for.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "2", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/GameObject.h"
@@ -15,13 +14,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/system/Application.h"
-#include "engine/system/Prefs.h"
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/system/Application.h"
+#include "engine/system/Prefs.h"
 #include "engine/ui/UiModule.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
@@ -85,12 +84,11 @@ private:
     Engine::UiModule ui_;
 };
 
-// One world for the whole program: loading the scene per benchmark repetition would dominate.
-std::unique_ptr<RunWorld> world;
-
+// One world for the whole program: loading the scene per benchmark repetition would dominate. A
+// local static, so it goes at exit before what it made while it was being built.
 RunWorld& World() {
-    if (!world) world = std::make_unique<RunWorld>();
-    return *world;
+    static RunWorld world;
+    return world;
 }
 
 int ObjectCount(const Engine::Transform& root) {
@@ -147,7 +145,7 @@ void InstantiatePiece(benchmark::State& state) {
         benchmark::DoNotOptimize(copy);
         state.PauseTiming();
         Engine::Object::Destroy(copy);
-        world->runtime().StepFrame(0.0);
+        World().runtime().StepFrame(0.0);
         state.ResumeTiming();
     }
     state.counters["objects"] = ObjectCount(*piece.transform());
@@ -171,12 +169,3 @@ void ResidentMemoryOverThirtyMinutes(benchmark::State& state) {
 BENCHMARK(ResidentMemoryOverThirtyMinutes)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    world.reset();
-    return 0;
-}

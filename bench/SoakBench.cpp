@@ -10,28 +10,24 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/EngineModules.h"
-#include "app/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/system/Application.h"
-#include "engine/system/Prefs.h"
-#include "engine/scene/AssetDatabase.h"
-#include "engine/scene/FieldCodec.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunStatistics.h"
+#include "tests/support/GameRunner.h"
+#include "tests/support/LaunchFixture.h"
 
 namespace {
 
@@ -39,7 +35,7 @@ using Halvex::Spiralrun::GameManager;
 using Halvex::Spiralrun::GameState;
 using Halvex::Spiralrun::RunStatistics;
 
-constexpr long framesPerMinute = static_cast<long>(60.0 / App::HeadlessRunner::frameSeconds + 0.5);
+constexpr long framesPerMinute = static_cast<long>(60.0 / Testing::GameRunner::frameSeconds + 0.5);
 constexpr int soakMinutes = 120;
 constexpr double allowedGrowthPercent = 5.0;
 constexpr std::size_t windowMinutes = 10;
@@ -53,42 +49,30 @@ struct Sample {
     double sceneObjects = 0;
 };
 
-// The launch of `spiralrun --headless --autopilot --difficulty medium`, stepped by the caller.
+// The launch of `spiralrun --headless --autopilot --difficulty medium` with the desktop services, in a
+// data folder of its own, stepped by the caller.
 class SoakSession {
 public:
     SoakSession() {
         Engine::Log::SetConsoleEnabled(false);
-        dataDir_ = std::filesystem::temp_directory_path() / ("spiralrun-soak-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dataDir_);
-        Engine::Application::persistentDataPath(dataDir_);
-        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
-        Engine::Random::InitState(soakSeed);
-        Engine::Prefs::Open(dataDir_ / "prefs.sqlite3");
         App::Options options;
         options.headless = true;
         options.autopilot = true;
         options.seed = soakSeed;
-        modules_ = App::EngineModules::Create(runtime_, options, problem_);
-        if (!modules_) return;
-        runtime_.Scenes().LoadSceneNow("Game");
-        modules_->StartAutopilot(options.difficulty);
+        try {
+            game_ = std::make_unique<Testing::GameRunner>(options);
+        } catch (const std::exception& error) {
+            problem_ = error.what();
+        }
     }
-    ~SoakSession() {
-        modules_.reset();
-        Engine::Prefs::Close();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
-    SoakSession(const SoakSession&) = delete;
-    SoakSession& operator=(const SoakSession&) = delete;
 
     [[nodiscard]] const std::string& Problem() const { return problem_; }
 
     // False once the game has asked to quit.
     bool PlayMinute() {
         for (long frame = 0; frame < framesPerMinute; ++frame) {
-            if (runtime_.QuitRequested()) return false;
-            App::HeadlessRunner::StepFrame(runtime_);
+            if (game_->runtime().QuitRequested()) return false;
+            game_->Step();
         }
         const int runs = RunStatistics::Instance().runsStarted;
         minutesWithoutARun_ = runs == runsAtMinute_ ? minutesWithoutARun_ + 1 : 0;
@@ -101,7 +85,7 @@ public:
         Sample sample;
         sample.residentMegabytes = ResidentMegabytes();
         sample.engineObjects = static_cast<double>(Engine::Object::LiveCount());
-        for (const Engine::Scene* scene : runtime_.Scenes().RunningScenes()) {
+        for (const Engine::Scene* scene : game_->runtime().Scenes().RunningScenes()) {
             sample.sceneObjects += static_cast<double>(scene->ObjectCount());
         }
         return sample;
@@ -115,12 +99,11 @@ private:
         return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
     }
 
-    std::filesystem::path dataDir_;
+    Testing::LaunchFixture launch_{Engine::RuntimePlatform::Linux, Testing::LaunchFixture::Services::Desktop};
+    std::unique_ptr<Testing::GameRunner> game_;
     std::string problem_;
     int runsAtMinute_ = 0;
     int minutesWithoutARun_ = 0;
-    Engine::Runtime runtime_;
-    std::unique_ptr<App::EngineModules> modules_;
 };
 
 double GrowthPercent(double value, double start) { return start > 0 ? (value - start) / start * 100.0 : 0.0; }
@@ -221,11 +204,3 @@ void SoakTwoHours(benchmark::State& state) {
 BENCHMARK(SoakTwoHours)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -120,5 +120,3 @@ void BM_SyncUnmoved(benchmark::State& state) {
 BENCHMARK(BM_SyncUnmoved);
 
 }  // namespace
-
-BENCHMARK_MAIN();

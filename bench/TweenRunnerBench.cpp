@@ -139,4 +139,3 @@ void PlainLoopFrame(benchmark::State& state) {
 BENCHMARK(SimpleTweenerFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TweenyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainLoopFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

@@ -80,5 +80,3 @@ void UiFrame150Widgets(benchmark::State& state) {
 BENCHMARK(UiFrame150Widgets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

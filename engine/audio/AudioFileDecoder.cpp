@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/SceneLoadError.h"
+#include "engine/reflect/SceneLoadError.h"
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>

@@ -4,10 +4,10 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/RoutineState.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

@@ -3,22 +3,23 @@
 #include "engine/core/Component.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectOwner.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 
-GameObject::GameObject(Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) {}
+GameObject::GameObject(ObjectOwner* scene, std::string name) : name_(std::move(name)), scene_(scene) {}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    Scene& scene = parent != nullptr ? *parent->gameObject()->scene() : SceneManager::Current().ActiveScene();
+    ObjectOwner& scene = parent != nullptr ? *parent->gameObject()->scene() : Runtime::Current().Host().ActiveOwner();
     return scene.CreateObject(std::move(name), parent);
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    for (Scene* scene : SceneManager::Current().RunningScenes()) {
+    for (ObjectOwner* scene : Runtime::Current().Host().RunningOwners()) {
         if (GameObject* found = scene->Find(name)) return found;
     }
     return nullptr;

@@ -10,12 +10,12 @@
 namespace Engine {
 
 class Component;
-class Scene;
+class ObjectOwner;
 class Transform;
 class TypeInfo;
 
 // A node of the scene: name, active flag, layer, a Transform (or RectTransform) and its components.
-// Owned by its Scene; components are owned by their object.
+// Owned by its scene; components are owned by their object.
 class GameObject final : public Object {
 public:
     // Creates an empty object in the active scene (under `parent` when given).
@@ -31,7 +31,7 @@ public:
     [[nodiscard]] int layer() const { return layer_; }
     void layer(int value) { layer_ = value; }
     [[nodiscard]] Transform* transform() const { return transform_; }
-    [[nodiscard]] Scene* scene() const { return scene_; }
+    [[nodiscard]] ObjectOwner* scene() const { return scene_; }
     // "Root/Child/Leaf", for log lines.
     [[nodiscard]] std::string Path() const;
 
@@ -95,7 +95,7 @@ private:
     friend class Scene;
     friend class Runtime;
     friend class Lifecycle;
-    GameObject(Scene* scene, std::string name);
+    GameObject(ObjectOwner* scene, std::string name);
 
     static bool IsLive(const Component* component);
     template <typename T>
@@ -117,7 +117,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // cached; refreshed on SetActive and SetParent
     int layer_ = 0;
-    Scene* scene_;
+    ObjectOwner* scene_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

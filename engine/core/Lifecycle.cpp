@@ -5,9 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectOwner.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
 
 namespace Engine {
 

@@ -6,9 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectOwner.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 
 namespace Engine {
 
@@ -45,7 +46,7 @@ void Object::Destroy(Object* object) {
 }
 
 GameObject* Object::Instantiate(const GameObject& original, Transform* parent) {
-    Scene& scene = parent != nullptr ? *parent->gameObject()->scene() : SceneManager::Current().ActiveScene();
+    ObjectOwner& scene = parent != nullptr ? *parent->gameObject()->scene() : Runtime::Current().Host().ActiveOwner();
     return scene.Instantiate(original, parent);
 }
 

@@ -7,16 +7,16 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/RoutineState.h"
 #include "engine/core/RuntimeModule.h"
+#include "engine/core/SceneHost.h"
 #include "engine/core/SteadyClock.h"
 #include "engine/core/TimeState.h"
-#include "engine/system/Prefs.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 
 namespace {
 Runtime* current = nullptr;
+Runtime::SceneMaker sceneMaker = nullptr;
 
 // Frame times are floats summed in doubles: 0.02 five times falls a hair short of 0.1, and a wait
 // of 0.1 s should still end on the fifth such frame.
@@ -43,17 +43,35 @@ Runtime::Runtime() : clock_(std::make_unique<SteadyClock>()), previous_(current)
     current = this;
     TimeState::Current().Reset();
     MainThread::BindToCurrentThread();
-    scenes_ = std::make_unique<SceneManager>();
+    if (sceneMaker != nullptr) sceneMaker(*this);
 }
 
 Runtime::~Runtime() {
-    scenes_->UnloadAll();
+    if (host_) host_->UnloadAll();
     ReleaseGraveyard();
     routines_.clear();
     calls_.clear();
-    scenes_.reset();
+    scenes_ = nullptr;
+    host_.reset();
     graveyard_.clear();
     current = previous_;
+}
+
+void Runtime::InstallSceneMaker(SceneMaker make) { sceneMaker = make; }
+
+void Runtime::AttachScenes(std::shared_ptr<SceneHost> host, SceneManager& scenes) {
+    host_ = std::move(host);
+    scenes_ = &scenes;
+}
+
+SceneManager& Runtime::Scenes() {
+    if (scenes_ == nullptr) throw std::logic_error("this runtime has no scenes: register the scene library's types first");
+    return *scenes_;
+}
+
+SceneHost& Runtime::Host() {
+    if (!host_) throw std::logic_error("this runtime has no scenes: register the scene library's types first");
+    return *host_;
 }
 
 Runtime& Runtime::Current() {
@@ -82,7 +100,7 @@ void Runtime::StepFrame(double realSeconds) {
     RunDelayedCalls();
     for (RuntimeModule* module : modules_) module->OnRender();
     ReleaseGraveyard();
-    scenes_->ApplyPendingLoad();
+    if (host_) host_->ApplyPendingLoad();
     for (RuntimeModule* module : modules_) module->OnFrameEnd();
 }
 
@@ -257,8 +275,12 @@ void Runtime::SendApplicationPause(bool paused) {
         if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         Guard(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     }
-    // A paused app may be killed without warning: keep what the pause hooks just stored.
-    if (paused && Prefs::IsOpen()) Prefs::Save();
+    if (paused) AfterPauseHooks().Invoke();
+}
+
+Event<>& Runtime::AfterPauseHooks() {
+    static Event<> afterPauseHooks;
+    return afterPauseHooks;
 }
 
 void Runtime::SendApplicationFocus(bool focused) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
 namespace Engine {
@@ -16,6 +17,7 @@ class Component;
 class GameObject;
 class Object;
 class RuntimeModule;
+class SceneHost;
 class SceneManager;
 
 // Drives the frame: input, time, first-frame hooks, fixed steps, frame ticks, routines and delayed
@@ -38,11 +40,23 @@ public:
     void AddModule(RuntimeModule* module);
     void RemoveModule(RuntimeModule* module);
 
-    [[nodiscard]] SceneManager& Scenes() { return *scenes_; }
+    // Gives each new runtime its scenes; the scene library installs it (RegisterSceneTypes), as
+    // this library cannot name what it makes.
+    using SceneMaker = void (*)(Runtime& runtime);
+    static void InstallSceneMaker(SceneMaker make);
+    // Called by the maker: the runtime owns `host` and hands the same object out as `scenes`.
+    void AttachScenes(std::shared_ptr<SceneHost> host, SceneManager& scenes);
+    // The running scenes, as the scene library's callers and as the object model see them. Both
+    // throw when no scene maker was installed before this runtime was made.
+    [[nodiscard]] SceneManager& Scenes();
+    [[nodiscard]] SceneHost& Host();
 
     // Platform events: pause and focus hooks of every active component.
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
+    // Raised after the pause hooks of a pause (not of a resume): a paused app may be killed without
+    // warning, so whatever keeps what they stored saves it now.
+    [[nodiscard]] static Event<>& AfterPauseHooks();
 
     // Quit asked by the game (Application::Quit) or the window.
     void RequestQuit() { quitRequested_ = true; }
@@ -83,7 +97,8 @@ private:
     void ReleaseGraveyard();
     void ResumeRoutine(RoutineState& state);
 
-    std::unique_ptr<SceneManager> scenes_;
+    std::shared_ptr<SceneHost> host_;
+    SceneManager* scenes_ = nullptr;
     std::unique_ptr<Clock> clock_;
     double lastClockTime_ = -1;
     std::vector<RuntimeModule*> modules_;

@@ -7,8 +7,8 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/core/ObjectOwner.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 

@@ -2,7 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 

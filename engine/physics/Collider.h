@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 class btCollisionShape;
 

@@ -6,8 +6,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Engine {
 

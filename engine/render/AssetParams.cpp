@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/SceneLoadError.h"
+#include "engine/reflect/SceneLoadError.h"
 
 namespace Engine {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TubeBend.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Engine {
 

@@ -4,9 +4,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Engine {
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/scene/FieldCodec.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/SceneLoadError.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
-#include "engine/scene/SceneLoadError.h"
 
 namespace Engine {
 namespace {

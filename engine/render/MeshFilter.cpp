@@ -1,6 +1,6 @@
 #include "engine/render/MeshFilter.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 

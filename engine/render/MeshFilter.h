@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace Engine {
 

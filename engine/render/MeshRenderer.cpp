@@ -1,10 +1,10 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Engine {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace Engine {
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Engine {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Particle.h"
-#include "engine/scene/FieldCodec.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace Engine {
 

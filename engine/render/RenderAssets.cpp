@@ -4,6 +4,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/SceneLoadError.h"
 #include "engine/render/AssetParams.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -14,7 +15,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureGenerator.h"
 #include "engine/scene/AssetDatabase.h"
-#include "engine/scene/SceneLoadError.h"
 
 namespace Engine {
 namespace {

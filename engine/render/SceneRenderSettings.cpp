@@ -1,7 +1,7 @@
 #include "engine/render/SceneRenderSettings.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Engine {
 

@@ -7,10 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/SceneLoadError.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/AssetDatabase.h"
-#include "engine/scene/SceneLoadError.h"
 
 namespace Engine {
 namespace {

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/scene/Argument.h"
+#include "engine/reflect/Argument.h"
+#include "engine/scene/ActionListCodec.h"
 
 namespace Engine {
 

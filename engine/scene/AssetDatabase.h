@@ -9,8 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/reflect/SceneLoadError.h"
 #include "engine/scene/Asset.h"
-#include "engine/scene/SceneLoadError.h"
 
 namespace Engine {
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/CopyContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/CopyContext.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace Engine {
 

@@ -6,12 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/scene/HierarchyCopier.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace Engine {
 
-Scene::Scene(std::string name, bool running) : name_(std::move(name)), running_(running) {}
+Scene::Scene(std::string name, bool running) : ObjectOwner(running), name_(std::move(name)) {}
 
 Scene::~Scene() {
     // Children before parents, without hooks: a running scene has been emptied by DestroyAll already.
@@ -63,15 +63,15 @@ std::size_t Scene::ObjectCount() const {
 
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     GameObject* root = HierarchyCopier::Copy(original, *this, parent);
-    if (running_ && root->activeInHierarchy()) Lifecycle::Activate(*root);
+    if (IsRunning() && root->activeInHierarchy()) Lifecycle::Activate(*root);
     return root;
 }
 
 void Scene::Awake() {
-    if (running_) Lifecycle::Activate(RootObjects());
+    if (IsRunning()) Lifecycle::Activate(RootObjects());
 }
 
-void Scene::MoveTo(GameObject& root, Scene& target) {
+void Scene::MoveTo(GameObject& root, ObjectOwner& target) {
     std::vector<GameObject*> subtree;
     std::vector<Transform*> stack{root.transform()};
     while (!stack.empty()) {

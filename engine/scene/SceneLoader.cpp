@@ -8,13 +8,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ReferenceResolver.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/LoadContext.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/AssetCodec.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/HierarchyCopier.h"
-#include "engine/scene/LoadContext.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Engine {
 
@@ -33,7 +35,7 @@ Component* FindComponentOf(const GameObject& go, const TypeInfo& type) {
 }
 
 // One file being built: its objects, and the lookups its fields need.
-class FileContext final : public LoadContext {
+class FileContext final : public LoadContext, public ReferenceResolver {
 public:
     FileContext(Scene& scene, std::string_view fileName) : scene_(scene) { file = std::string(fileName); }
 
@@ -57,14 +59,6 @@ public:
         Component* component = FindComponentOf(*go, *wanted);
         if (component == nullptr) Fail("object '" + std::string(targetPath) + "' has no " + wanted->name);
         return component;
-    }
-
-    std::shared_ptr<Asset> LoadAsset(std::string_view path) override {
-        try {
-            return AssetDatabase::LoadAny(path);
-        } catch (const SceneLoadError& error) {
-            Fail(error.what());
-        }
     }
 
     [[nodiscard]] Scene& scene() { return scene_; }
@@ -168,7 +162,7 @@ void BuildComponents(GameObject& go, const Json& list, FileContext& context) {
 
 GameObject* BuildPrefabInstance(const Json& description, Transform* parent, FileContext& context) {
     if (!description["prefab"].is_string()) context.Fail("\"prefab\" must be an asset path");
-    auto prefab = std::dynamic_pointer_cast<Prefab>(context.LoadAsset(description["prefab"].get<std::string>()));
+    auto prefab = std::dynamic_pointer_cast<Prefab>(codec_detail::LoadAsset(description["prefab"].get<std::string>(), context));
     if (!prefab || prefab->Root() == nullptr) context.Fail("'" + description["prefab"].get<std::string>() + "' is not a prefab");
     GameObject* go = HierarchyCopier::Copy(*prefab->Root(), context.scene(), parent);
     if (description.contains("name")) go->name(description["name"].get<std::string>());
@@ -234,7 +228,9 @@ std::set<std::string>& PrefabsLoading() {
     return loading;
 }
 
-std::shared_ptr<Asset> LoadPrefab(const std::string& path, const Json* description) {
+}  // namespace
+
+std::shared_ptr<Asset> SceneLoader::LoadPrefab(const std::string& path, const Json* description) {
     if (!PrefabsLoading().insert(path).second) throw SceneLoadError("prefab '" + path + "' contains itself");
     struct Done {
         std::string path;
@@ -246,13 +242,6 @@ std::shared_ptr<Asset> LoadPrefab(const std::string& path, const Json* descripti
     prefab->SetRoot(roots.front());
     return prefab;
 }
-
-[[maybe_unused]] const bool prefabKindRegistered = [] {
-    AssetDatabase::RegisterKind("prefab", LoadPrefab);
-    return true;
-}();
-
-}  // namespace
 
 std::vector<GameObject*> SceneLoader::Load(const Json& document, std::string_view file, Scene& scene) {
     FileContext context(scene, file);

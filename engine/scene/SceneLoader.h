@@ -10,6 +10,7 @@
 
 namespace Engine {
 
+class Asset;
 class GameObject;
 class Scene;
 class Transform;
@@ -26,6 +27,8 @@ public:
     using Json = nlohmann::json;
     // Builds the file's objects into `scene` (no hooks run); returns the roots it made.
     static std::vector<GameObject*> Load(const Json& document, std::string_view file, Scene& scene);
+    // A prefab file as an asset: the asset database's "prefab" kind.
+    static std::shared_ptr<Asset> LoadPrefab(const std::string& path, const Json* description);
     static Json ParseFile(std::string_view relativePath);
     static Json ParseText(std::string_view text, std::string_view file);
     // Layer names in files ("layer": "Interactable") resolve through the physics layer table;

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/system/InputGates.h"
-#include "engine/scene/SceneLoadError.h"
+#include "engine/reflect/SceneLoadError.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/system/InputGates.h"
 
 namespace Engine {
 
@@ -14,6 +14,11 @@ SceneManager::SceneManager()
     : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() = default;
+
+void SceneManager::AttachTo(Runtime& runtime) {
+    auto scenes = std::make_shared<SceneManager>();
+    runtime.AttachScenes(scenes, *scenes);
+}
 
 SceneManager& SceneManager::Current() { return Runtime::Current().Scenes(); }
 
@@ -41,6 +46,8 @@ void SceneManager::Replace(std::unique_ptr<Scene> scene) {
 }
 
 std::vector<Scene*> SceneManager::RunningScenes() { return {active_.get(), persistent_.get()}; }
+
+std::vector<ObjectOwner*> SceneManager::RunningOwners() { return {active_.get(), persistent_.get()}; }
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = *object.transform()->root()->gameObject();

@@ -5,16 +5,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SceneHost.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
 
+class Runtime;
+
 // The running scenes: the active one (loaded by name from assets/scenes/NAME.json) and the scene of
 // objects kept across loads.
-class SceneManager {
+class SceneManager final : public SceneHost {
 public:
     SceneManager();
-    ~SceneManager();
+    ~SceneManager() override;
+
+    // Gives `runtime` a scene manager of its own; the runtime calls it when it is made.
+    static void AttachTo(Runtime& runtime);
 
     [[nodiscard]] static SceneManager& Current();
 
@@ -27,12 +33,14 @@ public:
     [[nodiscard]] Scene& ActiveScene() { return *active_; }
     [[nodiscard]] Scene& PersistentScene() { return *persistent_; }
     [[nodiscard]] std::vector<Scene*> RunningScenes();
+    [[nodiscard]] ObjectOwner& ActiveOwner() override { return *active_; }
+    [[nodiscard]] std::vector<ObjectOwner*> RunningOwners() override;
     // Keeps a root object (and its hierarchy) alive across scene loads.
     static void DontDestroyOnLoad(GameObject& object);
 
-    // Called by the runtime at the end of a frame.
-    void ApplyPendingLoad();
-    void UnloadAll();
+    // Called by the runtime at the end of a frame, and when it shuts down.
+    void ApplyPendingLoad() override;
+    void UnloadAll() override;
 
     template <typename T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) {

@@ -5,9 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/system/Application.h"
-#include "engine/scene/FieldCodec.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace Engine {
 

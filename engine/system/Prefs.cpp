@@ -5,7 +5,9 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/system/PrefsDatabase.h"
 
 namespace Engine {
@@ -22,6 +24,7 @@ struct PrefsState {
     bool failing = false;                            // logged once until a save succeeds again
     bool remakeFolder = false;                       // the file vanished, perhaps with its folder
     bool diskRead = false;                           // what the file holds is in memory
+    Event<>::Token pauseSaving = 0;                  // saves after the pause hooks while open
 };
 
 PrefsState& State() {
@@ -121,11 +124,16 @@ void Prefs::Open(const std::filesystem::path& file) {
     PrefsState& state = State();
     state.file = file;
     state.open = true;
+    // A paused app may be killed without warning: keep what the pause hooks just stored.
+    state.pauseSaving = Runtime::AfterPauseHooks().Add([] { Save(); });
     Connect(state);
 }
 
 void Prefs::Close() {
-    if (IsOpen()) Save();
+    if (IsOpen()) {
+        Save();
+        Runtime::AfterPauseHooks().Remove(State().pauseSaving);
+    }
     State() = PrefsState{};
 }
 

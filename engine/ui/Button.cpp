@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/core/Math.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace Engine {

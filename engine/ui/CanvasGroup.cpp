@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectTransform.h"
 

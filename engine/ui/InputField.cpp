@@ -1,7 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTextInput.h"
 #include "engine/ui/Utf8.h"

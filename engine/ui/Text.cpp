@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {

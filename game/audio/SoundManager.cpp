@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/settings/PlayerSettings.h"
 
 ENGINE_REGISTER_TYPE(Halvex::SoundManager)

@@ -1,11 +1,11 @@
 #include "game/cheats/AllInOneCheats.h"
 
-#include "game/cheats/CheatUnlocker.h"
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
-#include "engine/scene/TypeRegistry.h"
-#include "sdk/DeploymentSettings.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/cheats/CheatUnlocker.h"
 #include "game/services/MaxAdsManager.h"
+#include "sdk/DeploymentSettings.h"
 
 ENGINE_REGISTER_TYPE(Halvex::Spiralrun::CheatData)
 ENGINE_REGISTER_TYPE(Halvex::Spiralrun::TapControl)

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/cheats/CheatData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
+#include "game/cheats/CheatData.h"
 
 namespace Halvex::Spiralrun {
 

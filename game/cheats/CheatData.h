@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/ActionList.h"
-#include "engine/scene/TypeBuilder.h"
 
 namespace Halvex::Spiralrun {
 

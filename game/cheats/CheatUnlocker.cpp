@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "game/cheats/Sha256.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "game/cheats/Sha256.h"
 
 ENGINE_REGISTER_TYPE(Halvex::Spiralrun::CheatUnlocker)
 

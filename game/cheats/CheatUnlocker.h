@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "game/cheats/ScreenSide.h"
-#include "game/cheats/TapControl.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
+#include "game/cheats/ScreenSide.h"
+#include "game/cheats/TapControl.h"
 
 namespace Engine {
 class GameObject;

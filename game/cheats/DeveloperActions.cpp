@@ -1,7 +1,7 @@
 #include "game/cheats/DeveloperActions.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/system/Prefs.h"
-#include "engine/scene/TypeRegistry.h"
 #include "game/player/PlayerControl.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"

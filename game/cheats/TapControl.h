@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/reflect/TypeBuilder.h"
 #include "game/cheats/ScreenSide.h"
-#include "engine/scene/TypeBuilder.h"
 
 namespace Halvex::Spiralrun {
 

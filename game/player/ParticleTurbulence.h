@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Particle.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace Engine {
 class ParticleSystem;

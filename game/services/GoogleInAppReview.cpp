@@ -1,8 +1,8 @@
 #include "game/services/GoogleInAppReview.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/review/InAppReviewService.h"
 

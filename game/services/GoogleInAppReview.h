@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 // One review request: asks the platform's in-app review for its rating sheet, then removes itself.
 // Each request lives on its own object, so overlapping requests run independently.

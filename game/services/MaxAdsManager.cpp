@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
+#include "game/services/FirebaseInitializor.h"
 #include "sdk/DeploymentSettings.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/ads/AdMediationService.h"
-#include "game/services/FirebaseInitializor.h"
 
 ENGINE_REGISTER_TYPE(MaxAdsManager)
 

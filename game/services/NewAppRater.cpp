@@ -1,6 +1,6 @@
 #include "game/services/NewAppRater.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 ENGINE_REGISTER_TYPE(NewAppRater)
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 // The store-rating prompt of older builds; the in-app review (GoogleInAppReview) replaced it, so
 // it shows nothing on this platform.

@@ -2,13 +2,13 @@
 
 #include <chrono>
 
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/system/Prefs.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
+#include "game/settings/StorageKeys.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationService.h"
-#include "game/settings/StorageKeys.h"
 
 ENGINE_REGISTER_TYPE(NotificationsController)
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 // Keeps five reminder notifications pending, 3 to 30 days after the last start or return to the
 // foreground, once the player has set three records (counted at the launch's start).

@@ -1,6 +1,6 @@
 #include "game/services/ShareController.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 ENGINE_REGISTER_TYPE(ShareController)
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/system/Application.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/system/Application.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/gameservices/GameServicesLayer.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 enum class GCStatus { kGCAuthenticating = 0, kGCAuthenticated = 1 };
 

@@ -1,10 +1,10 @@
 #include "game/services/TolTrackingManager.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
+#include "game/services/AnalyticsManager.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/tracking/TrackingConsentLayer.h"
-#include "game/services/AnalyticsManager.h"
 
 ENGINE_REGISTER_TYPE(TolTrackingManager)
 

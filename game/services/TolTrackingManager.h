@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 // Receives the answer to the advertising-tracking consent question and reports it to analytics.
 class TolTrackingManager : public Engine::Component {

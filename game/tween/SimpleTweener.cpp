@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/tween/TweenColor.h"
 #include "game/tween/TweenFloat.h"
 #include "game/tween/TweenInt.h"

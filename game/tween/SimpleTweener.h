@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/tween/Tween.h"
 
 namespace Halvex::SimpleTween {

@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/audio/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/SoundManager.h"
 
 void AndroidSpecific::Describe(Engine::TypeBuilder<AndroidSpecific>& type) {
     type.Name("AndroidSpecific")

@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/system/Prefs.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/system/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "sdk/tweens/PulseTweener.h"

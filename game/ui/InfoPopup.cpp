@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/tween/SimpleTweener.h"

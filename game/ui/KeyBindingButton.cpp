@@ -4,12 +4,12 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
-#include "sdk/localization/Localization.h"
 #include "game/settings/KeyBindings.h"
 #include "game/ui/KeyLabel.h"
 #include "game/ui/SettingsPanel.h"
+#include "sdk/localization/Localization.h"
 
 namespace Halvex::Spiralrun {
 

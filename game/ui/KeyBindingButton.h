@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Button.h"
 #include "game/settings/BindingAction.h"
 

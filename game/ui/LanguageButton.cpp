@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/system/InputGates.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "sdk/localization/Localization.h"
 

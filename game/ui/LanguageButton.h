@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/ui/LanguageData.h"
 
 // Cycles the interface language of the localization package and shows the language's picture.

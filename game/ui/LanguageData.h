@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 class Sprite;

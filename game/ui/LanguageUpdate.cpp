@@ -1,7 +1,7 @@
 #include "game/ui/LanguageUpdate.h"
 
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "sdk/localization/Localization.h"
 

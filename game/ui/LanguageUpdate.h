@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 // Keeps the text widget on its object translated into the current interface language.
 class LanguageUpdate : public Engine::Component {

@@ -1,11 +1,11 @@
 #include "game/ui/MenuGallery.h"
 
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
-#include "sdk/localization/Localization.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/ui/InfoPopup.h"
 #include "game/ui/LanguageButton.h"
 #include "game/ui/MenuSystem.h"
+#include "sdk/localization/Localization.h"
 
 namespace Halvex::Spiralrun {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Halvex::Spiralrun {
 

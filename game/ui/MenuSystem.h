@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/tween/Tween.h"
 #include "game/ui/MenuScreen.h"
 

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "game/audio/SoundManager.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/system/Application.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "sdk/localization/Localization.h"
+#include "game/audio/SoundManager.h"
 #include "game/settings/KeyBindings.h"
 #include "game/settings/PlayerSettings.h"
 #include "game/ui/KeyBindingButton.h"
 #include "game/ui/KeyLabel.h"
+#include "sdk/localization/Localization.h"
 
 namespace Halvex::Spiralrun {
 

@@ -1,6 +1,6 @@
 #include "game/ui/StepperControl.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Halvex::Spiralrun {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/reflect/TypeInfo.h"
 #include "engine/scene/ActionList.h"
-#include "engine/scene/TypeInfo.h"
 #include "engine/ui/Selectable.h"
 
 namespace Halvex::Spiralrun {

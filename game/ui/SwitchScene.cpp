@@ -1,7 +1,7 @@
 #include "game/ui/SwitchScene.h"
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 
 void SwitchScene::Describe(Engine::TypeBuilder<SwitchScene>& type) {
     type.Name("SwitchScene")

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 // Loads another scene in place of this one after a delay of game time (a splash, say).
 class SwitchScene : public Engine::Component {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/system/Prefs.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "sdk/tweens/PulseTweener.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TubeTheme.h"
 #include "game/ui/ThemeData.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 class Sprite;

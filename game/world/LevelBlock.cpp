@@ -4,13 +4,13 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/TypeRegistry.h"
-#include "game/world/LevelManager.h"
 #include "game/settings/TubeTheme.h"
+#include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
 

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 
 namespace Halvex::Spiralrun {
 

@@ -1,7 +1,7 @@
 #include "game/world/PositionInTunnel.h"
 
 #include "engine/core/Transform.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {

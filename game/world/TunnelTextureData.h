@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/TypeInfo.h"
 
 namespace Halvex::Spiralrun {
 

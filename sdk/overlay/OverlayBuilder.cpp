@@ -1,6 +1,7 @@
 #include "sdk/overlay/OverlayBuilder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectOwner.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,7 +20,7 @@ constexpr Engine::Color labelOnButton{0.02f, 0.05f, 0.12f, 1.0f};
 // Parts join their parent's scene: the canvas has already moved to the persistent one, and a part
 // left in the game's scene would go with the next scene load.
 Engine::GameObject* Element(const std::string& name, Engine::GameObject* parent) {
-    Engine::Scene& scene = parent != nullptr ? *parent->scene() : Engine::SceneManager::Current().ActiveScene();
+    Engine::ObjectOwner& scene = parent != nullptr ? *parent->scene() : Engine::SceneManager::Current().ActiveScene();
     return scene.CreateObject(name, parent ? parent->transform() : nullptr, &Engine::RectTransform::StaticType());
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Platform {
 

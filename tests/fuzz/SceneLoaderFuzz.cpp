@@ -21,14 +21,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/SceneLoadError.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ActionList.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SceneLoadError.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeBuilder.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/SceneTypes.h"
 
 namespace fuzz_scene {
 enum class Mode { Idle, Busy, Broken };
@@ -128,6 +129,7 @@ class FieldProbe : public Engine::Component {
 ENGINE_REGISTER_TYPE(FieldProbe)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Engine::RegisterSceneTypes();
     Engine::Log::SetConsoleEnabled(false);
     Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_FUZZ_DIR) / "assets");
     return 0;

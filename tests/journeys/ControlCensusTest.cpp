@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Selectable.h"
 #include "game/cheats/CheatUnlocker.h"
 #include "game/cheats/TapControl.h"
-#include "engine/core/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeInfo.h"
-#include "engine/scene/TypeRegistry.h"
-#include "engine/ui/Selectable.h"
+#include "game/ui/KeyBindingButton.h"
 #include "tests/journeys/Journey.h"
 #include "tests/journeys/PlayerView.h"
-#include "game/ui/KeyBindingButton.h"
 
 // Every interactive control of every shipped scene and prefab is brought up on its screen and clicked
 // as a player would; the click must change something the player can see or hear beyond the control's

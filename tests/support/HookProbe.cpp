@@ -1,6 +1,6 @@
 #include "tests/support/HookProbe.h"
 
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace Testing {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 #include "tests/support/HookProbe.h"
 #include "tests/support/SceneHarness.h"
 

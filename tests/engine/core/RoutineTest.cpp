@@ -3,8 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/support/SceneHarness.h"
 
 using ::testing::ElementsAre;

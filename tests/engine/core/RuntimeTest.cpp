@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
 #include "engine/input/MobileEmulation.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {

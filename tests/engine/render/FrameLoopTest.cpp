@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/scene/TypeRegistry.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/TempFolder.h"

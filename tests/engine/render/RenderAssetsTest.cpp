@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/reflect/SceneLoadError.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderAssets.h"
@@ -12,7 +13,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/AssetDatabase.h"
-#include "engine/scene/SceneLoadError.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/support/TempFolder.h"
 

@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Color.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/SceneLoadError.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ActionList.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
-#include "engine/scene/SceneLoadError.h"
-#include "engine/scene/TypeRegistry.h"
 #include "tests/support/HookProbe.h"
 #include "tests/support/SceneHarness.h"
 #include "tests/support/TempFolder.h"

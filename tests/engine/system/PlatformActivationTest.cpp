@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/system/Application.h"
 #include "engine/system/PlatformActivation.h"
 #include "tests/support/HookProbe.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/scene/TypeBuilder.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTestScene.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "engine/core/Transform.h"
 #include "engine/render/GlesDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screen.h"
@@ -17,10 +18,10 @@
 #include "engine/render/Window.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/ui/UiModule.h"
-#include "sdk/localization/Localization.h"
-#include "tests/support/SceneHarness.h"
-#include "tests/game/ui/TempStore.h"
 #include "game/ui/MenuScreen.h"
+#include "sdk/localization/Localization.h"
+#include "tests/game/ui/TempStore.h"
+#include "tests/support/SceneHarness.h"
 
 namespace {
 

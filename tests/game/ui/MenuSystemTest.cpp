@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
-#include "engine/scene/TypeRegistry.h"
-#include "tests/game/ui/MenuTestScene.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/ui/MenuSystem.h"
+#include "tests/game/ui/MenuTestScene.h"
 
 namespace Halvex::Spiralrun {
 

@@ -9,11 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeInfo.h"
-#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/SceneTypes.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ bool HasGameType() {
 }  // namespace
 
 int main() {
+    Engine::RegisterSceneTypes();
     Engine::Log::SetConsoleEnabled(false);
     for (const char* type : {"Transform", "MeshRenderer", "RectTransform", "AudioSource", "BoxCollider"}) {
         Expect(Engine::TypeRegistry::Find(type) != nullptr,

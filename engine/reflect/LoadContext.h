@@ -1,20 +1,16 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "engine/scene/SceneLoadError.h"
+#include "engine/reflect/SceneLoadError.h"
 
 namespace Engine {
 
-class Asset;
-class Object;
-class TypeInfo;
-
-// Where a loader is (file, object path, field) and the services fields need while loading:
-// asset lookups, and object references resolved once the whole file is built.
+// Where a loader is (file, object path, field), and the work it leaves until the whole file is
+// built (object references). A file's own loader adds what its fields can point at.
 class LoadContext {
 public:
     virtual ~LoadContext() = default;
@@ -29,11 +25,6 @@ public:
 
     // Runs `fixup` after every object of the file exists, with this location restored for messages.
     void Defer(std::function<void(LoadContext&)> fixup);
-    // The object at a path of names ("Canvas/MainMenu"; "Canvas/MainMenu:Type" picks a component).
-    // With `componentType`, the first component of that type on it. Fails when nothing is there.
-    virtual Object* Resolve(std::string_view path, const TypeInfo* componentType) = 0;
-    virtual std::shared_ptr<Asset> LoadAsset(std::string_view path) = 0;
-
     void RunDeferred();
 
 private:

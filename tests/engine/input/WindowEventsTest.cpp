@@ -1,11 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
 #include "engine/input/InputState.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
-#include "engine/scene/TypeRegistry.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/support/SceneHarness.h"
 

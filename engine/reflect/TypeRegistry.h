@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

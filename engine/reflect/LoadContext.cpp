@@ -1,4 +1,4 @@
-#include "engine/scene/LoadContext.h"
+#include "engine/reflect/LoadContext.h"
 
 namespace Engine {
 

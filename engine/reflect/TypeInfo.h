@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/scene/Argument.h"
+#include "engine/reflect/Argument.h"
 
 namespace Engine {
 
@@ -74,4 +74,4 @@ public:                                                                         
                                                                                                      \
 private:
 
-#include "engine/scene/TypeBuilder.h"
+#include "engine/reflect/TypeBuilder.h"

@@ -2,26 +2,22 @@
 
 #include <array>
 #include <concepts>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Color.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
-#include "engine/scene/ActionList.h"
-#include "engine/scene/Asset.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/reflect/LoadContext.h"
 
 namespace Engine {
 
 class TypeInfo;
 class CopyContext;
-class GameObject;
 template <typename T>
 class TypeBuilder;
 template <typename T>
@@ -45,33 +41,18 @@ concept DescribedEnum = std::is_enum_v<T> && requires { EnumNames<T>::entries; }
 template <typename T>
 concept Record = std::is_class_v<T> && requires(TypeBuilder<T>& b) { T::Describe(b); };
 
-template <typename T>
-struct IsAssetPointer : std::false_type {};
-template <typename A>
-    requires std::derived_from<A, Asset>
-struct IsAssetPointer<std::shared_ptr<A>> : std::true_type {
-    using AssetType = A;
-};
-
-// How one C++ field type reads from JSON, copies (with reference remapping) and dumps.
+// How one C++ field type reads from JSON, copies (with reference remapping) and dumps. Plain values,
+// vectors, enums, arrays and records are here; colours, Refs, assets and action lists bring theirs
+// with their own headers.
 template <typename V>
 struct FieldCodec;
 
 namespace codec_detail {
 void LoadFloats(const Json& value, float* out, int count, LoadContext& context);
 Json DumpFloats(const float* values, int count);
-void LoadColor(const Json& value, Color& out, LoadContext& context);
 void LoadRecord(const TypeInfo& type, void* record, const Json& value, LoadContext& context);
 void CopyRecord(const TypeInfo& type, void* destination, const void* source, CopyContext& context);
 Json DumpRecord(const TypeInfo& type, const void* record);
-// Resolves `value` (a path string or null) into `out` once the file is built.
-void LoadReference(const Json& value, std::shared_ptr<ObjectLiveness>& out, const TypeInfo* componentType,
-                   bool wantGameObject, LoadContext& context);
-std::shared_ptr<ObjectLiveness> MapReference(const std::shared_ptr<ObjectLiveness>& ref, CopyContext& context);
-Json DumpReference(const std::shared_ptr<ObjectLiveness>& ref);
-void LoadActions(const Json& value, ActionList& out, LoadContext& context);
-void CopyActions(const ActionList& source, ActionList& destination, CopyContext& context);
-Json DumpActions(const ActionList& actions);
 }  // namespace codec_detail
 
 template <typename V>
@@ -128,18 +109,11 @@ struct VectorCodec : PlainCopy<glm::vec<N, float>> {
     static Json Dump(const glm::vec<N, float>& v) { return codec_detail::DumpFloats(&v[0], N); }
 };
 template <>
-struct FieldCodec<Vector2> : VectorCodec<2> {};
+struct FieldCodec<glm::vec2> : VectorCodec<2> {};
 template <>
-struct FieldCodec<Vector3> : VectorCodec<3> {};
+struct FieldCodec<glm::vec3> : VectorCodec<3> {};
 template <>
-struct FieldCodec<Vector4> : VectorCodec<4> {};
-
-template <>
-struct FieldCodec<Color> : PlainCopy<Color> {
-    static constexpr const char* kind = "color";
-    static void Load(const Json& v, Color& out, LoadContext& c) { codec_detail::LoadColor(v, out, c); }
-    static Json Dump(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
-};
+struct FieldCodec<glm::vec4> : VectorCodec<4> {};
 
 template <DescribedEnum E>
 struct FieldCodec<E> : PlainCopy<E> {
@@ -160,50 +134,6 @@ struct FieldCodec<E> : PlainCopy<E> {
         }
         return static_cast<int>(v);
     }
-};
-
-template <typename A>
-    requires IsAssetPointer<A>::value
-struct FieldCodec<A> : PlainCopy<A> {
-    using AssetType = typename IsAssetPointer<A>::AssetType;
-    static constexpr const char* kind = "asset";
-    static void Load(const Json& v, A& out, LoadContext& c) {
-        if (v.is_null()) {
-            out.reset();
-            return;
-        }
-        if (!v.is_string()) c.Fail("expected an asset path");
-        auto asset = c.LoadAsset(v.get<std::string>());
-        out = std::dynamic_pointer_cast<AssetType>(asset);
-        if (!out) c.Fail("asset '" + v.get<std::string>() + "' is of the wrong kind");
-    }
-    static Json Dump(const A& v) { return v ? Json(v->path) : Json(nullptr); }
-};
-
-template <typename T>
-struct FieldCodec<Ref<T>> {
-    static constexpr const char* kind = "reference";
-    static void Load(const Json& v, Ref<T>& out, LoadContext& c) {
-        // A Ref is a liveness handle; the loader fills it in place once the file is built.
-        auto& raw = const_cast<std::shared_ptr<ObjectLiveness>&>(out.Raw());
-        if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Object>) {
-            codec_detail::LoadReference(v, raw, nullptr, std::is_same_v<T, GameObject>, c);
-        } else {
-            codec_detail::LoadReference(v, raw, &TypeOf<T>(), false, c);
-        }
-    }
-    static void Copy(const Ref<T>& source, Ref<T>& destination, CopyContext& c) {
-        destination = Ref<T>::FromRaw(codec_detail::MapReference(source.Raw(), c));
-    }
-    static Json Dump(const Ref<T>& v) { return codec_detail::DumpReference(v.Raw()); }
-};
-
-template <>
-struct FieldCodec<ActionList> {
-    static constexpr const char* kind = "actions";
-    static void Load(const Json& v, ActionList& out, LoadContext& c) { codec_detail::LoadActions(v, out, c); }
-    static void Copy(const ActionList& s, ActionList& d, CopyContext& c) { codec_detail::CopyActions(s, d, c); }
-    static Json Dump(const ActionList& v) { return codec_detail::DumpActions(v); }
 };
 
 template <typename V>

@@ -1,4 +1,4 @@
-#include "engine/scene/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <map>
 #include <stdexcept>

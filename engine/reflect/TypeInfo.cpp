@@ -1,4 +1,4 @@
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

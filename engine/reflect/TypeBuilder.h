@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/scene/FieldCodec.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 
