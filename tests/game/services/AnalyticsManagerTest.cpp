@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "tests/game/services/ServiceTestBed.h"
+#include "tests/support/LaunchFixture.h"
 
 namespace {
 
@@ -61,26 +61,26 @@ bool SameParameters(const std::vector<AnalyticsParameter>& a, const std::vector<
 
 class AnalyticsManagerTest : public ::testing::Test {
 protected:
-    Testing::ServiceTestBed bed;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
 };
 
 TEST_F(AnalyticsManagerTest, OnceTheBackEndIsReadyBothServicesGetTheExactNames) {
     AnalyticsManager::IsFirebaseInitialized = true;
     for (const EventCase& c : Cases()) {
         SCOPED_TRACE(c.what);
-        bed.engineAnalytics->events.clear();
-        bed.backendAnalytics->events.clear();
+        launch.fakes.engineAnalytics->events.clear();
+        launch.fakes.backendAnalytics->events.clear();
         c.report();
         if (c.engineEvent) {
-            ASSERT_EQ(bed.engineAnalytics->events.size(), 1u);
-            EXPECT_EQ(bed.engineAnalytics->events[0].event, c.engineEvent);
-            EXPECT_EQ(bed.engineAnalytics->events[0].data, c.engineData);
-            EXPECT_EQ(bed.engineAnalytics->events[0].levelName, "");
+            ASSERT_EQ(launch.fakes.engineAnalytics->events.size(), 1u);
+            EXPECT_EQ(launch.fakes.engineAnalytics->events[0].event, c.engineEvent);
+            EXPECT_EQ(launch.fakes.engineAnalytics->events[0].data, c.engineData);
+            EXPECT_EQ(launch.fakes.engineAnalytics->events[0].levelName, "");
         } else {
-            EXPECT_TRUE(bed.engineAnalytics->events.empty());
+            EXPECT_TRUE(launch.fakes.engineAnalytics->events.empty());
         }
-        ASSERT_EQ(bed.backendAnalytics->events.size(), 1u);
-        const auto& logged = bed.backendAnalytics->events[0];
+        ASSERT_EQ(launch.fakes.backendAnalytics->events.size(), 1u);
+        const auto& logged = launch.fakes.backendAnalytics->events[0];
         EXPECT_EQ(logged.name, c.backendEvent);
         ASSERT_EQ(logged.parameters.has_value(), c.backendParameters.has_value());
         if (c.backendParameters) {
@@ -92,16 +92,16 @@ TEST_F(AnalyticsManagerTest, OnceTheBackEndIsReadyBothServicesGetTheExactNames) 
 TEST_F(AnalyticsManagerTest, BeforeTheBackEndIsReadyOnlyTheEngineEventIsSentAndNothingIsQueued) {
     for (const EventCase& c : Cases()) {
         SCOPED_TRACE(c.what);
-        bed.engineAnalytics->events.clear();
+        launch.fakes.engineAnalytics->events.clear();
         c.report();
-        EXPECT_EQ(bed.engineAnalytics->events.size(), c.engineEvent ? 1u : 0u);
+        EXPECT_EQ(launch.fakes.engineAnalytics->events.size(), c.engineEvent ? 1u : 0u);
     }
-    EXPECT_TRUE(bed.backendAnalytics->events.empty());
+    EXPECT_TRUE(launch.fakes.backendAnalytics->events.empty());
 
     AnalyticsManager::IsFirebaseInitialized = true;
     AnalyticsManager::LogGameEndEvent();
-    ASSERT_EQ(bed.backendAnalytics->events.size(), 1u) << "the earlier events were not held back for later";
-    EXPECT_EQ(bed.backendAnalytics->events[0].name, "GameEnd");
+    ASSERT_EQ(launch.fakes.backendAnalytics->events.size(), 1u) << "the earlier events were not held back for later";
+    EXPECT_EQ(launch.fakes.backendAnalytics->events[0].name, "GameEnd");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "tests/game/services/ServiceTestBed.h"
+#include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -14,7 +14,7 @@ protected:
         return harness.runtime().Scenes().FindObjectsOfType<GoogleInAppReview>().size();
     }
 
-    Testing::ServiceTestBed bed;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
     Testing::SceneHarness harness;
 };
 
@@ -24,15 +24,15 @@ TEST_F(GoogleInAppReviewTest, AGrantedFlowIsLaunchedAndTheRequestRemovesItselfWh
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->scene(), &harness.runtime().Scenes().PersistentScene());
     harness.Step();
-    ASSERT_EQ(bed.review->requests.size(), 1u);
+    ASSERT_EQ(launch.fakes.review->requests.size(), 1u);
 
-    bed.review->CompleteRequest(0, 0, "flow-7");
+    launch.fakes.review->CompleteRequest(0, 0, "flow-7");
     harness.Step();
-    ASSERT_EQ(bed.review->launchedWith.size(), 1u);
-    EXPECT_EQ(bed.review->launchedWith[0].flowId, "flow-7");
+    ASSERT_EQ(launch.fakes.review->launchedWith.size(), 1u);
+    EXPECT_EQ(launch.fakes.review->launchedWith[0].flowId, "flow-7");
     EXPECT_EQ(LiveRequests(), 1u) << "it waits for the launched flow";
 
-    bed.review->launches[0].Complete();
+    launch.fakes.review->launches[0].Complete();
     harness.Step();
     EXPECT_EQ(LiveRequests(), 0u);
 }
@@ -40,9 +40,9 @@ TEST_F(GoogleInAppReviewTest, AGrantedFlowIsLaunchedAndTheRequestRemovesItselfWh
 TEST_F(GoogleInAppReviewTest, AFailedFlowRequestLeavesNoObjectBehindAndLaunchesNothing) {
     GoogleInAppReview::Initialize();
     harness.Step();
-    bed.review->CompleteRequest(0, -1);
+    launch.fakes.review->CompleteRequest(0, -1);
     harness.Step(2);
-    EXPECT_TRUE(bed.review->launchedWith.empty());
+    EXPECT_TRUE(launch.fakes.review->launchedWith.empty());
     EXPECT_EQ(LiveRequests(), 0u);
     EXPECT_EQ(harness.log().Count(Engine::LogLevel::Warning) + harness.log().Count(Engine::LogLevel::Error), 0);
 }
@@ -51,13 +51,13 @@ TEST_F(GoogleInAppReviewTest, OverlappingRequestsRunIndependently) {
     GoogleInAppReview::Initialize();
     GoogleInAppReview::Initialize();
     harness.Step();
-    ASSERT_EQ(bed.review->requests.size(), 2u);
-    bed.review->CompleteRequest(1, -100);
+    ASSERT_EQ(launch.fakes.review->requests.size(), 2u);
+    launch.fakes.review->CompleteRequest(1, -100);
     harness.Step();
     EXPECT_EQ(LiveRequests(), 1u);
-    bed.review->CompleteRequest(0, 0);
+    launch.fakes.review->CompleteRequest(0, 0);
     harness.Step();
-    bed.review->launches.at(0).Complete();
+    launch.fakes.review->launches.at(0).Complete();
     harness.Step();
     EXPECT_EQ(LiveRequests(), 0u);
 }

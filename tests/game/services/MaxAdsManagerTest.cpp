@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "tests/game/services/ServiceTestBed.h"
+#include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -24,34 +24,34 @@ protected:
     // The back-end start-up and the ad service's start, as far as the first load request.
     void Start() {
         FirebaseInitializor::OnInitialized.Invoke();
-        bed.ads->FinishInitialization();
+        launch.fakes.ads->FinishInitialization();
     }
-    [[nodiscard]] std::size_t Loads() const { return bed.ads->loadRequests.size(); }
-    void FailLoad() { bed.ads->OnRewardedAdLoadFailedEvent.Invoke(unit, 204); }
+    [[nodiscard]] std::size_t Loads() const { return launch.fakes.ads->loadRequests.size(); }
+    void FailLoad() { launch.fakes.ads->OnRewardedAdLoadFailedEvent.Invoke(unit, 204); }
 
-    Testing::ServiceTestBed bed;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
     Testing::SceneHarness harness;
     MaxAdsManager* manager = nullptr;
-    const std::string unit = Testing::ServiceTestBed::adUnit;
+    const std::string unit = Testing::LaunchFixture::adUnit;
 };
 
 TEST_F(MaxAdsManagerTest, StartsOnlyAfterTheBackEndAndLoadsAtOnce) {
-    EXPECT_EQ(bed.ads->initializeCalls, 0);
+    EXPECT_EQ(launch.fakes.ads->initializeCalls, 0);
     EXPECT_FALSE(MaxAdsManager::ShowDebugger());
     EXPECT_FALSE(MaxAdsManager::ShowRewardedVideo([] {})) << "the service is not started yet";
 
     FirebaseInitializor::OnInitialized.Invoke();
-    EXPECT_EQ(bed.ads->initializeCalls, 1);
-    EXPECT_EQ(bed.ads->sdkKey, "test-sdk-key");
+    EXPECT_EQ(launch.fakes.ads->initializeCalls, 1);
+    EXPECT_EQ(launch.fakes.ads->sdkKey, "test-sdk-key");
     EXPECT_FALSE(FirebaseInitializor::OnInitialized.HasSubscribers()) << "it removes itself when called";
     EXPECT_FALSE(MaxAdsManager::isSdkInitialized);
 
-    bed.ads->FinishInitialization();
+    launch.fakes.ads->FinishInitialization();
     EXPECT_TRUE(MaxAdsManager::isSdkInitialized);
-    EXPECT_EQ(bed.ads->loadRequests, std::vector<std::string>{unit});
+    EXPECT_EQ(launch.fakes.ads->loadRequests, std::vector<std::string>{unit});
     EXPECT_TRUE(harness.log().Contains("fake configuration"));
     EXPECT_TRUE(MaxAdsManager::ShowDebugger());
-    EXPECT_EQ(bed.ads->debuggerOpened, 1);
+    EXPECT_EQ(launch.fakes.ads->debuggerOpened, 1);
 }
 
 TEST_F(MaxAdsManagerTest, FailedLoadsRetryAfterTwoFourAndEightSecondsUntilASuccessResetsTheCount) {
@@ -68,7 +68,7 @@ TEST_F(MaxAdsManagerTest, FailedLoadsRetryAfterTwoFourAndEightSecondsUntilASucce
     }
     EXPECT_EQ(manager->rewardedVideoRetryAttempt, 3);
 
-    bed.ads->OnRewardedAdLoadedEvent.Invoke(unit);
+    launch.fakes.ads->OnRewardedAdLoadedEvent.Invoke(unit);
     EXPECT_EQ(manager->rewardedVideoRetryAttempt, 0);
     const std::size_t before = Loads();
     FailLoad();
@@ -93,15 +93,15 @@ TEST_F(MaxAdsManagerTest, ClosingAVideoEarlyRunsTheRewardBeforeTheDismissedEvent
     MaxAdsManager::OnRewardedVideoShown.Add([&] { order.push_back("shown"); });
     MaxAdsManager::OnRewardedVideoDismissed.Add([&] { order.push_back("dismissed"); });
     MaxAdsManager::OnRewardedVideoLoaded.Add([&](bool ready) { order.push_back(ready ? "ready" : "not ready"); });
-    bed.ads->ready = true;
+    launch.fakes.ads->ready = true;
 
     ASSERT_TRUE(MaxAdsManager::ShowRewardedVideo([&] { order.push_back("reward"); }));
-    EXPECT_EQ(bed.ads->showRequests, std::vector<std::string>{unit});
-    bed.ads->ready = false;
-    bed.ads->OnRewardedAdDisplayedEvent.Invoke(unit);
+    EXPECT_EQ(launch.fakes.ads->showRequests, std::vector<std::string>{unit});
+    launch.fakes.ads->ready = false;
+    launch.fakes.ads->OnRewardedAdDisplayedEvent.Invoke(unit);
     const std::size_t loadsBeforeClose = Loads();
     // Closed before the service granted anything.
-    bed.ads->OnRewardedAdHiddenEvent.Invoke(unit);
+    launch.fakes.ads->OnRewardedAdHiddenEvent.Invoke(unit);
 
     EXPECT_EQ(order, (std::vector<std::string>{"shown", "not ready", "reward", "dismissed", "not ready"}));
     EXPECT_EQ(Loads(), loadsBeforeClose + 1);
@@ -112,11 +112,11 @@ TEST_F(MaxAdsManagerTest, ADisplayFailureOnlyDismissesAndReloads) {
     int rewards = 0;
     int dismissed = 0;
     MaxAdsManager::OnRewardedVideoDismissed.Add([&] { ++dismissed; });
-    bed.ads->ready = true;
+    launch.fakes.ads->ready = true;
     ASSERT_TRUE(MaxAdsManager::ShowRewardedVideo([&] { ++rewards; }));
-    bed.ads->ready = false;
+    launch.fakes.ads->ready = false;
     const std::size_t before = Loads();
-    bed.ads->OnRewardedAdFailedToDisplayEvent.Invoke(unit, -2);
+    launch.fakes.ads->OnRewardedAdFailedToDisplayEvent.Invoke(unit, -2);
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(Loads(), before + 1);
@@ -125,15 +125,15 @@ TEST_F(MaxAdsManagerTest, ADisplayFailureOnlyDismissesAndReloads) {
 TEST_F(MaxAdsManagerTest, TheLatestCallbackWinsAndARefusedShowStoresNothing) {
     Start();
     std::vector<std::string> rewarded;
-    bed.ads->ready = false;
+    launch.fakes.ads->ready = false;
     EXPECT_FALSE(MaxAdsManager::ShowRewardedVideo([&] { rewarded.push_back("refused"); }));
-    bed.ads->ready = true;
+    launch.fakes.ads->ready = true;
     ASSERT_TRUE(MaxAdsManager::ShowRewardedVideo([&] { rewarded.push_back("first"); }));
     ASSERT_TRUE(MaxAdsManager::ShowRewardedVideo([&] { rewarded.push_back("second"); }));
-    bed.ads->OnRewardedAdHiddenEvent.Invoke(unit);
+    launch.fakes.ads->OnRewardedAdHiddenEvent.Invoke(unit);
     EXPECT_EQ(rewarded, std::vector<std::string>{"second"});
-    EXPECT_TRUE(bed.ads->OnRewardedAdReceivedRewardEvent.HasSubscribers());
-    bed.ads->OnRewardedAdReceivedRewardEvent.Invoke(unit, AdReward{"continue", 1});
+    EXPECT_TRUE(launch.fakes.ads->OnRewardedAdReceivedRewardEvent.HasSubscribers());
+    launch.fakes.ads->OnRewardedAdReceivedRewardEvent.Invoke(unit, AdReward{"continue", 1});
     EXPECT_EQ(rewarded.size(), 1u) << "the grant itself runs nothing";
 }
 
@@ -141,10 +141,10 @@ TEST_F(MaxAdsManagerTest, ReturningToTheForegroundLoadsOnlyWhenNoVideoIsReady) {
     harness.runtime().SendApplicationPause(false);
     EXPECT_EQ(Loads(), 0u) << "the service has not started";
     Start();
-    bed.ads->ready = true;
+    launch.fakes.ads->ready = true;
     harness.runtime().SendApplicationPause(false);
     EXPECT_EQ(Loads(), 1u);
-    bed.ads->ready = false;
+    launch.fakes.ads->ready = false;
     harness.runtime().SendApplicationPause(true);
     EXPECT_EQ(Loads(), 1u) << "nothing happens on pausing";
     harness.runtime().SendApplicationPause(false);
@@ -158,33 +158,33 @@ TEST_F(MaxAdsManagerTest, ASecondInstanceIsDestroyedAndTheFirstKeepsServing) {
     EXPECT_FALSE(second) << "destroyed";
     EXPECT_EQ(MaxAdsManager::sharedInstance.Get(), manager);
     Start();
-    EXPECT_EQ(bed.ads->initializeCalls, 1) << "only the shared instance starts the service";
+    EXPECT_EQ(launch.fakes.ads->initializeCalls, 1) << "only the shared instance starts the service";
 }
 
 TEST_F(MaxAdsManagerTest, DestroyingTheInstanceUnsubscribesAndClearsTheCallbacks) {
     Start();
     MaxAdsManager::OnRewardedVideoDismissed.Add([] {});
-    bed.ads->ready = true;
+    launch.fakes.ads->ready = true;
     ASSERT_TRUE(MaxAdsManager::ShowRewardedVideo([] {}));
     Engine::Object::Destroy(manager->gameObject());
     harness.Step();
     EXPECT_FALSE(MaxAdsManager::sharedInstance);
     EXPECT_FALSE(MaxAdsManager::OnRewardedVideoDismissed.HasSubscribers());
     EXPECT_FALSE(MaxAdsManager::OnRewardedVideoReceivedAward);
-    EXPECT_FALSE(bed.ads->OnRewardedAdHiddenEvent.HasSubscribers());
-    EXPECT_FALSE(bed.ads->OnRewardedAdLoadedEvent.HasSubscribers());
+    EXPECT_FALSE(launch.fakes.ads->OnRewardedAdHiddenEvent.HasSubscribers());
+    EXPECT_FALSE(launch.fakes.ads->OnRewardedAdLoadedEvent.HasSubscribers());
     EXPECT_FALSE(MaxAdsManager::IsRewardedVideoAvailable());
 }
 
 TEST(MaxAdsManagerWithoutInstanceTest, NothingIsAvailableAndTheCallbackNeverRuns) {
-    Testing::ServiceTestBed bed;
-    bed.ads->ready = true;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
+    launch.fakes.ads->ready = true;
     bool rewarded = false;
     EXPECT_FALSE(MaxAdsManager::IsRewardedVideoAvailable());
     EXPECT_FALSE(MaxAdsManager::ShowRewardedVideo([&] { rewarded = true; }));
-    bed.ads->OnRewardedAdHiddenEvent.Invoke(Testing::ServiceTestBed::adUnit);
+    launch.fakes.ads->OnRewardedAdHiddenEvent.Invoke(Testing::LaunchFixture::adUnit);
     EXPECT_FALSE(rewarded);
-    EXPECT_TRUE(bed.ads->showRequests.empty());
+    EXPECT_TRUE(launch.fakes.ads->showRequests.empty());
 }
 
 }  // namespace

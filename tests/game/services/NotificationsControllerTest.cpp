@@ -6,7 +6,7 @@
 
 #include "game/services/RemoteNotificationsController.h"
 #include "game/settings/StorageKeys.h"
-#include "tests/game/services/ServiceTestBed.h"
+#include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -23,7 +23,7 @@ protected:
         return controller;
     }
 
-    Testing::ServiceTestBed bed;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
     Testing::SceneHarness harness;
 };
 
@@ -34,9 +34,9 @@ TEST_F(NotificationsControllerTest, BelowThreeRecordsNothingIsSetUpForTheWholeLa
     harness.runtime().SendApplicationPause(false);
     harness.Step();
     EXPECT_FALSE(controller->isSetup);
-    EXPECT_TRUE(bed.notifications->channels.empty());
-    EXPECT_TRUE(bed.notifications->scheduled.empty());
-    EXPECT_EQ(bed.notifications->cancelAllCalls, 0);
+    EXPECT_TRUE(launch.fakes.notifications->channels.empty());
+    EXPECT_TRUE(launch.fakes.notifications->scheduled.empty());
+    EXPECT_EQ(launch.fakes.notifications->cancelAllCalls, 0);
 }
 
 TEST_F(NotificationsControllerTest, FromThreeRecordsTheChannelAndFiveRemindersAreScheduled) {
@@ -46,8 +46,8 @@ TEST_F(NotificationsControllerTest, FromThreeRecordsTheChannelAndFiveRemindersAr
     const auto after = system_clock::now();
     EXPECT_TRUE(controller->isSetup);
 
-    ASSERT_EQ(bed.notifications->channels.size(), 1u);
-    const Platform::NotificationChannel& channel = bed.notifications->channels[0];
+    ASSERT_EQ(launch.fakes.notifications->channels.size(), 1u);
+    const Platform::NotificationChannel& channel = launch.fakes.notifications->channels[0];
     EXPECT_EQ(channel.id, "spiral_run_notifications");
     EXPECT_EQ(channel.name, "Spiralrun Channel");
     EXPECT_EQ(channel.description, "Generic notifications");
@@ -61,10 +61,10 @@ TEST_F(NotificationsControllerTest, FromThreeRecordsTheChannelAndFiveRemindersAr
                     {15, "Watch out for the Obstacles. Save yourself"},
                     {20, "Don't wait for the tunnels to catch web. Play Now!"},
                     {30, "Enough of the Wait, Lets Dash!!!"}};
-    ASSERT_EQ(bed.notifications->scheduled.size(), 5u);
+    ASSERT_EQ(launch.fakes.notifications->scheduled.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        const auto& sent = bed.notifications->scheduled[i];
+        const auto& sent = launch.fakes.notifications->scheduled[i];
         EXPECT_EQ(sent.channelId, "spiral_run_notifications");
         EXPECT_EQ(sent.notification.title, "Infinite Spiralrun 3D");
         EXPECT_EQ(sent.notification.text, expected[i].text);
@@ -77,15 +77,15 @@ TEST_F(NotificationsControllerTest, FromThreeRecordsTheChannelAndFiveRemindersAr
 TEST_F(NotificationsControllerTest, ReturningToTheForegroundReplacesTheRemindersNeverAddsToThem) {
     SetRecordCount(4);
     Launch();
-    const auto firstFire = bed.notifications->scheduled.at(0).notification.fireTime;
+    const auto firstFire = launch.fakes.notifications->scheduled.at(0).notification.fireTime;
     harness.runtime().SendApplicationPause(true);
-    EXPECT_EQ(bed.notifications->cancelAllCalls, 1) << "pausing does nothing";
+    EXPECT_EQ(launch.fakes.notifications->cancelAllCalls, 1) << "pausing does nothing";
 
     harness.runtime().SendApplicationPause(false);
-    EXPECT_EQ(bed.notifications->cancelAllCalls, 2);
-    ASSERT_EQ(bed.notifications->scheduled.size(), 5u);
-    EXPECT_GE(bed.notifications->scheduled[0].notification.fireTime, firstFire) << "counted from the return";
-    EXPECT_EQ(bed.notifications->channels.size(), 1u) << "the channel is registered once";
+    EXPECT_EQ(launch.fakes.notifications->cancelAllCalls, 2);
+    ASSERT_EQ(launch.fakes.notifications->scheduled.size(), 5u);
+    EXPECT_GE(launch.fakes.notifications->scheduled[0].notification.fireTime, firstFire) << "counted from the return";
+    EXPECT_EQ(launch.fakes.notifications->channels.size(), 1u) << "the channel is registered once";
 }
 
 TEST_F(NotificationsControllerTest, PushRegistrationNeedsThreeRecordsAndHappensOncePerLaunch) {
@@ -94,26 +94,26 @@ TEST_F(NotificationsControllerTest, PushRegistrationNeedsThreeRecordsAndHappensO
 
     SetRecordCount(2);
     RemoteNotificationsController::Initialize();
-    EXPECT_FALSE(bed.push->OnTokenReceived.HasSubscribers());
+    EXPECT_FALSE(launch.fakes.push->OnTokenReceived.HasSubscribers());
 
     SetRecordCount(3);
     RemoteNotificationsController::Initialize();
     RemoteNotificationsController::Initialize();
     EXPECT_TRUE(RemoteNotificationsController::isInitialized);
     int handlers = 0;
-    bed.push->OnTokenReceived.Add([&](const std::string&) { ++handlers; });
-    bed.push->OnTokenReceived.Invoke("secret-token-value");
+    launch.fakes.push->OnTokenReceived.Add([&](const std::string&) { ++handlers; });
+    launch.fakes.push->OnTokenReceived.Invoke("secret-token-value");
     EXPECT_EQ(handlers, 1);
     EXPECT_EQ(harness.log().Count(Engine::LogLevel::Info, "Registration Token"), 1) << "subscribed once only";
     EXPECT_FALSE(harness.log().Contains("secret-token-value")) << "the token stays out of the log";
 
-    bed.push->OnMessageReceived.Invoke({"sender-42", {}});
+    launch.fakes.push->OnMessageReceived.Invoke({"sender-42", {}});
     EXPECT_TRUE(harness.log().Contains("Received a new message from: sender-42"));
 
     RemoteNotificationsController::Unregister();
     RemoteNotificationsController::Initialize();
     harness.log().Clear();
-    bed.push->OnMessageReceived.Invoke({"late", {}});
+    launch.fakes.push->OnMessageReceived.Invoke({"late", {}});
     EXPECT_FALSE(harness.log().Contains("late")) << "not subscribed again in the same launch";
 }
 

@@ -4,7 +4,7 @@
 
 #include "game/services/TolGameCenter.h"
 #include "game/settings/TolPlayerPrefs.h"
-#include "tests/game/services/ServiceTestBed.h"
+#include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
 namespace Tol {
@@ -17,14 +17,14 @@ protected:
     // The store as a fresh process would see it: only what was flushed.
     void Reopen() {
         Prefs::Close();
-        Prefs::Open(bed.folder() / "prefs.db");
+        Prefs::Open(launch.StorePath());
     }
     void AddGameCenter() {
         harness.Create("GameCenter")->AddComponent<TolGameCenter>();
         harness.Step();
     }
 
-    Testing::ServiceTestBed bed;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
     Testing::SceneHarness harness;
 };
 
@@ -37,7 +37,7 @@ TEST_F(TolControllerTest, AFreshInstallReadsTheDefaults) {
     for (int n : {0, 1, 3, 5, 17}) EXPECT_FALSE(TolController::IsNotificationScheduled(n)) << n;
     EXPECT_EQ(TolController::GetShareURL(), "") << "no fetch yet";
     EXPECT_EQ(TolController::GetiOSVersion(), -1.0f);
-    EXPECT_EQ(TolController::gameCenterMaxDistanceScoreId(), Testing::ServiceTestBed::leaderboard);
+    EXPECT_EQ(TolController::gameCenterMaxDistanceScoreId(), Testing::LaunchFixture::leaderboard);
 }
 
 TEST_F(TolControllerTest, TheBestScoreIsKeptAndATieWritesNothing) {
@@ -82,7 +82,7 @@ TEST_F(TolControllerTest, OnAndroidTheLeaderboardIsNeverTouched) {
     AddGameCenter();
     TolController::UpdateLevelScore(50);
     TolController::ShowLeaderboards();
-    EXPECT_TRUE(bed.gameServices->requests.empty());
+    EXPECT_TRUE(launch.fakes.gameServices->requests.empty());
     EXPECT_EQ(TolController::GetHighestScore(), 50) << "it only stores";
 }
 
@@ -92,7 +92,7 @@ TEST_F(TolControllerTest, OnIosEveryDeathSubmitsItsScoreAndTheLeaderboardOpens) 
     TolController::UpdateLevelScore(80);
     TolController::UpdateLevelScore(40);
     TolController::ShowLeaderboards();
-    EXPECT_EQ(bed.gameServices->requests,
+    EXPECT_EQ(launch.fakes.gameServices->requests,
               (std::vector<std::string>{"SubmitScore 80 spiralrun_distance", "SubmitScore 40 spiralrun_distance",
                                         "ShowLeaderboard "}));
     EXPECT_EQ(TolController::GetHighestScore(), 80);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/services/TolTrackingManager.h"
-#include "tests/game/services/ServiceTestBed.h"
+#include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -26,7 +26,7 @@ protected:
         center->GCAchievementsReset.Add([this](const std::string& e) { results.push_back("reset " + e); });
     }
 
-    Testing::ServiceTestBed bed;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
     Testing::SceneHarness harness;
     TolGameCenter* center = nullptr;
     std::vector<std::string> results;
@@ -90,12 +90,12 @@ TEST_F(TolGameCenterTest, RequestsReachTheGameServicesOnlyOnIos) {
         center->SubmitAchievement(50, "ach", true);
     };
     sendAll();
-    EXPECT_TRUE(bed.gameServices->requests.empty()) << "Android";
+    EXPECT_TRUE(launch.fakes.gameServices->requests.empty()) << "Android";
     EXPECT_EQ(center->currentStatus, GCStatus::kGCAuthenticating);
 
     Engine::Application::platform(Engine::RuntimePlatform::iOS);
     sendAll();
-    EXPECT_EQ(bed.gameServices->requests,
+    EXPECT_EQ(launch.fakes.gameServices->requests,
               (std::vector<std::string>{"Authenticate", "ShowLeaderboard ", "ShowAchievements", "ResetAchievements",
                                         "SubmitScore 120 board", "SubmitIncrementalScore 5 board",
                                         "SubmitAchievement 50 ach banner"}));
@@ -105,18 +105,18 @@ TEST_F(TolGameCenterTest, RequestsReachTheGameServicesOnlyOnIos) {
 }
 
 TEST_F(TolGameCenterTest, TheGameServicesAnswerThroughTheSharedInstance) {
-    bed.gameServices->OnScoreSubmitted.Invoke("board_");
-    bed.gameServices->OnPlayerVariables.Invoke("Ace_Alice_42");
+    launch.fakes.gameServices->OnScoreSubmitted.Invoke("board_");
+    launch.fakes.gameServices->OnPlayerVariables.Invoke("Ace_Alice_42");
     EXPECT_EQ(results, std::vector<std::string>{"score board|"});
     EXPECT_EQ(center->PlayerId(), "42");
     center->enabled(false);
-    bed.gameServices->OnScoreSubmitted.Invoke("other_");
+    launch.fakes.gameServices->OnScoreSubmitted.Invoke("other_");
     EXPECT_EQ(results.size(), 1u);
 }
 
 class TolTrackingManagerTest : public ::testing::Test {
 protected:
-    Testing::ServiceTestBed bed;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
     Testing::SceneHarness harness;
 };
 
@@ -127,12 +127,12 @@ TEST_F(TolTrackingManagerTest, TheConsentAnswerIsReportedThenTheCompletionRuns) 
     AnalyticsManager::IsFirebaseInitialized = true;
     std::vector<std::string> order;
     TolTrackingManager::CompletionCallback = [&] {
-        order.push_back("completed after " + std::to_string(bed.backendAnalytics->events.size()) + " event");
+        order.push_back("completed after " + std::to_string(launch.fakes.backendAnalytics->events.size()) + " event");
     };
-    bed.tracking->OnAuthorisationChanged.Invoke("authorized");
-    ASSERT_EQ(bed.engineAnalytics->events.size(), 1u);
-    EXPECT_EQ(bed.engineAnalytics->events[0].event, "IDFA_Popup");
-    EXPECT_EQ(std::get<std::string>(bed.engineAnalytics->events[0].data.at("status")), "authorized");
+    launch.fakes.tracking->OnAuthorisationChanged.Invoke("authorized");
+    ASSERT_EQ(launch.fakes.engineAnalytics->events.size(), 1u);
+    EXPECT_EQ(launch.fakes.engineAnalytics->events[0].event, "IDFA_Popup");
+    EXPECT_EQ(std::get<std::string>(launch.fakes.engineAnalytics->events[0].data.at("status")), "authorized");
     EXPECT_EQ(order, std::vector<std::string>{"completed after 1 event"});
 
     Engine::Ref<Engine::GameObject> second = harness.Create("Tracking2");
@@ -145,7 +145,7 @@ TEST_F(TolTrackingManagerTest, TheConsentAnswerIsReportedThenTheCompletionRuns) 
     harness.Step();
     EXPECT_FALSE(TolTrackingManager::sharedInstance);
     EXPECT_FALSE(TolTrackingManager::CompletionCallback);
-    EXPECT_FALSE(bed.tracking->OnAuthorisationChanged.HasSubscribers());
+    EXPECT_FALSE(launch.fakes.tracking->OnAuthorisationChanged.HasSubscribers());
 }
 
 TEST_F(TolTrackingManagerTest, OnThisPlatformTheRequestCompletesAtOnce) {
