@@ -10,7 +10,6 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -77,7 +76,6 @@ BENCHMARK(BM_FrameDispatch1000Ticks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-ENGINE_REGISTER_TYPE(Spinner)
 
 // Counts every heap allocation, so the benchmark can show the steady-state frame makes none.
 void* operator new(std::size_t size) {

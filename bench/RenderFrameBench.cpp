@@ -16,7 +16,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshGenerator.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
@@ -40,7 +39,6 @@ class TubeFrame {
   public:
     TubeFrame() {
         AssetDatabase::SetRoot(std::string(SPIRALRUN_SOURCE_DIR) + "/assets");
-        RenderAssets::RegisterKinds();
         Screen::SetSize(1280, 720);
         RenderSettings::fog(true);
         RenderSettings::fogStartDistance(350);

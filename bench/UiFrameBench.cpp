@@ -6,7 +6,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/HeadlessDevice.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -33,7 +32,6 @@ Engine::GameObject* Element(Engine::Scene& scene, const std::string& name, Engin
 
 void UiFrame150Widgets(benchmark::State& state) {
     Engine::Runtime runtime;
-    Engine::RenderAssets::RegisterKinds();
     Engine::Screen::SetSize(1920, 1080);
     Engine::Scene& scene = runtime.Scenes().ActiveScene();
     Engine::GameObject* canvas = Element(scene, "Canvas", nullptr, {0, 0}, {0, 0});

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/audio/AudioAssetKinds.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -11,7 +10,6 @@
 namespace Engine {
 
 AudioModule::AudioModule(Output output) {
-    AudioAssetKinds::Register();
     AudioMixer::Reset();
     if (output == Output::SoundCard) {
         std::string error;

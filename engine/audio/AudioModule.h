@@ -8,7 +8,7 @@ namespace Engine {
 
 class AudioDevice;
 
-// The audio part of the frame: opens the device the sources play on and registers the clip kinds.
+// The audio part of the frame: opens the device the sources play on.
 // Without a usable sound card it warns once and runs silent on the headless device.
 class AudioModule final : public RuntimeModule {
 public:

@@ -5,9 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(Engine::AudioSource)
 
 namespace Engine {
 

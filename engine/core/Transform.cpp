@@ -8,7 +8,6 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectOwner.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -267,5 +266,3 @@ void Transform::MarkDirty() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Transform)

@@ -2,7 +2,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -22,5 +21,3 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale)
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::BoxCollider)

@@ -3,7 +3,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -27,5 +26,3 @@ void Collider::Leave() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Collider)

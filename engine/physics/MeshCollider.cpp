@@ -6,7 +6,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {
@@ -109,5 +108,3 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::MeshCollider)

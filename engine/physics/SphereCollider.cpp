@@ -5,7 +5,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -25,5 +24,3 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& sca
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::SphereCollider)

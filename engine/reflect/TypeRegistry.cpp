@@ -13,12 +13,11 @@ std::map<std::string, const TypeInfo*, std::less<>>& Types() {
 }
 }  // namespace
 
-bool TypeRegistry::Register(const TypeInfo& type) {
+void TypeRegistry::Register(const TypeInfo& type) {
     auto [it, inserted] = Types().emplace(type.name, &type);
     if (!inserted && it->second != &type) {
         throw std::logic_error("two component types registered as '" + type.name + "'");
     }
-    return true;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

@@ -7,21 +7,18 @@
 
 namespace Engine {
 
-// Component and record types by registered name, for scene files. Types register themselves from
-// their source file with ENGINE_REGISTER_TYPE(T).
+// Component and record types by registered name, for scene files. Each library registers its own
+// types in its Register...Types function, which the program's main calls before anything loads.
 class TypeRegistry {
 public:
-    static bool Register(const TypeInfo& type);
+    // Registering a type again changes nothing; another type under a name already taken throws.
+    static void Register(const TypeInfo& type);
+    template <typename... T>
+    static void Register() {
+        (Register(TypeOf<T>()), ...);
+    }
     [[nodiscard]] static const TypeInfo* Find(std::string_view name);
     [[nodiscard]] static std::vector<const TypeInfo*> All();
 };
 
 }  // namespace Engine
-
-#define ENGINE_REGISTER_CONCAT_INNER(a, b) a##b
-#define ENGINE_REGISTER_CONCAT(a, b) ENGINE_REGISTER_CONCAT_INNER(a, b)
-#define ENGINE_REGISTER_TYPE(T)                                                                    \
-    namespace {                                                                                    \
-    [[maybe_unused]] const bool ENGINE_REGISTER_CONCAT(engineTypeRegistered, __LINE__) =           \
-        ::Engine::TypeRegistry::Register(::Engine::TypeOf<T>());                                   \
-    }

@@ -2,7 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TubeBend.h"
 
@@ -51,5 +50,3 @@ void BendScroller::OnDestroy() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::BendScroller)

@@ -4,7 +4,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Screen.h"
 
@@ -80,5 +79,3 @@ void Camera::OnDisable() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Camera)

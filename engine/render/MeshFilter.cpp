@@ -1,6 +1,5 @@
 #include "engine/render/MeshFilter.h"
 
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -23,5 +22,3 @@ void MeshFilter::mesh(std::shared_ptr<Mesh> value) {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::MeshFilter)

@@ -1,7 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -59,5 +58,3 @@ void MeshRenderer::OnDisable() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::MeshRenderer)

@@ -5,7 +5,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Mesh.h"
 
@@ -246,5 +245,3 @@ Bounds ParticleSystem::WorldBounds() const {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::ParticleSystem)

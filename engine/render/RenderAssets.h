@@ -4,7 +4,7 @@ namespace Engine {
 
 // The render asset kinds: PNG textures, procedural meshes ("tubeShell", "box", "ringGap", "wedge",
 // "quad", "craftHull"), procedural textures ("grid", "hexagons", "stripes", "gradient", "icon"),
-// "shader", "material" and "sprite". Registered before any load (the render module does it).
+// "shader", "material" and "sprite". Registered with the render types (RegisterRenderTypes).
 class RenderAssets {
   public:
     static void RegisterKinds();

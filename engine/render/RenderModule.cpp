@@ -1,16 +1,12 @@
 #include "engine/render/RenderModule.h"
 
-#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 
 namespace Engine {
 
-RenderModule::RenderModule(RenderDevice& device) : device_(device) {
-    RenderAssets::RegisterKinds();
-    RenderDevice::SetCurrent(&device_);
-}
+RenderModule::RenderModule(RenderDevice& device) : device_(device) { RenderDevice::SetCurrent(&device_); }
 
 RenderModule::~RenderModule() {
     if (RenderDevice::Current() == &device_) RenderDevice::SetCurrent(nullptr);

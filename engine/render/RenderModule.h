@@ -8,8 +8,7 @@ namespace Engine {
 class RenderDevice;
 
 // The renderer's part of the frame: draws every camera into the device (3D, before the UI's
-// module draws on top) and shows the frame at its end. Registers the render asset kinds and makes
-// its device current.
+// module draws on top) and shows the frame at its end. Makes its device current.
 class RenderModule final : public RuntimeModule {
   public:
     explicit RenderModule(RenderDevice& device);

@@ -1,6 +1,5 @@
 #include "engine/render/SceneRenderSettings.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderSettings.h"
 
 namespace Engine {
@@ -27,5 +26,3 @@ void SceneRenderSettings::OnEnable() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::SceneRenderSettings)

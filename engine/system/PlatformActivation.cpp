@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -23,5 +22,3 @@ void PlatformActivation::OnCreate() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::PlatformActivation)

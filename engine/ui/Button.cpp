@@ -1,6 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -15,5 +14,3 @@ void Button::Press() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Button)

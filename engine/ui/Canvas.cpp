@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -118,5 +117,3 @@ void Canvas::OnDisable() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Canvas)

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -40,5 +39,3 @@ GroupState CanvasGroup::OnObject(const GameObject& object, bool& ignoresParents)
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::CanvasGroup)

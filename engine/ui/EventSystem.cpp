@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -248,5 +247,3 @@ void EventSystem::Submit() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::EventSystem)

@@ -24,8 +24,9 @@ bool InitTtf() {
     Log::Error(std::string("ui: font library failed to start: ") + TTF_GetError());
     return false;
 }
+}  // namespace
 
-std::shared_ptr<Asset> LoadFontAsset(const std::string& path, const nlohmann::json* description) {
+std::shared_ptr<Asset> Font::LoadAsset(const std::string& path, const nlohmann::json* description) {
     const auto face = description != nullptr ? description->find("face") : nlohmann::json::const_iterator{};
     if (description == nullptr || face == description->end() || !face->is_string()) {
         throw SceneLoadError("font asset '" + path + "' needs a \"face\" string");
@@ -36,12 +37,6 @@ std::shared_ptr<Asset> LoadFontAsset(const std::string& path, const nlohmann::js
                              "' cannot be opened");
     return font;
 }
-
-[[maybe_unused]] const bool fontKindRegistered = [] {
-    AssetDatabase::RegisterKind("font", LoadFontAsset);
-    return true;
-}();
-}  // namespace
 
 struct Font::Cache {
     std::string file;

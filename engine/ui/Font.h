@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Asset.h"
 
@@ -30,6 +32,8 @@ class Font final : public Asset {
     [[nodiscard]] static std::shared_ptr<Font> Default();
     // The folder faces are read from.
     [[nodiscard]] static std::string FaceFolder();
+    // A font asset file ({"kind": "font", "face": "DejaVuSans-Bold"}): the asset database's "font" kind.
+    [[nodiscard]] static std::shared_ptr<Asset> LoadAsset(const std::string& path, const nlohmann::json* description);
 
     ~Font() override;
     Font(const Font&) = delete;

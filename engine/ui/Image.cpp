@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -70,5 +69,3 @@ void Image::PopulateSliced(UiMesh& mesh, const Color& vertexColor, const Rect& a
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Image)

@@ -1,7 +1,6 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTextInput.h"
 #include "engine/ui/Utf8.h"
@@ -184,5 +183,3 @@ void InputField::OnUpdate() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::InputField)

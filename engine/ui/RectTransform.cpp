@@ -1,6 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {
 
@@ -94,5 +93,3 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::RectTransform)

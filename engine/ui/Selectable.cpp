@@ -1,6 +1,5 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -72,5 +71,3 @@ void Selectable::ApplyTints(const std::vector<Selectable*>& selectables) {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Selectable)

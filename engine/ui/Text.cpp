@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -125,5 +124,3 @@ void Text::Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Text)

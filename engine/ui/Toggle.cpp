@@ -1,6 +1,5 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -56,5 +55,3 @@ void Toggle::Notify() {
 }
 
 }  // namespace Engine
-
-ENGINE_REGISTER_TYPE(Engine::Toggle)

@@ -5,10 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "game/settings/PlayerSettings.h"
 
-ENGINE_REGISTER_TYPE(Halvex::SoundManager)
 
 namespace Halvex {
 

@@ -2,14 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "game/cheats/CheatUnlocker.h"
 #include "game/services/MaxAdsManager.h"
 #include "sdk/DeploymentSettings.h"
 
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::CheatData)
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::TapControl)
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::AllInOneCheats)
 
 namespace Halvex::Spiralrun {
 

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
@@ -14,7 +13,6 @@
 #include "engine/ui/InputField.h"
 #include "game/cheats/Sha256.h"
 
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::CheatUnlocker)
 
 namespace Halvex::Spiralrun {
 

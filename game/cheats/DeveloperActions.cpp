@@ -1,13 +1,11 @@
 #include "game/cheats/DeveloperActions.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/system/Prefs.h"
 #include "game/player/PlayerControl.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "game/ui/InfoPopup.h"
 
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::DeveloperActions)
 
 namespace Halvex::Spiralrun {
 

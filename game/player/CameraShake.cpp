@@ -5,7 +5,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "game/settings/PlayerSettings.h"
 
 namespace Halvex::Spiralrun {
@@ -24,5 +23,3 @@ void CameraShake::OnUpdate() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::CameraShake)

@@ -7,10 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Noise.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/ParticleSystem.h"
 
-ENGINE_REGISTER_TYPE(Halvex::ParticleTurbulence)
 
 namespace Halvex {
 

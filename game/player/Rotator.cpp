@@ -2,9 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(Halvex::Rotator)
 
 namespace Halvex {
 

@@ -1,12 +1,10 @@
 #include "game/services/GoogleInAppReview.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/review/InAppReviewService.h"
 
-ENGINE_REGISTER_TYPE(GoogleInAppReview)
 
 void GoogleInAppReview::Describe(Engine::TypeBuilder<GoogleInAppReview>& type) {
     type.Name("GoogleInAppReview").Method("ShowOldAndroidReview", &GoogleInAppReview::ShowOldAndroidReview);

@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/FirebaseInitializor.h"
 #include "sdk/DeploymentSettings.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/ads/AdMediationService.h"
 
-ENGINE_REGISTER_TYPE(MaxAdsManager)
 
 Engine::Ref<MaxAdsManager> MaxAdsManager::sharedInstance;
 bool MaxAdsManager::isSdkInitialized = false;

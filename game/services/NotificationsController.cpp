@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/system/Prefs.h"
@@ -10,7 +9,6 @@
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationService.h"
 
-ENGINE_REGISTER_TYPE(NotificationsController)
 
 namespace {
 Platform::LocalNotificationService& Service() { return Platform::PlatformServices::LocalNotifications(); }

@@ -1,8 +1,6 @@
 #include "game/services/ShareController.h"
 
-#include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(ShareController)
 
 Engine::Ref<ShareController> ShareController::sharedInstance;
 

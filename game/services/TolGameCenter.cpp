@@ -2,13 +2,11 @@
 
 #include <vector>
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/gameservices/GameServicesLayer.h"
 
-ENGINE_REGISTER_TYPE(TolGameCenter)
 
 namespace {
 

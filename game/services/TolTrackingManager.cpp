@@ -1,12 +1,10 @@
 #include "game/services/TolTrackingManager.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/tracking/TrackingConsentLayer.h"
 
-ENGINE_REGISTER_TYPE(TolTrackingManager)
 
 Engine::Ref<TolTrackingManager> TolTrackingManager::sharedInstance;
 std::function<void()> TolTrackingManager::CompletionCallback;

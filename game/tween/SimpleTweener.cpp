@@ -9,14 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "game/tween/TweenColor.h"
 #include "game/tween/TweenFloat.h"
 #include "game/tween/TweenInt.h"
 #include "game/tween/TweenVector2.h"
 #include "game/tween/TweenVector3.h"
 
-ENGINE_REGISTER_TYPE(Halvex::SimpleTween::SimpleTweener)
 
 namespace Halvex::SimpleTween {
 

@@ -5,7 +5,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -39,5 +38,3 @@ void AndroidSpecific::UpdateStates() {
     soundManager->music[0] = androidClips[0];
     soundManager->music[1] = androidClips[1];
 }
-
-ENGINE_REGISTER_TYPE(AndroidSpecific)

@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/system/Prefs.h"
 #include "engine/ui/Button.h"
@@ -81,5 +80,3 @@ void ChristmasButton::StopPulseAtRest() {
     Platform::PulseTweener::Kill(*transform());
     transform()->localScale(defaultScale);
 }
-
-ENGINE_REGISTER_TYPE(ChristmasButton)

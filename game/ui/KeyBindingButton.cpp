@@ -4,7 +4,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/settings/KeyBindings.h"
 #include "game/ui/KeyLabel.h"
@@ -118,5 +117,3 @@ void KeyBindingButton::Capture(Engine::Key key) {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::KeyBindingButton)

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/system/InputGates.h"
 #include "engine/ui/Image.h"
 #include "sdk/localization/Localization.h"
@@ -38,5 +37,3 @@ void LanguageButton::SelfTapped() {
     Platform::Localization::CurrentLanguageCode(languageData[next].key);
     SetLanguageSprite();
 }
-
-ENGINE_REGISTER_TYPE(LanguageButton)

@@ -1,7 +1,6 @@
 #include "game/ui/LanguageUpdate.h"
 
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "sdk/localization/Localization.h"
 
@@ -27,5 +26,3 @@ void LanguageUpdate::OnChangeLanguage() {
     const Engine::Ref<Engine::Text> label = GetComponent<Engine::Text>();
     label->text = Platform::Localization::GetTranslation(languageKey, options);
 }
-
-ENGINE_REGISTER_TYPE(LanguageUpdate)

@@ -1,7 +1,6 @@
 #include "game/ui/MenuGallery.h"
 
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "game/ui/InfoPopup.h"
 #include "game/ui/LanguageButton.h"
 #include "game/ui/MenuSystem.h"
@@ -51,5 +50,3 @@ void MenuGallery::ShowStop() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::MenuGallery)

@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 
 namespace Halvex::Spiralrun {
@@ -81,5 +80,3 @@ void MenuSystem::ExitAll(float fade, SimpleTween::Callback callback) {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::MenuSystem)

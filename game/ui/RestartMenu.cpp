@@ -7,14 +7,12 @@
 #include "engine/core/Math.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/settings/RunRecord.h"
 #include "game/tween/SimpleTweener.h"
 #include "game/world/LevelManager.h"
 
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::RestartMenu)
 
 namespace Halvex::Spiralrun {
 

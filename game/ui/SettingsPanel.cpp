@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/system/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -149,5 +148,3 @@ void SettingsPanel::ShowVolumes() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::SettingsPanel)

@@ -1,6 +1,5 @@
 #include "game/ui/StepperControl.h"
 
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Halvex::Spiralrun {
 
@@ -25,5 +24,3 @@ bool StepperControl::OnKey(Engine::UiKey key) {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::StepperControl)

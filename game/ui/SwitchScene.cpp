@@ -1,6 +1,5 @@
 #include "game/ui/SwitchScene.h"
 
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 
 void SwitchScene::Describe(Engine::TypeBuilder<SwitchScene>& type) {
@@ -17,5 +16,3 @@ void SwitchScene::OnStart() {
 void SwitchScene::ChangeScene() {
     Engine::SceneManager::LoadScene(sceneName);
 }
-
-ENGINE_REGISTER_TYPE(SwitchScene)

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/system/Prefs.h"
 #include "engine/ui/Image.h"
 #include "sdk/tweens/PulseTweener.h"
@@ -65,5 +64,3 @@ void ThemeButton::PersistThemeSwitched() {
     Engine::Prefs::SetInt(hasSwitchedThemeKey, hasSwitchedThemeValue);
     Engine::Prefs::Save();
 }
-
-ENGINE_REGISTER_TYPE(ThemeButton)

@@ -4,7 +4,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -76,5 +75,3 @@ void LevelBlock::OnDestroy() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::LevelBlock)

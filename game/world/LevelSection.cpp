@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Halvex::Spiralrun {
@@ -71,5 +70,3 @@ LevelBlock* LevelSection::GenerateBlock(float zPos) {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::LevelSection)

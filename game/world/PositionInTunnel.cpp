@@ -1,7 +1,6 @@
 #include "game/world/PositionInTunnel.h"
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
@@ -24,5 +23,3 @@ void PositionInTunnel::OnUpdate() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::PositionInTunnel)

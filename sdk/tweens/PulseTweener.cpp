@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 
 namespace Platform {
 
@@ -66,5 +65,3 @@ void PulseTweener::OnUpdate() {
 }
 
 }  // namespace Platform
-
-ENGINE_REGISTER_TYPE(Platform::PulseTweener)

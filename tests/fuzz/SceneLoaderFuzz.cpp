@@ -14,6 +14,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/CoreTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -30,6 +31,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/system/SystemTypes.h"
 
 namespace fuzz_scene {
 enum class Mode { Idle, Busy, Broken };
@@ -126,10 +128,12 @@ class FieldProbe : public Engine::Component {
 
 }  // namespace
 
-ENGINE_REGISTER_TYPE(FieldProbe)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Engine::RegisterCoreTypes();
+    Engine::RegisterSystemTypes();
     Engine::RegisterSceneTypes();
+    Engine::TypeRegistry::Register<FieldProbe>();
     Engine::Log::SetConsoleEnabled(false);
     Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_FUZZ_DIR) / "assets");
     return 0;

@@ -15,6 +15,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
 #include "game/cheats/CheatUnlocker.h"
 #include "game/cheats/TapControl.h"
 #include "game/ui/KeyBindingButton.h"
@@ -93,6 +95,10 @@ void Walk(const Json& object, const std::string& parent, const std::string& file
 }
 
 std::vector<Control> ShippedControls() {
+    // gtest lists the census while it sets the tests up: the control types it asks about register
+    // here, so the list never hangs on what the main has done by then.
+    Engine::RegisterUiTypes();
+    Halvex::Spiralrun::RegisterTypes();
     const std::filesystem::path assets = std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets";
     std::vector<Control> found;
     for (const char* folder : {"scenes", "prefabs", "resources"}) {

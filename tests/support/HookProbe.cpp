@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
+
 namespace Testing {
 
 std::vector<std::string>& HookProbe::Journal() {
@@ -22,8 +23,6 @@ void EarlyProbe::Describe(Engine::TypeBuilder<EarlyProbe>& type) {
 
 void LateProbe::Describe(Engine::TypeBuilder<LateProbe>& type) { type.Name("Test.LateProbe").Base<HookProbe>().Order(100); }
 
-}  // namespace Testing
+void HookProbe::RegisterTypes() { Engine::TypeRegistry::Register<HookProbe, EarlyProbe, LateProbe>(); }
 
-ENGINE_REGISTER_TYPE(Testing::HookProbe)
-ENGINE_REGISTER_TYPE(Testing::EarlyProbe)
-ENGINE_REGISTER_TYPE(Testing::LateProbe)
+}  // namespace Testing

@@ -15,6 +15,8 @@ class HookProbe : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<HookProbe>& type);
     static std::vector<std::string>& Journal();
+    // The probe types by name, for scene snippets in tests; the tests' main calls it.
+    static void RegisterTypes();
 
     std::string label;
     Engine::Ref<Engine::GameObject> target;

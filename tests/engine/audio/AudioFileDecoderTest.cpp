@@ -8,7 +8,6 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/audio/AudioAssetKinds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/AssetDatabase.h"
 #include "tests/support/TempFolder.h"
@@ -44,7 +43,6 @@ class AudioFileDecoderTest : public ::testing::Test {
 protected:
     AudioFileDecoderTest() {
         fs::create_directories(root / "audio");
-        Engine::AudioAssetKinds::Register();
         Engine::AssetDatabase::SetRoot(root.path());
     }
     ~AudioFileDecoderTest() override {

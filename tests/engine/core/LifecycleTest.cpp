@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/HookProbe.h"
@@ -236,6 +235,3 @@ TEST_F(LifecycleTest, PauseAndFocusHooksReachActiveComponents) {
 }
 
 }  // namespace
-
-ENGINE_REGISTER_TYPE(Destroyer)
-ENGINE_REGISTER_TYPE(Thrower)

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeInfo.h"
 #include "tests/support/SceneHarness.h"
 
 using ::testing::ElementsAre;
@@ -160,5 +160,3 @@ TEST_F(RoutineTest, InvokeOfAnUnknownMethodIsAnError) {
 }
 
 }  // namespace
-
-ENGINE_REGISTER_TYPE(Runner)

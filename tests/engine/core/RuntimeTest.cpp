@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
+#include "engine/reflect/TypeInfo.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -83,5 +83,3 @@ TEST_F(RuntimeTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadBeforeTheTicks
 }
 
 }  // namespace
-
-ENGINE_REGISTER_TYPE(TickCounter)

@@ -7,7 +7,6 @@
 #include "engine/reflect/SceneLoadError.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
@@ -27,7 +26,6 @@ class RenderAssetsTest : public ::testing::Test {
     void SetUp() override {
         fs::create_directories(root_ / "shaders");
         AssetDatabase::SetRoot(root_.path());
-        RenderAssets::RegisterKinds();
         const fs::path shaders = fs::path(SPIRALRUN_SOURCE_DIR) / "assets" / "shaders";
         for (const char* file : {"unlit.vert", "unlit_texture.frag"})
             fs::copy_file(shaders / file, root_ / "shaders" / file);

@@ -10,7 +10,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
@@ -26,7 +25,6 @@ class RenderTestScene : public SceneHarness {
     RenderTestScene() {
         Engine::AssetDatabase::SetRoot(std::string(SPIRALRUN_SOURCE_DIR) + "/assets");
         Engine::AssetDatabase::Clear();
-        Engine::RenderAssets::RegisterKinds();
         Engine::RenderSettings::Reset();
         Engine::Shader::ClearGlobals();
     }

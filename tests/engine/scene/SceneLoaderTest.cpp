@@ -81,7 +81,10 @@ constexpr const char* goodScene = R"({"objects": [
 
 class SceneLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { HookProbe::Journal().clear(); }
+    void SetUp() override {
+        Engine::TypeRegistry::Register<Sampler>();
+        HookProbe::Journal().clear();
+    }
     Testing::SceneHarness harness;
 };
 
@@ -125,6 +128,7 @@ struct BrokenCase {
 class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {
   protected:
     void SetUp() override {
+        Engine::TypeRegistry::Register<Sampler>();
         std::filesystem::create_directories(assets / "prefabs");
         std::ofstream(assets / "prefabs" / "Thing.json") << GetParam().prefab;
         Engine::AssetDatabase::SetRoot(assets.path());
@@ -273,5 +277,3 @@ TEST_F(PrefabTest, ABrokenResourceIsNothingAndOneWarningNamingFileObjectAndKey) 
 }
 
 }  // namespace
-
-ENGINE_REGISTER_TYPE(Sampler)

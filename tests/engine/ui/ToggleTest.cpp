@@ -34,6 +34,7 @@ constexpr const char* scene = R"({"objects": [
        "onClick": [{"target": "Probe:Test.SwitchProbe", "method": "Switch"}]}}]}]}]})";
 
 TEST(ToggleTest, ASceneActionWithoutAnArgumentReceivesTheToggleValue) {
+    Engine::TypeRegistry::Register<SwitchProbe>();
     Testing::UiTestScene ui;
     ui.harness().LoadScene(scene);
     ui.harness().Step();
@@ -51,5 +52,3 @@ TEST(ToggleTest, ASceneActionWithoutAnArgumentReceivesTheToggleValue) {
 }
 
 }  // namespace
-
-ENGINE_REGISTER_TYPE(SwitchProbe)

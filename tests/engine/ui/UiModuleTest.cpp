@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/HeadlessDevice.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,7 +20,6 @@ using Testing::GlesTestContext;
 class UiDrawTest : public testing::Test {
   protected:
     UiDrawTest() {
-        Engine::RenderAssets::RegisterKinds();
         Engine::Screen::SetSize(GlesTestContext::width, GlesTestContext::height);
         ui.canvas()->GetComponent<Engine::Canvas>()->referenceResolution = {GlesTestContext::width,
                                                                             GlesTestContext::height};
@@ -149,7 +147,6 @@ TEST_F(UiDrawTest, ASlicedImageKeepsItsBordersAndStretchesTheMiddle) {
 
 TEST(UiBatching, QuadsSharingATextureDrawInOneCall) {
     Testing::UiTestScene ui;
-    Engine::RenderAssets::RegisterKinds();
     for (int i = 0; i < 4; ++i) ui.Panel("Panel" + std::to_string(i), nullptr, {i * 50.0f, 0}, {40, 40});
     auto* label = ui.Box("Label", nullptr, {0, 200}, {400, 50})->AddComponent<Engine::Text>();
     label->text = "distance";

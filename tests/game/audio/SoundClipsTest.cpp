@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioAssetKinds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/AssetDatabase.h"
 
@@ -35,7 +34,6 @@ const ClipCase gameClips[] = {
 };
 
 std::shared_ptr<AudioClip> Load(const char* file) {
-    Engine::AudioAssetKinds::Register();
     return Engine::AssetDatabase::Load<AudioClip>(std::string("audio/") + file + ".json");
 }
 

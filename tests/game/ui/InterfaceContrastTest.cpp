@@ -12,7 +12,6 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/AssetParams.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/AssetDatabase.h"
@@ -136,7 +135,6 @@ class InterfaceContrast : public ::testing::Test {
     void SetUp() override {
         Engine::AssetDatabase::SetRoot(fs::path(SPIRALRUN_SOURCE_DIR) / "assets");
         Engine::AssetDatabase::Clear();
-        Engine::RenderAssets::RegisterKinds();
     }
     void TearDown() override { Engine::AssetDatabase::Clear(); }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "game/ui/MenuSystem.h"
 #include "tests/game/ui/MenuTestScene.h"
 
@@ -36,7 +35,6 @@ class ProbeScreen : public MenuScreen {
 
 }  // namespace Halvex::Spiralrun
 
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::ProbeScreen)
 
 namespace Halvex::Spiralrun {
 namespace {

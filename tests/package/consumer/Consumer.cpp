@@ -5,16 +5,24 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/CoreTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneTypes.h"
+#include "engine/system/SystemTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "sdk/SdkTypes.h"
 
 namespace {
 
@@ -36,7 +44,15 @@ bool HasGameType() {
 }  // namespace
 
 int main() {
+    Engine::RegisterCoreTypes();
+    Engine::RegisterSystemTypes();
     Engine::RegisterSceneTypes();
+    Engine::RegisterRenderTypes();
+    Engine::RegisterAudioTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterUiTypes();
+    Platform::RegisterTypes();
+    Halvex::Spiralrun::RegisterTypes();
     Engine::Log::SetConsoleEnabled(false);
     for (const char* type : {"Transform", "MeshRenderer", "RectTransform", "AudioSource", "BoxCollider"}) {
         Expect(Engine::TypeRegistry::Find(type) != nullptr,

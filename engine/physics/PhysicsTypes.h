@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine {
+
+// The physics library's component types, for scene files: the colliders. Calling it again changes
+// nothing.
+void RegisterPhysicsTypes();
+
+}  // namespace Engine

@@ -1,0 +1,20 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/BendScroller.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SceneRenderSettings.h"
+
+namespace Engine {
+
+void RegisterRenderTypes() {
+    TypeRegistry::Register<Camera, MeshFilter, MeshRenderer, ParticleSystem, SceneRenderSettings,
+                           BendScroller>();
+    RenderAssets::RegisterKinds();
+}
+
+}  // namespace Engine
