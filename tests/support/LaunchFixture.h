@@ -38,8 +38,6 @@ class LaunchFixture {
     static constexpr const char* leaderboard = "spiralrun_distance";
     static constexpr const char* socialPage = "https://social.example/studio";
     static constexpr const char* shareLink = "https://links.example/spiralrun";
-    // The store's file name in the data folder, as the game opens it.
-    static constexpr const char* storeFile = "prefs.sqlite3";
 
     explicit LaunchFixture(Engine::RuntimePlatform platform = Engine::RuntimePlatform::Linux,
                            Services services = Services::Fakes)
@@ -70,7 +68,8 @@ class LaunchFixture {
     }
 
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_.path(); }
-    [[nodiscard]] std::filesystem::path StorePath() const { return folder_ / storeFile; }
+    // The preference store's file, named as the game names it.
+    [[nodiscard]] std::filesystem::path storePath() const { return folder_ / "prefs.sqlite3"; }
 
     // The fakes in use; handles to no installed service with the desktop services.
     ServiceFakes fakes;
@@ -80,7 +79,7 @@ class LaunchFixture {
         ResetStatics();
         Engine::Application::persistentDataPath(folder_.path());
         Engine::Application::platform(platform_);
-        Engine::Prefs::Open(StorePath());
+        Engine::Prefs::Open(storePath());
         if (services_ == Services::Fakes) {
             UseKnownSettings();
             fakes = InstallFakes();

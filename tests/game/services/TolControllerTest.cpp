@@ -17,7 +17,7 @@ protected:
     // The store as a fresh process would see it: only what was flushed.
     void Reopen() {
         Prefs::Close();
-        Prefs::Open(launch.StorePath());
+        Prefs::Open(launch.storePath());
     }
     void AddGameCenter() {
         harness.Create("GameCenter")->AddComponent<TolGameCenter>();
