@@ -54,7 +54,6 @@ std::unique_ptr<EngineModules> EngineModules::Create(Engine::Runtime& runtime, c
     modules->audio_ = std::make_unique<Engine::AudioModule>(options.headless ? Engine::AudioModule::Output::Headless
                                                                              : Engine::AudioModule::Output::SoundCard);
     modules->render_ = std::make_unique<Engine::RenderModule>(*modules->device_);
-    // The render module registers the texture kinds the icon is made of.
     if (modules->window_) modules->window_->SetIcon(windowIcon);
     modules->ui_ = std::make_unique<Engine::UiModule>();
     modules->AddAll();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/system/Application.h"
 #include "engine/system/Prefs.h"
+#include "game/content/ProductName.h"
 
 namespace App {
 namespace {
@@ -31,6 +32,7 @@ bool WindowMemory::Applies() {
 
 Engine::WindowOptions WindowMemory::Restore(const Options& options) {
     Engine::WindowOptions window;
+    window.title = Halvex::Spiralrun::productName;
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;

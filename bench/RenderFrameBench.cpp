@@ -20,15 +20,18 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
-#include "engine/render/TubeBend.h"
 #include "engine/render/Window.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/content/GameMeshes.h"
+#include "game/content/TubeBend.h"
 
 namespace {
 
 using namespace Engine;
+using Halvex::Spiralrun::GameMeshes;
+using Halvex::Spiralrun::TubeBend;
 
 constexpr int pieces = 40;
 constexpr float pieceLength = 12.5f;  // 40 pieces fill the 500 units ahead, so every one is drawn
@@ -46,7 +49,7 @@ class TubeFrame {
         Shader::SetGlobalFloat(TubeBend::bendName, 10);
         Shader::SetGlobalFloat(TubeBend::bendFreqName, 0.1f);
         Shader::SetGlobalVector(TubeBend::cameraOffsetName, Vector4(TubeBend::Offset(0, 0, 10, 0.1f), 0));
-        auto shell = MeshGenerator::TubeShell({9.0f, pieceLength, 48, 7, true, false, {8.0f, 1.0f}});
+        auto shell = GameMeshes::TubeShell({9.0f, pieceLength, 48, 7, true, false, {8.0f, 1.0f}});
         Bounds widened = shell->bounds();
         widened.extents += Vector3(30, 30, 0);
         shell->bounds(widened);

@@ -7,6 +7,8 @@
 #include "game/cheats/CheatUnlocker.h"
 #include "game/cheats/DeveloperActions.h"
 #include "game/cheats/TapControl.h"
+#include "game/content/BendScroller.h"
+#include "game/content/ContentAssets.h"
 #include "game/flow/GameManager.h"
 #include "game/player/CameraShake.h"
 #include "game/player/ParticleTurbulence.h"
@@ -48,6 +50,8 @@ namespace Halvex::Spiralrun {
 void RegisterTypes() {
     Engine::TypeRegistry::Register<Halvex::SoundManager>();
     Engine::TypeRegistry::Register<AllInOneCheats, CheatData, CheatUnlocker, DeveloperActions, TapControl>();
+    Engine::TypeRegistry::Register<BendScroller>();
+    ContentAssets::RegisterKinds();
     Engine::TypeRegistry::Register<GameManager>();
     Engine::TypeRegistry::Register<CameraShake, Halvex::ParticleTurbulence, PlayerControl, Halvex::Rotator>();
     Engine::TypeRegistry::Register<::GoogleInAppReview, ::MaxAdsManager, ::NewAppRater,

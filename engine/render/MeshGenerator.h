@@ -9,17 +9,6 @@ namespace Engine {
 
 class Mesh;
 
-// A tube wall around the z axis from z = 0 to `length` (a piece's origin is its near end).
-struct TubeShellDef {
-    float radius = 9.0f;
-    float length = 50.0f;
-    int sides = 48;
-    int segments = 25;   // rings along z: the bend moves vertices, so long pieces need many
-    bool inner = true;   // faces seen from the axis
-    bool outer = false;  // faces seen from outside
-    Vector2 uvTiling{8.0f, 4.0f};
-};
-
 struct BoxDef {
     Vector3 size{1, 1, 1};
     Vector3 center{0, 0, 0};
@@ -48,24 +37,19 @@ struct QuadDef {
     Vector2 size{1, 1};
 };
 
-// A small arrow-shaped craft along +z with vertex colours for its body and trim.
-struct CraftHullDef {
-    float length = 2.0f;
-    float width = 1.4f;
-    float height = 0.45f;
-    Color body = Color::White();
-    Color trim{0.0f, 0.9f, 1.0f, 1.0f};
-};
-
 // Meshes made from parameters. Front faces wind clockwise, as seen by the viewer.
 class MeshGenerator {
   public:
-    static std::shared_ptr<Mesh> TubeShell(const TubeShellDef& def);
     static std::shared_ptr<Mesh> Box(const BoxDef& def);
     static std::shared_ptr<Mesh> RingGap(const RingGapDef& def);
     static std::shared_ptr<Mesh> Wedge(const WedgeDef& def);
     static std::shared_ptr<Mesh> Quad(const QuadDef& def);
-    static std::shared_ptr<Mesh> CraftHull(const CraftHullDef& def);
+
+    // For generators of other libraries: a flat triangle whose front faces `outward` (the winding
+    // is fixed up to match), and the last step that names a mesh, fits its bounds and marks it changed.
+    static void AddTriangle(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward,
+                            const Color& color = Color::White());
+    static std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> mesh, const char* name);
 };
 
 }  // namespace Engine

@@ -20,7 +20,6 @@ namespace Engine {
 namespace {
 
 using Json = nlohmann::json;
-using Maker = std::shared_ptr<Asset> (*)(const AssetParams& params);
 
 std::string ReadText(const std::string& owner, const std::string& file) {
     std::ifstream in(AssetDatabase::FullPath(file), std::ios::binary);
@@ -37,29 +36,11 @@ std::shared_ptr<A> LoadNested(const AssetParams& params, std::string_view key, c
     }
 }
 
-// Generated assets are named after their file, like loaded ones.
-std::shared_ptr<Asset> Unnamed(std::shared_ptr<Asset> asset) {
-    asset->name.clear();
-    return asset;
-}
-
-std::shared_ptr<Asset> MakeTubeShell(const AssetParams& p) {
-    TubeShellDef def;
-    def.radius = p.Float("radius", def.radius);
-    def.length = p.Float("length", def.length);
-    def.sides = p.Int("sides", def.sides);
-    def.segments = p.Int("segments", def.segments);
-    def.inner = p.Bool("inner", def.inner);
-    def.outer = p.Bool("outer", def.outer);
-    def.uvTiling = p.Vec2("uvTiling", def.uvTiling);
-    return Unnamed(MeshGenerator::TubeShell(def));
-}
-
 std::shared_ptr<Asset> MakeBox(const AssetParams& p) {
     BoxDef def;
     def.size = p.Vec3("size", def.size);
     def.center = p.Vec3("center", def.center);
-    return Unnamed(MeshGenerator::Box(def));
+    return MeshGenerator::Box(def);
 }
 
 std::shared_ptr<Asset> MakeRingGap(const AssetParams& p) {
@@ -70,7 +51,7 @@ std::shared_ptr<Asset> MakeRingGap(const AssetParams& p) {
     def.gapAngle = p.Float("gapAngle", def.gapAngle);
     def.gapCenter = p.Float("gapCenter", def.gapCenter);
     def.sides = p.Int("sides", def.sides);
-    return Unnamed(MeshGenerator::RingGap(def));
+    return MeshGenerator::RingGap(def);
 }
 
 std::shared_ptr<Asset> MakeWedge(const AssetParams& p) {
@@ -78,23 +59,13 @@ std::shared_ptr<Asset> MakeWedge(const AssetParams& p) {
     def.width = p.Float("width", def.width);
     def.height = p.Float("height", def.height);
     def.length = p.Float("length", def.length);
-    return Unnamed(MeshGenerator::Wedge(def));
+    return MeshGenerator::Wedge(def);
 }
 
 std::shared_ptr<Asset> MakeQuad(const AssetParams& p) {
     QuadDef def;
     def.size = p.Vec2("size", def.size);
-    return Unnamed(MeshGenerator::Quad(def));
-}
-
-std::shared_ptr<Asset> MakeCraftHull(const AssetParams& p) {
-    CraftHullDef def;
-    def.length = p.Float("length", def.length);
-    def.width = p.Float("width", def.width);
-    def.height = p.Float("height", def.height);
-    def.body = p.ColorValue("body", def.body);
-    def.trim = p.ColorValue("trim", def.trim);
-    return Unnamed(MeshGenerator::CraftHull(def));
+    return MeshGenerator::Quad(def);
 }
 
 std::shared_ptr<Asset> MakeGrid(const AssetParams& p) {
@@ -107,7 +78,7 @@ std::shared_ptr<Asset> MakeGrid(const AssetParams& p) {
     def.cellsY = p.Int("cellsY", def.cellsY);
     def.lineWidth = p.Float("lineWidth", def.lineWidth);
     def.glow = p.Float("glow", def.glow);
-    return Unnamed(TextureGenerator::Grid(def));
+    return TextureGenerator::Grid(def);
 }
 
 std::shared_ptr<Asset> MakeHexagons(const AssetParams& p) {
@@ -119,7 +90,7 @@ std::shared_ptr<Asset> MakeHexagons(const AssetParams& p) {
     def.cellsX = p.Int("cellsX", def.cellsX);
     def.lineWidth = p.Float("lineWidth", def.lineWidth);
     def.glow = p.Float("glow", def.glow);
-    return Unnamed(TextureGenerator::Hexagons(def));
+    return TextureGenerator::Hexagons(def);
 }
 
 std::shared_ptr<Asset> MakeStripes(const AssetParams& p) {
@@ -132,7 +103,7 @@ std::shared_ptr<Asset> MakeStripes(const AssetParams& p) {
     def.vertical = p.Bool("vertical", def.vertical);
     def.duty = p.Float("duty", def.duty);
     def.softness = p.Float("softness", def.softness);
-    return Unnamed(TextureGenerator::Stripes(def));
+    return TextureGenerator::Stripes(def);
 }
 
 std::shared_ptr<Asset> MakeGradient(const AssetParams& p) {
@@ -144,46 +115,7 @@ std::shared_ptr<Asset> MakeGradient(const AssetParams& p) {
     def.vertical = p.Bool("vertical", def.vertical);
     def.mirrored = p.Bool("mirrored", def.mirrored);
     def.bands = p.Int("bands", def.bands);
-    return Unnamed(TextureGenerator::Gradient(def));
-}
-
-std::shared_ptr<Asset> MakeFlag(const AssetParams& p) {
-    FlagDef def;
-    def.width = p.Int("width", def.width);
-    def.height = p.Int("height", def.height);
-    def.vertical = p.Bool("vertical", def.vertical);
-    def.crossColor = p.ColorValue("crossColor", def.crossColor);
-    def.crossWidth = p.Float("crossWidth", def.crossWidth);
-    def.share = p.Float("share", def.share);
-    if (def.share <= 0.0f || def.share > 1.0f) p.Fail("share", "expected a part of the width within (0, 1]");
-    def.background = p.ColorValue("background", def.background);
-    const nlohmann::json* bands = p.Find("bands");
-    if (bands == nullptr || !bands->is_array() || bands->empty()) p.Fail("bands", "expected a list of colours");
-    def.bands.clear();
-    for (const nlohmann::json& band : *bands) {
-        Color color;
-        if (!AssetParams::ParseColor(band, color)) p.Fail("bands", "each band is a colour");
-        def.bands.push_back(color);
-    }
-    return Unnamed(TextureGenerator::Flag(def));
-}
-
-std::shared_ptr<Asset> MakeIcon(const AssetParams& p) {
-    IconDef def;
-    def.size = p.Int("size", def.size);
-    if (def.size < 8 || def.size > 1024) p.Fail("size", "expected 8..1024 pixels");
-    def.glyph = p.String("glyph", "");
-    if (def.glyph.empty()) p.Fail("glyph", "an icon names its glyph");
-    const std::string badge = p.String("badge", "none");
-    if (badge != "none" && badge != "disc" && badge != "ring") p.Fail("badge", "expected \"none\", \"disc\" or \"ring\"");
-    def.badge = badge == "disc" ? IconBadge::Disc : badge == "ring" ? IconBadge::Ring : IconBadge::None;
-    def.color = p.ColorValue("color", def.color);
-    def.badgeColor = p.ColorValue("badgeColor", def.badgeColor);
-    try {
-        return Unnamed(TextureGenerator::Icon(def));
-    } catch (const std::invalid_argument& error) {
-        p.Fail("glyph", error.what());
-    }
+    return TextureGenerator::Gradient(def);
 }
 
 RenderQueue ParseQueue(const AssetParams& p, RenderQueue fallback) {
@@ -259,9 +191,7 @@ std::shared_ptr<Asset> MakeMaterial(const AssetParams& p) {
 std::shared_ptr<Asset> MakeSprite(const AssetParams& p) {
     auto texture = LoadNested<Texture2D>(p, "texture", p.String("texture", ""));
     const Vector4 whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-    auto sprite = Sprite::Create(texture, p.Vec4("rect", whole), p.Vec2("pivot", Vector2(0.5f)));
-    sprite->name.clear();
-    return sprite;
+    return Sprite::Create(texture, p.Vec4("rect", whole), p.Vec2("pivot", Vector2(0.5f)));
 }
 
 std::shared_ptr<Asset> LoadPng(const std::string& path) {
@@ -286,31 +216,30 @@ std::shared_ptr<Asset> WithBoundsPadding(std::shared_ptr<Asset> asset, const Ass
     return asset;
 }
 
-void Register(const char* kind, Maker make) {
+}  // namespace
+
+void RenderAssets::RegisterKind(const char* kind, Maker make) {
     AssetDatabase::RegisterKind(kind, [make](const std::string& path, const Json* description) {
         const AssetParams params(path, *description);
-        return WithBoundsPadding(make(params), params);
+        std::shared_ptr<Asset> asset = make(params);
+        // Named after their file by the database, like loaded assets.
+        asset->name.clear();
+        return WithBoundsPadding(std::move(asset), params);
     });
 }
 
-}  // namespace
-
 void RenderAssets::RegisterKinds() {
-    Register("tubeShell", MakeTubeShell);
-    Register("box", MakeBox);
-    Register("ringGap", MakeRingGap);
-    Register("wedge", MakeWedge);
-    Register("quad", MakeQuad);
-    Register("craftHull", MakeCraftHull);
-    Register("grid", MakeGrid);
-    Register("hexagons", MakeHexagons);
-    Register("stripes", MakeStripes);
-    Register("gradient", MakeGradient);
-    Register("flag", MakeFlag);
-    Register("icon", MakeIcon);
-    Register("shader", MakeShader);
-    Register("material", MakeMaterial);
-    Register("sprite", MakeSprite);
+    RegisterKind("box", MakeBox);
+    RegisterKind("ringGap", MakeRingGap);
+    RegisterKind("wedge", MakeWedge);
+    RegisterKind("quad", MakeQuad);
+    RegisterKind("grid", MakeGrid);
+    RegisterKind("hexagons", MakeHexagons);
+    RegisterKind("stripes", MakeStripes);
+    RegisterKind("gradient", MakeGradient);
+    RegisterKind("shader", MakeShader);
+    RegisterKind("material", MakeMaterial);
+    RegisterKind("sprite", MakeSprite);
     AssetDatabase::RegisterExtension(".png",
                                      [](const std::string& path, const Json*) { return LoadPng(path); });
 }

@@ -1,7 +1,6 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/BendScroller.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,8 +11,7 @@
 namespace Engine {
 
 void RegisterRenderTypes() {
-    TypeRegistry::Register<Camera, MeshFilter, MeshRenderer, ParticleSystem, SceneRenderSettings,
-                           BendScroller>();
+    TypeRegistry::Register<Camera, MeshFilter, MeshRenderer, ParticleSystem, SceneRenderSettings>();
     RenderAssets::RegisterKinds();
 }
 

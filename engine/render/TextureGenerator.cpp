@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <stdexcept>
+#include <string>
 
-#include "engine/render/IconCanvas.h"
-#include "engine/render/IconGlyphs.h"
 #include "engine/render/Texture2D.h"
 
 namespace Engine {
@@ -24,24 +22,6 @@ float LineWeight(float distance, float lineWidth, float glow) {
     if (glow <= 0.0f) return 0.0f;
     const float t = (distance - half) / glow;
     return t >= 1.0f ? 0.0f : 0.6f * (1.0f - t) * (1.0f - t);
-}
-
-std::shared_ptr<Texture2D> Paint(int width, int height, const char* name,
-                                 const std::function<Color(float u, float v)>& shade) {
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
-        throw std::invalid_argument("texture size must be within 1..4096");
-    }
-    auto texture = std::make_shared<Texture2D>(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-            texture->SetPixel(x, y, shade(u, v));
-        }
-    }
-    texture->name = name;
-    texture->Apply();
-    return texture;
 }
 
 float DistanceToCellEdge(float coordinate) {
@@ -67,6 +47,24 @@ void RequireCount(int value, const char* what) {
 }
 
 }  // namespace
+
+std::shared_ptr<Texture2D> TextureGenerator::Paint(int width, int height, const char* name,
+                                                   const std::function<Color(float u, float v)>& shade) {
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+        throw std::invalid_argument("texture size must be within 1..4096");
+    }
+    auto texture = std::make_shared<Texture2D>(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+            texture->SetPixel(x, y, shade(u, v));
+        }
+    }
+    texture->name = name;
+    texture->Apply();
+    return texture;
+}
 
 std::shared_ptr<Texture2D> TextureGenerator::Grid(const GridDef& def) {
     RequireCount(def.cellsX, "cellsX");
@@ -114,44 +112,6 @@ std::shared_ptr<Texture2D> TextureGenerator::Gradient(const GradientDef& def) {
         }
         return Mix(def.from, def.to, t);
     });
-}
-
-std::shared_ptr<Texture2D> TextureGenerator::Flag(const FlagDef& def) {
-    if (def.bands.empty()) throw std::invalid_argument("a flag needs at least one band");
-    if (def.share <= 0.0f || def.share > 1.0f) throw std::invalid_argument("a flag's share must be within (0, 1]");
-    const float count = static_cast<float>(def.bands.size());
-    const float aspect = static_cast<float>(def.width) * def.share / static_cast<float>(std::max(def.height, 1));
-    return Paint(def.width, def.height, "flag", [&](float u, float v) {
-        if (u > def.share) return def.background;
-        const float x = u / def.share;
-        // Texture rows run from the bottom; the first band is the top one.
-        const float along = def.vertical ? x : 1.0f - v;
-        const auto band = static_cast<std::size_t>(std::min(along * count, count - 1.0f));
-        const float half = def.crossWidth * 0.5f;
-        const bool onCross = std::abs(v - 0.5f) < half || std::abs(x - 0.5f) * aspect < half;
-        return def.crossColor.a > 0.0f && onCross ? def.crossColor : def.bands[band];
-    });
-}
-
-std::shared_ptr<Texture2D> TextureGenerator::Icon(const IconDef& def) {
-    IconCanvas canvas;
-    if (def.badge == IconBadge::Disc) {
-        canvas.Fill([](Vector2 p) { return IconCanvas::Circle(p, {0.0f, 0.0f}, 0.96f); }, def.badgeColor);
-    } else if (def.badge == IconBadge::Ring) {
-        canvas.Fill([](Vector2 p) { return IconCanvas::Ring(p, {0.0f, 0.0f}, 0.9f, 0.1f); }, def.badgeColor);
-    }
-    // A badge leaves the glyph the inner part of the circle.
-    canvas.scale = def.badge == IconBadge::None ? 0.94f : 0.58f;
-    if (def.glyph == "logo") canvas.scale = 1.0f;
-    if (!IconGlyphs::Draw(def.glyph, canvas, def.color)) {
-        std::string known;
-        for (std::string_view name : IconGlyphs::Names()) known += (known.empty() ? "" : ", ") + std::string(name);
-        throw std::invalid_argument("unknown glyph \"" + def.glyph + "\" (known: " + known + ")");
-    }
-    auto texture = canvas.Rasterise(def.size);
-    texture->name = "icon";
-    texture->Apply();
-    return texture;
 }
 
 }  // namespace Engine

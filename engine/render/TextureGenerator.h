@@ -1,8 +1,7 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "engine/core/Color.h"
 
@@ -48,40 +47,17 @@ struct GradientDef {
     int bands = 0;         // >0: quantised into that many steps
 };
 
-// A flag-like picture: equal bands of colour, optionally crossed by a centred cross; it may fill only
-// the left part of the texture, as on a button plate.
-struct FlagDef {
-    int width = 96, height = 64;
-    std::vector<Color> bands{{1.0f, 1.0f, 1.0f, 1.0f}};
-    bool vertical = false;   // false: bands stacked top to bottom; true: side by side
-    Color crossColor{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no cross
-    float crossWidth = 0.2f;                   // fraction of the height
-    float share = 1.0f;                        // part of the width the flag covers, from the left
-    Color background{0.0f, 0.0f, 0.0f, 0.0f};  // the rest of the width
-};
-
-// How an icon's glyph sits: alone, cut into a filled disc, or inside a circle outline.
-enum class IconBadge { None, Disc, Ring };
-
-// A square pictogram (IconGlyphs names the glyphs), transparent around the shapes.
-struct IconDef {
-    int size = 128;
-    std::string glyph;
-    IconBadge badge = IconBadge::None;
-    Color color{1.0f, 1.0f, 1.0f, 1.0f};       // the glyph
-    Color badgeColor{1.0f, 1.0f, 1.0f, 1.0f};  // the disc or circle
-};
-
 class TextureGenerator {
   public:
     static std::shared_ptr<Texture2D> Grid(const GridDef& def);
     static std::shared_ptr<Texture2D> Hexagons(const HexagonsDef& def);
     static std::shared_ptr<Texture2D> Stripes(const StripesDef& def);
     static std::shared_ptr<Texture2D> Gradient(const GradientDef& def);
-    // Throws std::invalid_argument when no band is given.
-    static std::shared_ptr<Texture2D> Flag(const FlagDef& def);
-    // Throws std::invalid_argument for an unknown glyph or a size outside 8..1024.
-    static std::shared_ptr<Texture2D> Icon(const IconDef& def);
+
+    // For generators of other libraries: a named texture whose every pixel is `shade` at the pixel's
+    // centre in uv (0..1, v up). Throws std::invalid_argument for a size outside 1..4096.
+    static std::shared_ptr<Texture2D> Paint(int width, int height, const char* name,
+                                            const std::function<Color(float u, float v)>& shade);
 };
 
 }  // namespace Engine

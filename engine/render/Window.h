@@ -12,7 +12,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
-    std::string title = "Infinite Spiralrun 3D";
+    std::string title;
 };
 
 // The game's SDL window with its OpenGL ES 3.0 context. Window events reach the runtime as quit,

@@ -3,8 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -16,7 +19,6 @@ namespace Engine {
 
 namespace {
 
-constexpr std::string_view dataFolderName = "infinite-spiralrun-3d";
 constexpr int defaultFrameRate = 60;
 constexpr int unpaced = -1;
 
@@ -31,6 +33,7 @@ constexpr RuntimePlatform BuildPlatform() {
 }
 
 struct ApplicationState {
+    std::string productName;
     RuntimePlatform platform = BuildPlatform();
     int targetFrameRate = defaultFrameRate;
     std::optional<std::filesystem::path> dataPath;
@@ -59,9 +62,27 @@ std::filesystem::path HomeFolder() {
     return std::filesystem::temp_directory_path();
 }
 
+// "Infinite Spiralrun 3D" keeps its data in "infinite-spiralrun-3d".
+std::string DataFolderName(std::string_view productName) {
+    std::string folder;
+    for (const char c : productName) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            folder += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!folder.empty() && folder.back() != '-') {
+            folder += '-';
+        }
+    }
+    if (!folder.empty() && folder.back() == '-') folder.pop_back();
+    if (folder.empty()) {
+        throw std::logic_error("application: no product name to name the data folder after; main gives it first");
+    }
+    return folder;
+}
+
 std::filesystem::path DefaultDataPath() {
-    if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome / dataFolderName;
-    return HomeFolder() / ".local" / "share" / dataFolderName;
+    const std::string folder = DataFolderName(State().productName);
+    if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome / folder;
+    return HomeFolder() / ".local" / "share" / folder;
 }
 
 void CreateDataFolder(const std::filesystem::path& folder) {
@@ -74,6 +95,10 @@ void CreateDataFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+const std::string& Application::productName() { return State().productName; }
+
+void Application::productName(std::string value) { State().productName = std::move(value); }
 
 RuntimePlatform Application::platform() { return State().platform; }
 

@@ -23,12 +23,15 @@ public:
     // Frames per second the frame loop aims for: 60 unless set; -1 (any value <= 0) runs unpaced.
     [[nodiscard]] static int targetFrameRate();
     static void targetFrameRate(int value);
-    // The folder the preference store and service files live in: $XDG_DATA_HOME/infinite-spiralrun-3d,
-    // ~/.local/share/infinite-spiralrun-3d or the override (--data-dir). Created on first use.
+    // The product's name as players see it; the program's main gives it before anything runs.
+    [[nodiscard]] static const std::string& productName();
+    static void productName(std::string value);
+    // The folder the preference store and service files live in: $XDG_DATA_HOME/<product> or
+    // ~/.local/share/<product>, the product's name in lower case with dashes between its words, or
+    // the override (--data-dir). Created on first use; without a product name only an override will do.
     [[nodiscard]] static const std::filesystem::path& persistentDataPath();
     // Overrides the folder; an empty path goes back to the default.
     static void persistentDataPath(std::filesystem::path value);
-    [[nodiscard]] static std::string productName() { return "Infinite Spiralrun 3D"; }
     // Opens http and https URLs in the desktop's browser; anything else is refused with a warning.
     // Returns whether it was handed to the browser.
     static bool OpenURL(std::string_view url);

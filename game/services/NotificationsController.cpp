@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "engine/scene/SceneManager.h"
-#include "engine/system/Application.h"
 #include "engine/system/Prefs.h"
+#include "game/content/ProductName.h"
 #include "game/settings/StorageKeys.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationService.h"
@@ -53,7 +53,7 @@ void NotificationsController::ScheduleNotifications() {
 
 void NotificationsController::AddNotification(int time, const std::string& message, int /*id*/) {
     const auto fireTime = std::chrono::system_clock::now() + std::chrono::seconds(time);
-    Service().SendNotification({Engine::Application::productName(), message, fireTime}, notificationsChannelId);
+    Service().SendNotification({Halvex::Spiralrun::productName, message, fireTime}, notificationsChannelId);
 }
 
 void NotificationsController::RemoveLocalNotifications() { Service().CancelAllScheduledNotifications(); }

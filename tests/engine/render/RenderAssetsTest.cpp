@@ -82,26 +82,17 @@ TEST_P(ProceduralKind, LoadsFromItsParametersAndIsNamedAfterItsFile) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ProceduralKind,
     ::testing::Values(
-        KindCase{
-            "meshes/Shell.json",
-            R"({"kind": "tubeShell", "radius": 9, "length": 50, "sides": 8, "inner": true, "outer": true, "uvTiling": [2, 1]})",
-            true},
         KindCase{"meshes/Box.json", R"({"kind": "box", "size": [1, 2, 3]})", true},
         KindCase{"meshes/Ring.json", R"({"kind": "ringGap", "gapAngle": 45, "gapCenter": 0})", true},
         KindCase{"meshes/Wedge.json", R"({"kind": "wedge", "height": 2})", true},
         KindCase{"meshes/Quad.json", R"({"kind": "quad", "size": [3, 1]})", true},
-        KindCase{"meshes/Craft.json", R"({"kind": "craftHull", "trim": "#00e5ff"})", true},
         KindCase{"textures/Grid.json", R"({"kind": "grid", "width": 32, "height": 32, "line": [0, 1, 1]})",
                  false},
         KindCase{"textures/Hex.json", R"({"kind": "hexagons", "width": 32, "height": 32})", false},
         KindCase{"textures/Stripes.json", R"({"kind": "stripes", "width": 32, "height": 32, "count": 2})",
                  false},
         KindCase{"textures/Gradient.json", R"({"kind": "gradient", "width": 32, "height": 32, "bands": 4})",
-                 false},
-        KindCase{"textures/Flag.json",
-                 R"({"kind": "flag", "width": 32, "bands": ["#000000", [1, 0, 0]], "share": 0.3, "background": "#13203AE6"})",
-                 false},
-        KindCase{"textures/Icon.json", R"({"kind": "icon", "glyph": "share", "size": 32, "badge": "ring"})", false}),
+                 false}),
     [](const auto& param) { return fs::path(param.param.file).stem().string(); });
 
 struct BadParameter {
@@ -120,19 +111,11 @@ TEST_P(BadProceduralKind, FailsNamingTheFileAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadProceduralKind,
-    ::testing::Values(BadParameter{R"({"kind": "tubeShell", "radius": "wide"})", "\"radius\""},
-                      BadParameter{R"({"kind": "box", "size": [1, 2]})", "\"size\""},
+    ::testing::Values(BadParameter{R"({"kind": "box", "size": [1, 2]})", "\"size\""},
                       BadParameter{R"({"kind": "grid", "line": [2]})", "\"line\""},
                       BadParameter{R"({"kind": "ringGap", "innerRadius": 5, "outerRadius": 4})",
                                    "innerRadius"},
-                      BadParameter{R"({"kind": "stripes", "count": 0})", "count"},
-                      BadParameter{R"({"kind": "flag"})", "\"bands\""},
-                      BadParameter{R"({"kind": "flag", "bands": ["#000000", "blue"]})", "\"bands\""},
-                      BadParameter{R"({"kind": "flag", "bands": ["#000000"], "share": 0})", "\"share\""},
-                      BadParameter{R"({"kind": "icon"})", "\"glyph\""},
-                      BadParameter{R"({"kind": "icon", "glyph": "sparkle"})", "known: soundOn"},
-                      BadParameter{R"({"kind": "icon", "glyph": "pause", "badge": "star"})", "\"badge\""},
-                      BadParameter{R"({"kind": "icon", "glyph": "pause", "size": 4})", "\"size\""}));
+                      BadParameter{R"({"kind": "stripes", "count": 0})", "count"}));
 
 TEST_F(RenderAssetsTest, MaterialReadsShaderTextureColourAndProperties) {
     Write("textures/Grid.json", R"({"kind": "grid", "width": 8, "height": 8})");

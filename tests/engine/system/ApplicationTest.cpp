@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,16 @@ TEST(ApplicationFrameRateTest, SixtyUntilSetAndNonPositiveMeansUnpaced) {
 
 class ApplicationDataPathTest : public testing::Test {
 protected:
-    void TearDown() override { Application::persistentDataPath({}); }
+    void SetUp() override {
+        previousName_ = Application::productName();
+        Application::productName("Tube Run: Deluxe 3D");
+    }
+    void TearDown() override {
+        Application::persistentDataPath({});
+        Application::productName(previousName_);
+    }
     Testing::TempFolder folder_;
+    std::string previousName_;
 };
 
 TEST_F(ApplicationDataPathTest, DefaultFollowsXdgDataHomeThenHomeAndIsCreated) {
@@ -91,9 +100,17 @@ TEST_F(ApplicationDataPathTest, DefaultFollowsXdgDataHomeThenHomeAndIsCreated) {
         ScopedEnvironment xdg("XDG_DATA_HOME", c.xdgDataHome);
         Application::persistentDataPath({});
         const std::filesystem::path& path = Application::persistentDataPath();
-        EXPECT_EQ(path, c.expectedParent / "infinite-spiralrun-3d") << c.xdgDataHome.value_or("(unset)");
+        EXPECT_EQ(path, c.expectedParent / "tube-run-deluxe-3d") << c.xdgDataHome.value_or("(unset)");
         EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
     }
+}
+
+TEST_F(ApplicationDataPathTest, WithoutAProductNameOnlyAnOverrideGivesAFolder) {
+    Application::productName("");
+    Application::persistentDataPath({});
+    EXPECT_THROW((void)Application::persistentDataPath(), std::logic_error);
+    Application::persistentDataPath(folder_ / "given");
+    EXPECT_EQ(Application::persistentDataPath(), folder_ / "given");
 }
 
 TEST_F(ApplicationDataPathTest, OverrideIsCreatedOnFirstUse) {

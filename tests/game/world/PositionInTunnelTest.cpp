@@ -6,7 +6,8 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TubeBend.h"
+#include "game/content/GameMeshes.h"
+#include "game/content/TubeBend.h"
 #include "game/world/LevelManager.h"
 #include "game/world/PositionInTunnel.h"
 #include "tests/engine/render/GlesTestContext.h"
@@ -72,15 +73,15 @@ TEST_P(PositionInTunnelOnTheBentTube, TheMarkerSitsOnTheRingsBentCentreLine) {
     level->bendFreq = p.bendFreq;
     level->cameraOffset = level->CalcOffset(0);
     Halvex::Spiralrun::LevelManager::instance = level;
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::zOffsetName, level->zOffset);
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendName, level->bendAmp);
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendFreqName, level->bendFreq);
-    Engine::Shader::SetGlobalVector(Engine::TubeBend::cameraOffsetName, Vector4(level->cameraOffset, 0.0f));
+    Engine::Shader::SetGlobalFloat(Halvex::Spiralrun::TubeBend::zOffsetName, level->zOffset);
+    Engine::Shader::SetGlobalFloat(Halvex::Spiralrun::TubeBend::bendName, level->bendAmp);
+    Engine::Shader::SetGlobalFloat(Halvex::Spiralrun::TubeBend::bendFreqName, level->bendFreq);
+    Engine::Shader::SetGlobalVector(Halvex::Spiralrun::TubeBend::cameraOffsetName, Vector4(level->cameraOffset, 0.0f));
 
     Engine::Camera* camera = scene.AddCamera();
     const float ringLength = 0.5f;
     scene.AddRenderer("Ring",
-                      Engine::MeshGenerator::TubeShell({1.5f, ringLength, 96, 1, true, false, {1, 1}}),
+                      Halvex::Spiralrun::GameMeshes::TubeShell({1.5f, ringLength, 96, 1, true, false, {1, 1}}),
                       Testing::RenderTestScene::MaterialWith("shaders/TubeBendColor.json", Color(1, 0, 0, 1)),
                       {0, 0, p.ringZ});
     // The marker rides in a piece like the designers' objects: on the axis, in the ring's middle.

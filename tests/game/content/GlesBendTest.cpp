@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/BendScroller.h"
-#include "engine/render/MeshGenerator.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TubeBend.h"
+#include "game/content/BendScroller.h"
+#include "game/content/GameMeshes.h"
+#include "game/content/TubeBend.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 
 using namespace Engine;
+using Halvex::Spiralrun::BendScroller;
+using Halvex::Spiralrun::GameMeshes;
+using Halvex::Spiralrun::TubeBend;
 
 struct BendCase {
     float zOffset;
@@ -61,7 +64,7 @@ TEST_P(GlesBend, RingCentreSitsOnTheCpuCurveWithinAPixel) {
     Shader::SetGlobalVector(TubeBend::cameraOffsetName, Vector4(cameraOffset, 0.0f));
 
     Camera* camera = scene_.AddCamera();
-    const auto ring = MeshGenerator::TubeShell({1.5f, 0.5f, 96, 1, true, false, {1, 1}});
+    const auto ring = GameMeshes::TubeShell({1.5f, 0.5f, 96, 1, true, false, {1, 1}});
     scene_.AddRenderer("Ring", ring,
                        Testing::RenderTestScene::MaterialWith("shaders/TubeBendColor.json", Color::White()),
                        {0, 0, p.ringZ});

@@ -4,14 +4,14 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Engine {
+namespace Halvex::Spiralrun {
 
 // Renderer showcase: scrolls its child pieces toward the camera and publishes the tube bend
 // globals, the way a level would, so the bend shader can be seen and checked on its own.
-class BendScroller final : public Component {
+class BendScroller final : public Engine::Component {
     ENGINE_COMPONENT(BendScroller)
   public:
-    static void Describe(TypeBuilder<BendScroller>& type);
+    static void Describe(Engine::TypeBuilder<BendScroller>& type);
 
     float speed = 20.0f;        // units per second
     float bend = 10.0f;         // curve amplitude
@@ -30,4 +30,4 @@ class BendScroller final : public Component {
     float zOffset_ = 0.0f;
 };
 
-}  // namespace Engine
+}  // namespace Halvex::Spiralrun

@@ -1,10 +1,10 @@
-#include "engine/render/TubeBend.h"
+#include "game/content/TubeBend.h"
 
 #include <cmath>
 
-namespace Engine {
+namespace Halvex::Spiralrun {
 
-Vector3 TubeBend::Offset(float z, float zOffset, float bend, float bendFreq) {
+Engine::Vector3 TubeBend::Offset(float z, float zOffset, float bend, float bendFreq) {
     const float t = bendFreq * 0.01f * (zOffset + z);
     const float a = std::sin(t);
     const float b = std::sin(0.57f * t);
@@ -15,4 +15,4 @@ Vector3 TubeBend::Offset(float z, float zOffset, float bend, float bendFreq) {
     return {x, y, 0.0f};
 }
 
-}  // namespace Engine
+}  // namespace Halvex::Spiralrun

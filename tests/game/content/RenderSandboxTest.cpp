@@ -5,13 +5,14 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TubeBend.h"
+#include "game/content/TubeBend.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 
 using namespace Engine;
+using Halvex::Spiralrun::TubeBend;
 
 // The renderer showcase scene loads strictly and draws a bent, scrolling, fogged tube.
 TEST(RenderSandbox, LoadsAndDrawsEveryPassHeadless) {

@@ -1,4 +1,4 @@
-#include "engine/render/IconGlyphs.h"
+#include "game/content/IconGlyphs.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,12 @@
 
 #include "engine/render/IconCanvas.h"
 
-namespace Engine {
+namespace Halvex::Spiralrun {
 namespace {
 
+using Engine::Color;
+using Engine::IconCanvas;
+using Engine::Vector2;
 using C = IconCanvas;
 using DrawGlyph = void (*)(IconCanvas& canvas, const Color& color);
 
@@ -231,4 +234,4 @@ std::vector<std::string_view> IconGlyphs::Names() {
     return names;
 }
 
-}  // namespace Engine
+}  // namespace Halvex::Spiralrun

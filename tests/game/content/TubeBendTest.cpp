@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/TubeBend.h"
+#include "game/content/TubeBend.h"
 
 namespace {
 
-using Engine::TubeBend;
+using Halvex::Spiralrun::TubeBend;
 
 struct CurvePoint {
     float z;
