@@ -205,7 +205,7 @@ std::shared_ptr<Asset> LoadPng(const std::string& path) {
     return texture;
 }
 
-// Meshes moved by a vertex shader (the tube bend) draw outside their own shape; "boundsPadding"
+// Meshes moved by a vertex shader (a bend of the world) draw outside their own shape; "boundsPadding"
 // widens their bounds by that much on each side so culling keeps them.
 std::shared_ptr<Asset> WithBoundsPadding(std::shared_ptr<Asset> asset, const AssetParams& params) {
     auto* mesh = dynamic_cast<Mesh*>(asset.get());

@@ -62,7 +62,7 @@ std::filesystem::path HomeFolder() {
     return std::filesystem::temp_directory_path();
 }
 
-// "Infinite Spiralrun 3D" keeps its data in "infinite-spiralrun-3d".
+// "Tube Run: Deluxe 3D" keeps its data in "tube-run-deluxe-3d".
 std::string DataFolderName(std::string_view productName) {
     std::string folder;
     for (const char c : productName) {
