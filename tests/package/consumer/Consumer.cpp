@@ -1,6 +1,6 @@
 // A program outside the source tree, built against the installed package: the headers compile, the
-// libraries link whole (every library's component types are registered), a scene loads and runs a
-// frame, and the installed scene files parse.
+// libraries link and register every library's component types, a scene loads and runs a frame, and
+// the installed scene files parse.
 #include <cstdio>
 #include <filesystem>
 #include <string>
