@@ -4,7 +4,8 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(SPIRALRUN_LIBRARIES engine_core engine_render engine_ui engine_audio engine_physics sdk game)
+set(SPIRALRUN_LIBRARIES engine_reflect engine_core engine_system engine_scene engine_render engine_input engine_audio
+  engine_physics engine_ui sdk game)
 set(SPIRALRUN_HEADER_DIRS engine sdk game)
 set(SPIRALRUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Spiralrun)
 
