@@ -4,26 +4,22 @@
 #include <cmath>
 #include <filesystem>
 
-#include "game/audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/system/InputGates.h"
 #include "engine/system/Prefs.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/RunStatistics.h"
+#include "game/player/GameStateQuery.h"
 #include "game/player/PlayerControl.h"
-#include "game/world/LevelManager.h"
-#include "sdk/DeploymentSettings.h"
-#include "sdk/PlatformServices.h"
-#include "sdk/share/ShareSheetService.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FirebaseInitializor.h"
 #include "game/services/GoogleInAppReview.h"
@@ -43,6 +39,11 @@
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/world/LevelManager.h"
+#include "game/world/SectionBreak.h"
+#include "sdk/DeploymentSettings.h"
+#include "sdk/PlatformServices.h"
+#include "sdk/share/ShareSheetService.h"
 
 namespace Halvex::Spiralrun {
 
@@ -145,6 +146,10 @@ void GameManager::OnCreate() {
     FirebaseInitializor::OnInitialized.Add(this, &GameManager::OnInitalized);
     FirebaseInitializor::Initialize();
     instance = this;
+    GameStateQuery::AnswerWith(&GameManager::CurrentState);
+    PlayerControl::OnProtectedHit.Add(this, &GameManager::OnProtectedHit);
+    PlayerControl::OnCrashed.Add(this, &GameManager::OnCrashed);
+    SectionBreak::OnSectionPassed.Add(this, &GameManager::OnSectionPassed);
     player = gameObject()->scene()->FindObjectOfType<PlayerControl>(true);
     levelManager = gameObject()->scene()->FindObjectOfType<Spiralrun::LevelManager>(true);
 }
@@ -262,9 +267,26 @@ void GameManager::OnApplicationFocus(bool focused) {
 void GameManager::OnDestroy() {
     RemoteNotificationsController::Unregister();
     FirebaseInitializor::OnInitialized.Remove(this, &GameManager::OnInitalized);
+    PlayerControl::OnProtectedHit.Remove(this, &GameManager::OnProtectedHit);
+    PlayerControl::OnCrashed.Remove(this, &GameManager::OnCrashed);
+    SectionBreak::OnSectionPassed.Remove(this, &GameManager::OnSectionPassed);
 }
 
 HUD& GameManager::Hud() const { return hud.Require(); }
+
+// --- what the craft and the tube announce ------------------------------------------------------
+
+void GameManager::OnProtectedHit() { FlashScreen(PlayerControl::protectedFlash); }
+
+void GameManager::OnCrashed() {
+    FlashScreen(PlayerControl::crashFlash, true);
+    GameOver();
+}
+
+void GameManager::OnSectionPassed(const std::string& message) {
+    if (!message.empty()) ShowInfo(message);
+    ++RunStatistics::Instance().sectionsPassed;
+}
 
 // --- run lifecycle -----------------------------------------------------------------------------
 
@@ -492,5 +514,3 @@ void GameManager::CloseSettings() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::GameManager)

@@ -7,10 +7,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/flow/AdvertMode.h"
 #include "game/flow/FlashRateLimiter.h"
-#include "game/flow/GameState.h"
+#include "game/player/GameState.h"
 #include "game/settings/StorageKeys.h"
 #include "game/tween/Tween.h"
 
@@ -142,6 +142,10 @@ private:
     // granted meanwhile (a video closed behind the fade) must not bring the run back.
     bool leavingForMenus = false;
 
+    // What the craft and the tube announce.
+    void OnProtectedHit();
+    void OnCrashed();
+    void OnSectionPassed(const std::string& message);
     void TrackRecord();
     void HandleBackKey();
     // The back key after a crash: a continue's countdown is cancelled and the run ends there.

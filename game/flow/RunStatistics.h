@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/flow/GameState.h"
+#include "game/player/GameState.h"
 
 namespace Halvex::Spiralrun {
 

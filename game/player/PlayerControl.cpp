@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/audio/SoundManager.h"
 #include "engine/core/Noise.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -10,17 +9,20 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
-#include "engine/system/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/TypeRegistry.h"
-#include "game/flow/GameManager.h"
+#include "engine/system/Application.h"
+#include "game/audio/SoundManager.h"
 #include "game/player/CameraShake.h"
-#include "game/world/Interactable.h"
+#include "game/player/GameStateQuery.h"
+#include "game/player/Interactable.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"
 
 namespace Halvex::Spiralrun {
+
+Engine::Event<> PlayerControl::OnProtectedHit;
+Engine::Event<> PlayerControl::OnCrashed;
 
 void PlayerControl::Describe(Engine::TypeBuilder<PlayerControl>& type) {
     type.Name("Halvex.Spiralrun.PlayerControl")
@@ -81,7 +83,7 @@ void PlayerControl::OnUpdate() { currentSteer = GetSteerInput(); }
 
 void PlayerControl::OnFixedUpdate() {
     if (crashed) return;
-    if (GameManager::CurrentState() == GameState::InMenus) return;
+    if (GameStateQuery::CurrentState() == GameState::InMenus) return;
     const float dt = Engine::Time::deltaTime();
     acceleration = std::min(acceleration + dt / accelTime, 1.0f);
     if (invincibleTimer > 0) invincibleTimer -= dt;
@@ -115,17 +117,14 @@ void PlayerControl::HitObstacle() {
     CameraShake* shake = Engine::Camera::main() ? Engine::Camera::main()->GetComponent<CameraShake>() : nullptr;
     if (invincibleTimer > 0) {
         if (shake) shake->Shake(protectedShake);
-        GameManager::FlashScreen(protectedFlash);
+        OnProtectedHit.Invoke();
         return;
     }
     if (isInvincible) return;
     Halvex::SoundManager::PlaySfx("Explosion");
     crashed = true;
     if (shake) shake->Shake(crashShake);
-    GameManager::FlashScreen(crashFlash, true);
-    GameManager::instance->GameOver();
+    OnCrashed.Invoke();
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::PlayerControl)

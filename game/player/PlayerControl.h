@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/player/MobileInputMode.h"
 
 namespace Halvex::Spiralrun {
@@ -21,6 +22,11 @@ public:
     static constexpr float crashFlash = 2.0f;
     static constexpr float reviveProtection = 2.0f;
     static constexpr float maxSpeedMultiplier = 2.0f;
+
+    // An obstacle met while the protection after a revive lasts; the run goes on.
+    static Engine::Event<> OnProtectedHit;
+    // An obstacle that ends the run.
+    static Engine::Event<> OnCrashed;
 
     float baseSpeed = 60;
     float baseSteerSpeed = 80;

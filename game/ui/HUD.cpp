@@ -12,17 +12,14 @@
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Transform.h"
 #include "engine/system/Application.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
-#include "game/world/LevelManager.h"
 #include "game/tween/SimpleTweener.h"
+#include "game/world/LevelManager.h"
 
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::HUD)
 
 namespace Halvex::Spiralrun {
 
@@ -68,8 +65,8 @@ T& RequireWidget(HUD& hud, std::string_view path) {
 }
 
 PlayerControl& Craft() {
-    PlayerControl* craft = GameManager::Player();
-    if (craft == nullptr) throw Engine::NullReferenceError("HUD: the game controller has no craft");
+    PlayerControl* craft = LevelManager::Player();
+    if (craft == nullptr) throw Engine::NullReferenceError("HUD: the level has no craft");
     return *craft;
 }
 

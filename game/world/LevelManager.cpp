@@ -7,10 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
-#include "engine/render/TubeBend.h"
+#include "game/content/TubeBend.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/TypeRegistry.h"
-#include "game/flow/GameManager.h"
+#include "game/player/GameStateQuery.h"
 #include "game/player/PlayerControl.h"
 #include "game/world/LevelBlock.h"
 #include "game/world/LevelSection.h"
@@ -29,8 +28,10 @@ void LevelManager::Describe(Engine::TypeBuilder<LevelManager>& type) {
 }
 
 Engine::Vector3 LevelManager::CalcOffset(float zPos) const {
-    return Engine::TubeBend::Offset(zPos, zOffset, bendAmp, bendFreq);
+    return TubeBend::Offset(zPos, zOffset, bendAmp, bendFreq);
 }
+
+PlayerControl* LevelManager::Player() { return instance ? instance->player.Get() : nullptr; }
 
 bool LevelManager::EnableGeneration() { return instance->enableGeneration; }
 
@@ -52,7 +53,7 @@ void LevelManager::OnStart() {
 float LevelManager::CurrentSpeed() const {
     const PlayerControl& craft = player.Require();
     float speed = craft.crashed ? 0.0f : craft.Speed();
-    if (GameManager::CurrentState() == GameState::InMenus) speed = menuSpeed;
+    if (GameStateQuery::CurrentState() == GameState::InMenus) speed = menuSpeed;
     return speed;
 }
 
@@ -102,19 +103,19 @@ void LevelManager::Generate() {
 }
 
 void LevelManager::PublishCurve() const {
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::zOffsetName, zOffset);
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendName, bendAmp);
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendFreqName, bendFreq);
-    Engine::Shader::SetGlobalVector(Engine::TubeBend::cameraOffsetName,
+    Engine::Shader::SetGlobalFloat(TubeBend::zOffsetName, zOffset);
+    Engine::Shader::SetGlobalFloat(TubeBend::bendName, bendAmp);
+    Engine::Shader::SetGlobalFloat(TubeBend::bendFreqName, bendFreq);
+    Engine::Shader::SetGlobalVector(TubeBend::cameraOffsetName,
                                     Engine::Vector4(cameraOffset.x, cameraOffset.y, cameraOffset.z, 0));
 }
 
 void LevelManager::OnDestroy() {
     // Straight tube for whatever renders after this scene.
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::zOffsetName, 0);
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendName, 0);
-    Engine::Shader::SetGlobalFloat(Engine::TubeBend::bendFreqName, 1);
-    Engine::Shader::SetGlobalVector(Engine::TubeBend::cameraOffsetName, Engine::Vector4(0));
+    Engine::Shader::SetGlobalFloat(TubeBend::zOffsetName, 0);
+    Engine::Shader::SetGlobalFloat(TubeBend::bendName, 0);
+    Engine::Shader::SetGlobalFloat(TubeBend::bendFreqName, 1);
+    Engine::Shader::SetGlobalVector(TubeBend::cameraOffsetName, Engine::Vector4(0));
 }
 
 void LevelManager::Reset() {
@@ -136,5 +137,3 @@ void LevelManager::StartGame() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::LevelManager)

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Halvex::Spiralrun {
 
@@ -45,6 +45,8 @@ public:
     [[nodiscard]] float BendAmplitude() const { return bendAmp; }
     [[nodiscard]] float TunnelLength() const { return tunnelLength; }
     [[nodiscard]] Engine::Vector3 CameraOffset() const { return cameraOffset; }
+    // The craft the tube scrolls for; none before a level has started.
+    [[nodiscard]] static PlayerControl* Player();
     [[nodiscard]] static bool EnableGeneration();
     static void EnableGeneration(bool value);
 

@@ -1,12 +1,12 @@
 #include "game/world/SectionBreak.h"
 
-#include "engine/scene/TypeRegistry.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/RunStatistics.h"
+#include "game/player/GameStateQuery.h"
 #include "game/player/PlayerControl.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
+
+Engine::Event<const std::string&> SectionBreak::OnSectionPassed;
 
 void SectionBreak::Describe(Engine::TypeBuilder<SectionBreak>& type) {
     type.Name("Halvex.Spiralrun.SectionBreak")
@@ -16,17 +16,14 @@ void SectionBreak::Describe(Engine::TypeBuilder<SectionBreak>& type) {
 }
 
 void SectionBreak::OnCreate() {
-    if (GameManager::CurrentState() == GameState::Playing) GameManager::LevelManager()->EnableGeneration(false);
+    if (GameStateQuery::CurrentState() == GameState::Playing) LevelManager::EnableGeneration(false);
 }
 
 void SectionBreak::Apply() {
-    GameManager::LevelManager()->EnableGeneration(true);
-    PlayerControl& craft = *GameManager::Player();
+    LevelManager::EnableGeneration(true);
+    PlayerControl& craft = LevelManager::instance->player.Require();
     craft.SpeedMultiplier(increaseFactor * craft.SpeedMultiplier());
-    if (!message.empty()) GameManager::ShowInfo(message);
-    ++RunStatistics::Instance().sectionsPassed;
+    OnSectionPassed.Invoke(message);
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::SectionBreak)

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "engine/scene/TypeInfo.h"
-#include "game/world/Interactable.h"
+#include "engine/core/Event.h"
+#include "engine/reflect/TypeInfo.h"
+#include "game/player/Interactable.h"
 
 namespace Halvex::Spiralrun {
 
 // A gate that holds the tube's generation until the craft passes it, then raises the speed and
-// shows its message.
+// announces the pass with its message.
 class SectionBreak : public Interactable {
     ENGINE_COMPONENT(SectionBreak)
 public:
@@ -16,6 +17,8 @@ public:
 
     float increaseFactor = 1;
     std::string message;
+    // Raised when the craft passes a gate, with the gate's message (empty for none).
+    static Engine::Event<const std::string&> OnSectionPassed;
 
     void OnCreate() override;
     void Apply() override;

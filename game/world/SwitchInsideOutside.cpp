@@ -2,10 +2,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/TypeRegistry.h"
-#include "game/flow/GameManager.h"
-#include "game/player/CameraLookAhead.h"
 #include "game/player/PlayerControl.h"
+#include "game/world/CameraLookAhead.h"
+#include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
 
@@ -19,7 +18,7 @@ void SwitchInsideOutside::OnCreate() {
     if (Engine::Camera* camera = Engine::Camera::main()) {
         if (auto* lookAhead = camera->GetComponent<CameraLookAhead>()) lookAhead->InsideTunnel(insideTunnel);
     }
-    if (PlayerControl* craft = GameManager::Player()) {
+    if (PlayerControl* craft = LevelManager::Player()) {
         const float side = insideTunnel ? -1.0f : 1.0f;
         craft->transform()->localPosition(playerRadius * Engine::Vector3(0, side, 0));
         craft->InsideTunnel(insideTunnel);
@@ -27,5 +26,3 @@ void SwitchInsideOutside::OnCreate() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::SwitchInsideOutside)

@@ -9,14 +9,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/TypeRegistry.h"
-#include "game/world/Interactable.h"
+#include "game/player/Interactable.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace {
 
 using Halvex::Spiralrun::GameState;
 using Halvex::Spiralrun::MobileInputMode;
+using Halvex::Spiralrun::PlayerControl;
 
 class PlayerControlTest : public Testing::WorldFixture {
 protected:
@@ -26,6 +26,8 @@ protected:
         harness.Step(1, 0.0);  // the craft's first-frame hook
     }
     void TearDown() override {
+        PlayerControl::OnProtectedHit.Clear();
+        PlayerControl::OnCrashed.Clear();
         harness.runtime().RemoveModule(&inputModule);
         Engine::Application::platform(Engine::RuntimePlatform::Linux);
         WorldFixture::TearDown();
@@ -93,7 +95,7 @@ TEST_F(PlayerControlTest, TheRollFollowsTheInputAndReversesOutsideAndOnlyRunsInA
     harness.Step(10, 0.02);
     EXPECT_EQ(Roll(), 0.0f) << "no roll in the menus";
 
-    game->state = GameState::Playing;
+    state = GameState::Playing;
     craft->acceleration = 1;
     craft->currentSteer = 1;
     harness.Step(1, 0.02);
@@ -133,7 +135,7 @@ protected:
         return go;
     }
     void Run(float speed) {
-        game->state = GameState::Playing;
+        state = GameState::Playing;
         craft->acceleration = 1;
         craft->baseSpeed = speed;
     }
@@ -151,6 +153,26 @@ TEST_F(ProbeTest, TheSweepReachesExactlyItsDistance) {
     Wall(reach - 0.3f);
     harness.Step(1, 0.02);
     EXPECT_TRUE(craft->crashed);
+}
+
+TEST_F(ProbeTest, AProtectedHitAndTheCrashAreAnnouncedAndOnlyTheCrashEndsTheRun) {
+    int protectedHits = 0;
+    int crashes = 0;
+    PlayerControl::OnProtectedHit.Add([&protectedHits] { ++protectedHits; });
+    PlayerControl::OnCrashed.Add([&crashes] { ++crashes; });
+    Run(40);
+    craft->invincibleTimer = 1;
+    Wall(0.5f);
+    for (int i = 0; i < 3 && protectedHits == 0; ++i) harness.Step(1, 0.02);
+    EXPECT_EQ(protectedHits, 1);
+    EXPECT_EQ(crashes, 0);
+    EXPECT_FALSE(craft->crashed);
+
+    craft->invincibleTimer = 0;
+    harness.Step(5, 0.02);
+    EXPECT_EQ(crashes, 1) << "a crashed craft probes no more";
+    EXPECT_TRUE(craft->crashed);
+    EXPECT_EQ(protectedHits, 1);
 }
 
 TEST_F(ProbeTest, InvincibleAndProtectedCraftSurviveObstacles) {
@@ -188,5 +210,3 @@ TEST_F(ProbeTest, NothingHappensInTheMenus) {
 }
 
 }  // namespace
-
-ENGINE_REGISTER_TYPE(Counter)

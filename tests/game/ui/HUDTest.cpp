@@ -12,11 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/ui/HUD.h"
 #include "game/world/LevelManager.h"
 #include "tests/support/SceneHarness.h"
-#include "game/ui/HUD.h"
 
 namespace Halvex::Spiralrun {
 namespace {
@@ -53,12 +52,9 @@ class HUDTest : public testing::Test {
     HUDTest() {
         GameObject* world = harness.Create("World");
         world->SetActive(false);
-        game = world->AddComponent<GameManager>();
         level = world->AddComponent<LevelManager>();
         player = world->AddComponent<PlayerControl>();
-        GameManager::instance = game;
-        game->player = player;
-        game->levelManager = level;
+        level->player = player;
         LevelManager::instance = level;
 
         GameObject* root = Element("HUD", nullptr);
@@ -75,7 +71,6 @@ class HUDTest : public testing::Test {
     }
     ~HUDTest() override {
         Engine::Application::platform(platform);
-        GameManager::instance = nullptr;
         LevelManager::instance = nullptr;
     }
 
@@ -92,7 +87,6 @@ class HUDTest : public testing::Test {
 
     const Engine::RuntimePlatform platform = Engine::Application::platform();
     Testing::SceneHarness harness;
-    GameManager* game = nullptr;
     LevelManager* level = nullptr;
     PlayerControl* player = nullptr;
     HUD* hud = nullptr;

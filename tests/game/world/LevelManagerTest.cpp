@@ -52,7 +52,7 @@ TEST_F(LevelManagerTest, MenusScrollAtTwentyWhateverTheCraftAndACrashStopsTheRun
     harness.Step(60);
     EXPECT_NEAR(level->TotalDistance(), 20.0f, 1e-3f);
 
-    game->state = GameState::Playing;
+    state = GameState::Playing;
     craft->crashed = false;
     craft->acceleration = 1;
     harness.Step(1);
@@ -140,7 +140,7 @@ TEST_F(LevelManagerTest, AGateHoldsGenerationInARunAndTheGapIsRefilledInOneFrame
     StartLevel();
     EXPECT_TRUE(level->enableGeneration) << "templates prepared in the menus hold nothing";
 
-    game->state = GameState::Playing;
+    state = GameState::Playing;
     level->StartGame();
     harness.Step(1, 0.0);
     EXPECT_THAT(PlacedPieces(), ElementsAre("S1:A", "S1:A", "S1:Gate"));

@@ -9,11 +9,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/system/Application.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/flow/GameManager.h"
+#include "engine/system/Application.h"
+#include "game/player/GameStateQuery.h"
 #include "game/player/PlayerControl.h"
 #include "game/world/LevelBlock.h"
 #include "game/world/LevelManager.h"
@@ -23,36 +23,30 @@
 
 namespace Testing {
 
-// A small tube world built in code: a controller that runs no hooks of its own (its state is set by
-// the test), a craft under its rolling root, and a level manager whose sections the test fills.
+// A small tube world built in code: the game's state as the test sets it, a craft under its rolling
+// root, and a level manager whose sections the test fills.
 class WorldFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Application::persistentDataPath(dataDir.path());
         Engine::Random::InitState(7);
-
-        Engine::GameObject* controller = harness.Create("Controller");
-        controller->SetActive(false);
-        game = controller->AddComponent<Halvex::Spiralrun::GameManager>();
-        Halvex::Spiralrun::GameManager::instance = game;
+        Halvex::Spiralrun::GameStateQuery::AnswerWith([this] { return state; });
 
         Engine::GameObject* root = harness.Create("CraftRoot");
         Engine::GameObject* craftObject = harness.Create("Craft", root->transform());
         craftObject->transform()->localPosition({0, -8, 0});
         craft = craftObject->AddComponent<Halvex::Spiralrun::PlayerControl>();
         craft->speedFactor = 1;
-        game->player = craft;
 
         shelf = harness.Create("Templates");
         shelf->SetActive(false);
         levelObject = harness.Create("Level");
         levelObject->SetActive(false);
         level = levelObject->AddComponent<Halvex::Spiralrun::LevelManager>();
-        game->levelManager = level;
     }
 
     void TearDown() override {
-        Halvex::Spiralrun::GameManager::instance.Reset();
+        Halvex::Spiralrun::GameStateQuery::AnswerWith(nullptr);
         Halvex::Spiralrun::LevelManager::instance.Reset();
         Engine::Application::persistentDataPath({});
     }
@@ -105,7 +99,7 @@ protected:
 
     SceneHarness harness;
     TempFolder dataDir{"world"};
-    Halvex::Spiralrun::GameManager* game = nullptr;
+    Halvex::Spiralrun::GameState state = Halvex::Spiralrun::GameState::InMenus;
     Halvex::Spiralrun::PlayerControl* craft = nullptr;
     Halvex::Spiralrun::LevelManager* level = nullptr;
     Engine::GameObject* shelf = nullptr;

@@ -1,8 +1,6 @@
-#include "game/player/CameraLookAhead.h"
+#include "game/world/CameraLookAhead.h"
 
 #include "engine/core/Transform.h"
-#include "engine/scene/TypeRegistry.h"
-#include "game/flow/GameManager.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
@@ -12,7 +10,7 @@ void CameraLookAhead::Describe(Engine::TypeBuilder<CameraLookAhead>& type) {
 }
 
 void CameraLookAhead::OnUpdate() {
-    Spiralrun::LevelManager* level = GameManager::LevelManager();
+    const LevelManager* level = LevelManager::instance.Get();
     if (level == nullptr) throw Engine::NullReferenceError("the camera look-ahead needs a level manager");
     const Engine::Vector3 p = transform()->position();
     const Engine::Vector3 a = p + lookatDist * Engine::Vector3(0, 0, 1);
@@ -24,5 +22,3 @@ void CameraLookAhead::OnUpdate() {
 }
 
 }  // namespace Halvex::Spiralrun
-
-ENGINE_REGISTER_TYPE(Halvex::Spiralrun::CameraLookAhead)

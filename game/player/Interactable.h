@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/scene/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Halvex::Spiralrun {
 

@@ -1,4 +1,4 @@
-#include "game/world/Interactable.h"
+#include "game/player/Interactable.h"
 
 namespace Halvex::Spiralrun {
 

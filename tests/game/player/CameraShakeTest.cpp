@@ -1,54 +1,26 @@
-#include "game/player/CameraLookAhead.h"
+#include "game/player/CameraShake.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "tests/game/ui/TempStore.h"
-#include "game/player/CameraShake.h"
 #include "game/settings/PlayerSettings.h"
+#include "tests/game/ui/TempStore.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace {
 
 using Engine::Vector3;
 
-class CameraTest : public Testing::WorldFixture {
+class CameraShakeTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        rig = harness.Create("Rig");
-        camera = harness.Create("Camera", rig->transform());
-        lookAhead = camera->AddComponent<Halvex::Spiralrun::CameraLookAhead>();
+        camera = harness.Create("Camera", harness.Create("Rig")->transform());
     }
-    Engine::GameObject* rig = nullptr;
     Engine::GameObject* camera = nullptr;
-    Halvex::Spiralrun::CameraLookAhead* lookAhead = nullptr;
 };
 
-TEST_F(CameraTest, OnAStraightTubeTheCameraLooksStraightAheadWithItsUpTowardTheAxis) {
-    level->bendAmp = 0;
-    camera->transform()->position({0, -2, -10});
-    harness.Step();
-    const auto* t = camera->transform();
-    const Vector3 toTarget = glm::normalize(Vector3(0, -2, 10) - t->position());
-    EXPECT_NEAR(glm::dot(t->forward(), toTarget), 1.0f, 1e-5f);
-    EXPECT_GT(t->up().y, 0.9f) << "inside, up points from the camera toward the axis";
-
-    lookAhead->InsideTunnel(false);
-    harness.Step();
-    EXPECT_LT(t->up().y, -0.9f) << "outside, up points away from the axis";
-}
-
-TEST_F(CameraTest, TheViewFollowsTheBendAhead) {
-    camera->transform()->position({0, -2, -10});
-    harness.Step();
-    const Vector3 a(0, -2, 10);
-    const Vector3 target = a + level->CalcOffset(a.z) - level->CameraOffset();
-    const auto* t = camera->transform();
-    EXPECT_NEAR(glm::dot(t->forward(), glm::normalize(target - t->position())), 1.0f, 1e-5f);
-}
-
-TEST_F(CameraTest, ShakeReplacesTheAmountDecaysAndFreezesWhilePaused) {
+TEST_F(CameraShakeTest, ShakeReplacesTheAmountDecaysAndFreezesWhilePaused) {
     auto* shake = camera->AddComponent<Halvex::Spiralrun::CameraShake>();
     shake->Shake(0.5f);
     harness.Step();
@@ -68,7 +40,7 @@ TEST_F(CameraTest, ShakeReplacesTheAmountDecaysAndFreezesWhilePaused) {
     EXPECT_EQ(shake->shakeAmount, amount);
 }
 
-TEST_F(CameraTest, WithTheShakeSettingOffTheCameraStaysAtRestEvenMidShake) {
+TEST_F(CameraShakeTest, WithTheShakeSettingOffTheCameraStaysAtRestEvenMidShake) {
     Testing::TempStore store;
     auto* shake = camera->AddComponent<Halvex::Spiralrun::CameraShake>();
     shake->Shake(0.5f);

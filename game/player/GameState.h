@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/scene/FieldCodec.h"
+#include "engine/reflect/FieldCodec.h"
 
 namespace Halvex::Spiralrun {
 
