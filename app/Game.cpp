@@ -9,14 +9,14 @@
 
 #include "app/EngineModules.h"
 #include "app/HeadlessRunner.h"
-#include "engine/render/FrameLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/SceneLoadError.h"
+#include "engine/render/FrameLoop.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/system/Prefs.h"
-#include "engine/scene/AssetDatabase.h"
-#include "engine/scene/SceneLoadError.h"
-#include "engine/scene/SceneManager.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationsDesktop.h"
 
@@ -27,19 +27,19 @@ namespace {
 // Scenes tried in turn when --scene is not given.
 constexpr const char* startupScenes[] = {"Game", "RenderSandbox"};
 
-// SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary, else the source tree's.
+// SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary (share/spiralrun/assets
+// beside bin/), else the one beside the binary (the build tree links it there); empty when none is found.
 std::filesystem::path FindAssets() {
     if (const char* overridden = std::getenv("SPIRALRUN_ASSETS_DIR"); overridden != nullptr && *overridden != '\0') {
         return overridden;
     }
     std::error_code error;
     const auto exe = std::filesystem::canonical("/proc/self/exe", error);
-    if (!error) {
-        for (const auto& candidate : {exe.parent_path() / "../share/spiralrun/assets", exe.parent_path() / "assets"}) {
-            if (std::filesystem::is_directory(candidate)) return std::filesystem::weakly_canonical(candidate);
-        }
+    if (error) return {};
+    for (const auto& candidate : {exe.parent_path() / "../share/spiralrun/assets", exe.parent_path() / "assets"}) {
+        if (std::filesystem::is_directory(candidate)) return std::filesystem::weakly_canonical(candidate);
     }
-    return std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets";
+    return {};
 }
 
 }  // namespace
@@ -83,7 +83,12 @@ int Game::Launch() {
 
 int Game::Start() {
     launched_ = true;
-    Engine::AssetDatabase::SetRoot(FindAssets());
+    const std::filesystem::path assets = FindAssets();
+    if (assets.empty()) {
+        std::fprintf(stderr, "spiralrun: no assets beside the executable; set SPIRALRUN_ASSETS_DIR to the assets folder\n");
+        return 1;
+    }
+    Engine::AssetDatabase::SetRoot(assets);
     const std::uint64_t seed = options_.seed.value_or(
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::InitState(seed);

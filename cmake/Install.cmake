@@ -1,6 +1,7 @@
 # `cmake --install` lays out a prefix: the game in bin/, its assets in share/spiralrun/assets (where
 # an installed binary looks for them), a desktop entry with its icon, and a CMake package that
-# exposes the engine and game libraries as imported targets: find_package(Spiralrun).
+# exposes the engine and game libraries as imported targets: find_package(Spiralrun). Nothing
+# installed names the machine's source folder.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -8,6 +9,15 @@ set(SPIRALRUN_LIBRARIES engine_reflect engine_core engine_system engine_scene en
   engine_physics engine_ui sdk game)
 set(SPIRALRUN_HEADER_DIRS engine sdk game)
 set(SPIRALRUN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Spiralrun)
+
+# The built game finds its assets as an installed one does, beside its binary.
+get_target_property(spiralrun_binary_dir spiralrun BINARY_DIR)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets ${spiralrun_binary_dir}/assets SYMBOLIC)
+
+# Source file names in debug information and assertions are relative to the source folder.
+foreach(target IN LISTS SPIRALRUN_LIBRARIES ITEMS spiralrun_launch spiralrun)
+  target_compile_options(${target} PRIVATE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+endforeach()
 
 install(TARGETS spiralrun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/spiralrun/assets)

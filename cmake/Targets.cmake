@@ -7,8 +7,7 @@ function(spiralrun_warnings target)
   endif()
 endfunction()
 
-# A static library made of every source under the given folders. Whole-archive linking keeps
-# the static registrations of component types in objects nobody references by name.
+# A static library made of every source under the given folders.
 function(spiralrun_add_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources)
@@ -25,16 +24,5 @@ function(spiralrun_add_library name)
   target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
   target_include_directories(${name} SYSTEM PRIVATE ${STB_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_definitions(${name} PUBLIC SPIRALRUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   spiralrun_warnings(${name})
-endfunction()
-
-# Links the given libraries whole, so their self-registering types are all present.
-function(spiralrun_link_whole target)
-  foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE ${lib})
-    # One option per library: CMake drops repeated options, which would leave later libraries partial.
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive,$<TARGET_FILE:${lib}>,--no-whole-archive")
-    add_dependencies(${target} ${lib})
-  endforeach()
 endfunction()

@@ -12,8 +12,15 @@ namespace Engine {
 
 namespace {
 
+// The assets folder beside the running program, until someone sets the root.
+std::filesystem::path DefaultRoot() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+    return error ? std::filesystem::path("assets") : program.parent_path() / "assets";
+}
+
 struct Database {
-    std::filesystem::path root = std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets";
+    std::filesystem::path root = DefaultRoot();
     std::map<std::string, AssetDatabase::Loader, std::less<>> kinds;
     std::map<std::string, AssetDatabase::Loader, std::less<>> extensions;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;

@@ -6,26 +6,19 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/EngineModules.h"
-#include "app/HeadlessRunner.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/scene/AssetDatabase.h"
-#include "engine/scene/SceneManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunStatistics.h"
-#include "game/world/LevelManager.h"
-#include "tests/game/flow/FlowScene.h"
+#include "tests/support/GameRunner.h"
+#include "tests/support/LaunchFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -34,54 +27,34 @@ using Halvex::Spiralrun::GameManager;
 using Halvex::Spiralrun::GameState;
 using Halvex::Spiralrun::RunStatistics;
 
-// The game scene driven by the autopilot, built as `spiralrun --headless --autopilot` builds it,
+// The game scene driven by the autopilot, launched as `spiralrun --headless --autopilot` launches it,
 // on the test's faked services: the back-end never starts, so no continue is offered and every run
 // ends at its first crash.
-class AutopilotGame {
-  public:
-    AutopilotGame(const std::string& difficulty, std::uint64_t seed) {
-        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
-        Engine::Random::InitState(seed);
-        App::Options options;
-        options.headless = true;
-        options.autopilot = true;
-        options.difficulty = difficulty;
-        options.seed = seed;
-        std::string error;
-        modules_ = App::EngineModules::Create(runtime_, options, error);
-        if (!modules_) throw std::runtime_error(error);
-        runtime_.Scenes().LoadSceneNow("Game");
-        modules_->StartAutopilot(difficulty);
-        RunStatistics::Instance().Reset();
-    }
-    ~AutopilotGame() { RunStatistics::Instance().Reset(); }
-    AutopilotGame(const AutopilotGame&) = delete;
-    AutopilotGame& operator=(const AutopilotGame&) = delete;
+App::Options Autopilot(const std::string& difficulty, std::uint64_t seed) {
+    App::Options options;
+    options.headless = true;
+    options.autopilot = true;
+    options.difficulty = difficulty;
+    options.seed = seed;
+    return options;
+}
 
-    void Step() { App::HeadlessRunner::StepFrame(runtime_); }
-    // Steps until `crashes` crashes have happened, for at most `seconds` of game time.
-    bool PlayUntilCrashes(int crashes, double seconds, const std::function<void()>& afterFrame) {
-        for (double played = 0; played < seconds; played += App::HeadlessRunner::frameSeconds) {
-            if (RunStatistics::Instance().crashes >= crashes) return true;
-            Step();
-            afterFrame();
-        }
-        return false;
+// Steps until `crashes` crashes have happened, for at most `seconds` of game time.
+bool PlayUntilCrashes(Testing::GameRunner& game, int crashes, double seconds,
+                      const std::function<void()>& afterFrame) {
+    for (double played = 0; played < seconds; played += Testing::GameRunner::frameSeconds) {
+        if (RunStatistics::Instance().crashes >= crashes) return true;
+        game.Step();
+        afterFrame();
     }
-    // Steps until the run numbered `run` (from 1) has ended, for at most `seconds` of game time.
-    bool PlayUntilRunEnds(std::size_t run, double seconds) {
-        const auto& runs = RunStatistics::Instance().runs;
-        for (double played = 0; played < seconds; played += App::HeadlessRunner::frameSeconds) {
-            if (runs.size() >= run && runs[run - 1].ended) return true;
-            Step();
-        }
-        return false;
-    }
+    return false;
+}
 
-  private:
-    Engine::Runtime runtime_;
-    std::unique_ptr<App::EngineModules> modules_;
-};
+// Steps until the run numbered `run` (from 1) has ended, for at most `seconds` of game time.
+bool PlayUntilRunEnds(Testing::GameRunner& game, std::size_t run, double seconds) {
+    const auto& runs = RunStatistics::Instance().runs;
+    return game.StepUntil([&] { return runs.size() >= run && runs[run - 1].ended; }, seconds);
+}
 
 float Median(std::vector<float> values) {
     std::sort(values.begin(), values.end());
@@ -102,13 +75,13 @@ struct Played {
 // One run per seed, the course drawn from the seed as the run starts from the menus. Written as
 // lines of "distance highest-section", or one "failed: …" line.
 std::string PlaySeeds(const std::string& difficulty) {
-    Testing::FlowLaunch launch;
-    AutopilotGame game(difficulty, 1);
+    Testing::LaunchFixture launch;
+    Testing::GameRunner game(Autopilot(difficulty, 1));
     std::string lines;
     for (int seed = 1; seed <= seedsPerDifficulty; ++seed) {
         Engine::Random::InitState(static_cast<std::uint64_t>(seed));
         const auto run = static_cast<std::size_t>(seed);
-        if (!game.PlayUntilRunEnds(run, longestRunSeconds)) {
+        if (!PlayUntilRunEnds(game, run, longestRunSeconds)) {
             return "failed: seed " + std::to_string(seed) + " still flies after " +
                    std::to_string(static_cast<int>(longestRunSeconds)) + " s\n";
         }
@@ -182,19 +155,19 @@ class ChildGame {
 // Every game-over screen offers a continue and every video shown pays out at once: the bot should
 // take some and decline others, and each declined one ends the run on the game-over screen.
 TEST(AutopilotTest, TakesSomeContinuesAndDeclinesOthers) {
-    Testing::FlowLaunch launch;
-    AutopilotGame game("hard", 4);
+    Testing::LaunchFixture launch;
+    Testing::GameRunner game(Autopilot("hard", 4));
     game.Step();  // the ad manager listens for the back-end from its first frame
     launch.StartBackEnd();
-    launch.ads->ready = true;
+    launch.fakes.ads->ready = true;
     std::size_t videosPaid = 0;
     const auto payVideos = [&] {
-        for (; videosPaid < launch.ads->showRequests.size(); ++videosPaid) {
-            launch.ads->OnRewardedAdHiddenEvent.Invoke(Testing::FlowLaunch::adUnit);
+        for (; videosPaid < launch.fakes.ads->showRequests.size(); ++videosPaid) {
+            launch.fakes.ads->OnRewardedAdHiddenEvent.Invoke(Testing::LaunchFixture::adUnit);
         }
     };
     const int crashes = 4;
-    ASSERT_TRUE(game.PlayUntilCrashes(crashes, 1200, payVideos));
+    ASSERT_TRUE(PlayUntilCrashes(game, crashes, 1200, payVideos));
     // Past the last crash's game-over screen, whichever way the bot chose.
     for (int frame = 0; frame < 600 && GameManager::CurrentState() == GameState::Dead; ++frame) {
         game.Step();
@@ -204,7 +177,7 @@ TEST(AutopilotTest, TakesSomeContinuesAndDeclinesOthers) {
     EXPECT_GE(stats.continues, 1);
     EXPECT_GE(stats.gameOvers, 1);
     EXPECT_EQ(stats.continues + stats.gameOvers, crashes);
-    EXPECT_EQ(static_cast<std::size_t>(stats.continues), launch.ads->showRequests.size());
+    EXPECT_EQ(static_cast<std::size_t>(stats.continues), launch.fakes.ads->showRequests.size());
     EXPECT_EQ(stats.runsStarted,
               stats.gameOvers + (GameManager::CurrentState() == GameState::InMenus ? 0 : 1));
 }

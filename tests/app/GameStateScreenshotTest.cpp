@@ -1,30 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
 
-#include "engine/audio/AudioModule.h"
-#include "engine/input/InputModule.h"
+#include "app/CommandLine.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/system/Prefs.h"
-#include "engine/render/GlesDevice.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderModule.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/render/Window.h"
-#include "engine/scene/AssetDatabase.h"
-#include "engine/ui/UiModule.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelSection.h"
 #include "game/settings/StorageKeys.h"
 #include "tests/app/ScreenRegions.h"
-#include "tests/game/flow/FlowScene.h"
+#include "tests/support/GameRunner.h"
+#include "tests/support/LaunchFixture.h"
 
 namespace {
 
@@ -40,7 +32,6 @@ using Testing::themeLines;
 
 constexpr int width = 640;
 constexpr int height = 360;
-constexpr double frame = 1.0 / 60.0;
 
 bool IsOrangeLabel(const Engine::Color& c) {
     return c.r > 0.85f && c.g > 0.45f && c.g < 0.8f && c.b < 0.35f;
@@ -48,70 +39,35 @@ bool IsOrangeLabel(const Engine::Color& c) {
 bool IsPinkTitle(const Engine::Color& c) {
     return c.r > 0.8f && c.g < 0.65f && c.b > c.g + 0.15f;
 }
-// One offscreen window and GLES device for the program, like the render tests' context.
-Engine::GlesDevice* ShotDevice() {
-    struct Context {
-        std::string error;
-        std::unique_ptr<Engine::Window> window;
-        std::unique_ptr<Engine::GlesDevice> device;
-    };
-    static Context* context = [] {
-        auto* made = new Context();
-        made->window = Engine::Window::Create({width, height, false, "state screenshots"}, made->error);
-        if (made->window) made->device = std::make_unique<Engine::GlesDevice>(*made->window);
-        return made;
-    }();
-    if (!context->device) ADD_FAILURE() << "no GLES context: " << context->error;
-    return context->device.get();
-}
 
-// The game scene played inside the test on a fixed 60 Hz clock and drawn offscreen, its services
-// faked so nothing waits on a thread or the wall clock. A test prepares the store, launches, and
-// reaches its state through the controller and the keys, as the buttons and the player would.
+// The game played inside the test on a fixed 60 Hz clock and drawn in an offscreen window, its
+// services faked so nothing waits on a thread or the wall clock. A test prepares the store,
+// launches, and reaches its state through the controller and the keys, as the buttons and the
+// player would.
 class GameStateScreenshotTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        device = ShotDevice();
-        ASSERT_TRUE(device);
-        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
-    }
-    void TearDown() override {
-        for (Engine::RuntimeModule* module :
-             std::initializer_list<Engine::RuntimeModule*>{ui.get(), render.get(), &audio, &inputModule}) {
-            if (module != nullptr) harness.runtime().RemoveModule(module);
-        }
-    }
-
-    // Loads the game with the back-end started, remote settings `remote` on top of the defaults.
+    // Launches the game with the back-end started, remote settings `remote` on top of the defaults.
     void Launch(Platform::RemoteValues remote = {}) {
-        render = std::make_unique<Engine::RenderModule>(*device);
-        ui = std::make_unique<Engine::UiModule>();
-        for (Engine::RuntimeModule* module :
-             std::initializer_list<Engine::RuntimeModule*>{&inputModule, &audio, render.get(), ui.get()}) {
-            harness.runtime().AddModule(module);
-        }
-        harness.runtime().Scenes().LoadSceneNow("Game");
-        harness.Step(1, 0.0);
+        App::Options options;
+        options.width = width;
+        options.height = height;
+        options.sizeGiven = true;
+        runner = std::make_unique<Testing::GameRunner>(options);
+        runner->runtime().StepFrame(0.0);  // first-frame hooks in a frame of no time
         launch.StartBackEnd(std::move(remote));
         game = GameManager::instance.Get();
         level = GameManager::LevelManager();
         craft = GameManager::Player();
         ASSERT_TRUE(game && level && craft);
     }
-    void StepSeconds(double seconds) { harness.StepSeconds(seconds, frame); }
-    // Steps until `done` holds, for at most `seconds`; false when it never did.
-    template <typename Done>
-    bool StepUntil(Done done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / frame) && !done(); ++i) harness.Step(1, frame);
-        return done();
-    }
+    void StepSeconds(double seconds) { runner->StepSeconds(seconds); }
 
     // From the main menu through the difficulty panel into the run, as the buttons do.
     void StartRun() {
         game->ChooseDifficulty();
         StepSeconds(0.6);
         game->MediumPressed();
-        ASSERT_TRUE(StepUntil([&] { return game->state == GameState::Playing; }, 2.0));
+        ASSERT_TRUE(runner->StepUntil([&] { return game->state == GameState::Playing; }, 2.0));
     }
     // The run goes on from the gate that leads out of the tube (the last piece of the section before
     // the one outside), so the craft is on the pole in a moment instead of after half a minute.
@@ -127,7 +83,7 @@ class GameStateScreenshotTest : public ::testing::Test {
         level->StartGame();
         level->currentSectionIdx = gateSection;
         section.blockCount = static_cast<int>(section.sectionLength) - 1;
-        ASSERT_TRUE(StepUntil([&] { return !craft->InsideTunnel(); }, 4.0))
+        ASSERT_TRUE(runner->StepUntil([&] { return !craft->InsideTunnel(); }, 4.0))
             << "the craft never left the tube";
     }
 
@@ -140,7 +96,7 @@ class GameStateScreenshotTest : public ::testing::Test {
         }
         const auto path = Testing::ScreenshotFolder() / file;
         Engine::ScreenCapture::WritePngAtFrameEnd(path);
-        harness.Step(1, frame);
+        runner->Step();
         if (!Engine::ScreenCapture::LastPendingWritten()) return nullptr;
         std::string error;
         auto picture = Testing::ReadPng(path, error);
@@ -148,14 +104,8 @@ class GameStateScreenshotTest : public ::testing::Test {
         return picture;
     }
 
-    Testing::FlowLaunch launch;
-    Testing::SceneHarness harness;
-    Engine::GlesDevice* device = nullptr;
-    Engine::ScriptedInputSource input;
-    Engine::InputModule inputModule{input};
-    Engine::AudioModule audio{Engine::AudioModule::Output::Headless};
-    std::unique_ptr<Engine::RenderModule> render;
-    std::unique_ptr<Engine::UiModule> ui;
+    Testing::LaunchFixture launch;
+    std::unique_ptr<Testing::GameRunner> runner;
     GameManager* game = nullptr;
     Halvex::Spiralrun::LevelManager* level = nullptr;
     Halvex::Spiralrun::PlayerControl* craft = nullptr;
@@ -165,7 +115,7 @@ TEST_F(GameStateScreenshotTest, PauseMenuOverTheStoppedRun) {
     Launch();
     StartRun();
     StepSeconds(1.5);
-    input.Tap(Engine::Key::Escape);
+    runner->input().Tap(Engine::Key::Escape);
     StepSeconds(0.6);
     ASSERT_EQ(game->state, GameState::Paused);
     const auto picture = Shot();
@@ -200,7 +150,7 @@ const Region menuButtonText{265, 262, 375, 278};
 TEST_F(GameStateScreenshotTest, GameOverOfAFirstRunShowsTheNewRecordViewAlone) {
     Launch();
     StartRun();
-    ASSERT_TRUE(StepUntil([&] { return game->state == GameState::Dead; }, 40.0)) << "the craft never crashed";
+    ASSERT_TRUE(runner->StepUntil([&] { return game->state == GameState::Dead; }, 40.0)) << "the craft never crashed";
     StepSeconds(1.5 + 1.4);  // the screen's delay, then its count-up and kick
     const auto picture = Shot();
     ASSERT_TRUE(picture);
@@ -214,10 +164,10 @@ TEST_F(GameStateScreenshotTest, GameOverOfAFirstRunShowsTheNewRecordViewAlone) {
 
 TEST_F(GameStateScreenshotTest, GameOverBelowTheRecordShowsBothFiguresAndTheContinueButton) {
     Engine::Prefs::SetFloat(StorageKeys::recordDistanceKey, 4321.5f);
-    launch.ads->ready = true;
+    launch.fakes.ads->ready = true;
     Launch();
     StartRun();
-    ASSERT_TRUE(StepUntil([&] { return game->state == GameState::Dead; }, 40.0)) << "the craft never crashed";
+    ASSERT_TRUE(runner->StepUntil([&] { return game->state == GameState::Dead; }, 40.0)) << "the craft never crashed";
     StepSeconds(1.5 + 1.4);
     const auto picture = Shot();
     ASSERT_TRUE(picture);
@@ -288,7 +238,7 @@ TEST_F(GameStateScreenshotTest, TheSeasonalThemeSnowsIntoTheRun) {
     StepSeconds(1.0);
     const auto picture = Shot();
     ASSERT_TRUE(picture);
-    const Engine::GameObject* snow = harness.scene().Find("SeasonalSnow");
+    const Engine::GameObject* snow = runner->scene().Find("SeasonalSnow");
     ASSERT_NE(snow, nullptr);
     EXPECT_TRUE(snow->activeInHierarchy());
     EXPECT_GT(snow->GetComponent<Engine::ParticleSystem>()->particleCount(), 100);

@@ -1,43 +1,40 @@
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempFolder.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "tests/support/GameRunner.h"
+#include "tests/support/LaunchFixture.h"
 
 namespace {
 
-struct Replay {
-    int exitCode = -1;
-    std::string output;
-    std::string figures;  // the summary line up to the frame-time figures, which vary with the machine
-};
-
-std::string Figures(const std::string& output) {
-    const std::size_t start = output.find("summary: ");
-    if (start == std::string::npos) return {};
-    const std::size_t end = output.find(" frame_ms_", start);
-    return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+// The options `spiralrun --headless --autopilot ARGUMENTS` runs with.
+App::Options Options(const std::string& arguments) {
+    std::vector<std::string> words{"spiralrun", "--headless", "--autopilot"};
+    std::istringstream in(arguments);
+    for (std::string word; in >> word;) words.push_back(word);
+    std::vector<const char*> argv;
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    const App::ParseResult parsed = App::CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(parsed.exitCode.has_value()) << arguments;
+    return parsed.options;
 }
 
-// Plays the real game with the autopilot in a fresh data folder.
-Replay Play(const std::string& arguments) {
-    const Testing::TempFolder data("golden");
-    const std::string command = std::string("env SDL_AUDIODRIVER=dummy ") + SPIRALRUN_EXECUTABLE +
-                                " --headless --autopilot " + arguments + " --data-dir " +
-                                data.path().string() + " 2>&1";
-    Replay replay;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return replay;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) replay.output += buffer.data();
-    const int status = pclose(pipe);
-    replay.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    replay.figures = Figures(replay.output);
-    return replay;
+// Plays the game with the autopilot as the headless launch does, with the desktop services in a
+// fresh data folder, and gives its summary line up to the frame-time figures, which vary with the
+// machine.
+std::string Play(const std::string& arguments) {
+    const Testing::LaunchFixture launch(Engine::RuntimePlatform::Linux, Testing::LaunchFixture::Services::Desktop);
+    const App::Options options = Options(arguments);
+    Testing::GameRunner game(options);
+    const long frames = static_cast<long>(options.seconds.value_or(60.0) / Testing::GameRunner::frameSeconds + 0.5);
+    long played = 0;
+    for (; played < frames && !game.runtime().QuitRequested(); ++played) game.Step();
+    const std::string summary = App::HeadlessRunner::Summary(played, 0, 0);
+    return summary.substr(0, summary.find(" frame_ms_"));
 }
 
 class GoldenReplayTest : public ::testing::TestWithParam<const char*> {};
@@ -45,14 +42,12 @@ class GoldenReplayTest : public ::testing::TestWithParam<const char*> {};
 // Same seed, same script, fresh folders: every figure of the summary and the hash of the final game
 // state match.
 TEST_P(GoldenReplayTest, TheSameSeedPlaysTheSameGameTwice) {
-    const Replay first = Play(GetParam());
-    const Replay second = Play(GetParam());
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    ASSERT_EQ(second.exitCode, 0) << second.output;
-    ASSERT_NE(first.figures.find("runs="), std::string::npos) << first.output;
-    ASSERT_NE(first.figures.find(" state="), std::string::npos) << first.output;
-    EXPECT_EQ(first.figures, second.figures);
-    EXPECT_EQ(first.figures.find("crashes=0"), std::string::npos) << "the replay should reach a game over";
+    const std::string first = Play(GetParam());
+    const std::string second = Play(GetParam());
+    ASSERT_NE(first.find("runs="), std::string::npos) << first;
+    ASSERT_NE(first.find(" state="), std::string::npos) << first;
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.find("crashes=0"), std::string::npos) << "the replay should reach a game over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GoldenReplayTest,
@@ -60,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GoldenReplayTest,
 
 // Guards the test above against a seed that is read but never reaches the game.
 TEST(GoldenReplaySeedTest, AnotherSeedPlaysAnotherGame) {
-    const Replay five = Play("--seed 5 --seconds 120");
-    const Replay six = Play("--seed 6 --seconds 120");
-    ASSERT_FALSE(five.figures.empty()) << five.output;
-    ASSERT_FALSE(six.figures.empty()) << six.output;
-    EXPECT_NE(five.figures, six.figures);
+    const std::string five = Play("--seed 5 --seconds 120");
+    const std::string six = Play("--seed 6 --seconds 120");
+    ASSERT_NE(five.find(" state="), std::string::npos) << five;
+    ASSERT_NE(six.find(" state="), std::string::npos) << six;
+    EXPECT_NE(five, six);
 }
 
 }  // namespace

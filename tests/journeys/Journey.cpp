@@ -8,18 +8,13 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
-#include "app/EngineModules.h"
-#include "app/Game.h"
+#include "app/CommandLine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/system/Application.h"
@@ -34,36 +29,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "sdk/DeploymentSettings.h"
-#include "sdk/PlatformServices.h"
-#include "sdk/localization/Localization.h"
-#include "game/services/AnalyticsManager.h"
-#include "game/services/FirebaseInitializor.h"
-#include "game/services/MaxAdsManager.h"
-#include "game/services/RemoteNotificationsController.h"
-#include "game/services/RemoteSettingsManager.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "game/ui/MenuScreen.h"
+#include "tests/support/GameRunner.h"
 
 namespace Journeys {
 
 namespace {
-
-// What a process keeps in statics from a launch; a fresh process starts without any of it.
-void ForgetEarlierLaunch() {
-    FirebaseInitializor::Reset();
-    RemoteSettingsManager::Reset();
-    AnalyticsManager::IsFirebaseInitialized = false;
-    RemoteNotificationsController::Reset();
-    MaxAdsManager::Reset();
-    Platform::PlatformServices::Reset();
-    Platform::DeploymentSettings::Forget();
-    Platform::Localization::Unload();
-    Engine::AudioMixer::Reset();
-    Engine::MainThread::Clear();
-    Engine::Time::timeScale(1);
-    Engine::Application::platform(Engine::RuntimePlatform::Linux);
-}
 
 // Once for the test program: unloaded between launches, Mesa's driver would leave its allocations
 // behind in a module that no longer has a name, which the leak checker cannot tell from ours. Its
@@ -118,24 +90,20 @@ Journey::Journey(JourneySetup setup) : setup_(std::move(setup)) {
 
 Journey::~Journey() {
     Quit();
-    ForgetEarlierLaunch();
     Engine::Application::SetUrlOpener(nullptr);
-    Engine::Application::persistentDataPath({});
 }
 
 void Journey::Launch() {
     KeepTheGlDriverLoaded();
-    ForgetEarlierLaunch();
     App::Options options;
-    options.dataDir = folder_.path().string();
+    options.dataDir = launch_.folder().string();
     options.platform = setup_.platform;
     options.seed = setup_.seed;
     options.width = width;
     options.height = height;
     options.sizeGiven = true;
     options.scene = setup_.scene;
-    game_ = std::make_unique<App::Game>(options);
-    if (game_->Launch() != 0) throw std::runtime_error("the game did not start");
+    game_ = std::make_unique<Testing::GameRunner>(options);
     // What the browser would be asked to show; nothing leaves the test.
     Engine::Application::SetUrlOpener([this](std::string_view url) {
         openedUrls_.emplace_back(url);
@@ -145,18 +113,17 @@ void Journey::Launch() {
 }
 
 void Journey::Quit() {
-    if (!game_) return;
-    game_->Finish();
     game_.reset();
 }
 
 void Journey::Restart() {
     Quit();
+    launch_.Restart();
     Launch();
 }
 
 Engine::ScriptedInputSource& Journey::Input() {
-    return game_->modules().Script();
+    return game_->input();
 }
 
 // --- what a player does ---------------------------------------------------------------------
@@ -236,16 +203,15 @@ void Journey::Tilt(float sidewaysG) {
 }
 
 void Journey::Frame(int frames) {
-    for (int i = 0; i < frames; ++i) game_->runtime().StepFrame(frameSeconds);
+    game_->Step(frames);
 }
 
 void Journey::Wait(double seconds) {
-    Frame(static_cast<int>(seconds / frameSeconds + 0.5));
+    game_->StepSeconds(seconds);
 }
 
 bool Journey::Until(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / frameSeconds) && !done(); ++i) Frame();
-    return done();
+    return game_->StepUntil(done, seconds);
 }
 
 bool Journey::UntilScreen(const std::string& name, double seconds) {
@@ -355,7 +321,7 @@ std::optional<std::string> Journey::Stored(const std::string& key) const {
 }
 
 std::map<std::string, std::string> Journey::StoredAll() const {
-    const auto file = folder_.path() / "prefs.sqlite3";
+    const auto file = launch_.storePath();
     std::map<std::string, std::string> entries;
     sqlite3* connection = nullptr;
     if (sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {

@@ -11,16 +11,16 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Key.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LaunchFixture.h"
 
-namespace App {
-class Game;
-}
 namespace Engine {
 class GameObject;
 class ScriptedInputSource;
 class Texture2D;
 }  // namespace Engine
+namespace Testing {
+class GameRunner;
+}
 
 namespace Journeys {
 
@@ -40,7 +40,6 @@ class Journey {
   public:
     static constexpr int width = 640;
     static constexpr int height = 360;
-    static constexpr double frameSeconds = 1.0 / 60.0;
 
     explicit Journey(JourneySetup setup = {});
     ~Journey();
@@ -113,7 +112,7 @@ class Journey {
     // Some mixer channel plays the sound of the clip asset at `path` ("audio/IntroLoop.json")
     // at a volume above zero: the tune a player hears.
     [[nodiscard]] bool Hears(const std::string& path) const;
-    [[nodiscard]] const std::filesystem::path& DataFolder() const { return folder_.path(); }
+    [[nodiscard]] const std::filesystem::path& DataFolder() const { return launch_.folder(); }
 
     // The object at `path` in the running scenes, or null.
     [[nodiscard]] static Engine::GameObject* Find(const std::string& path);
@@ -129,8 +128,8 @@ class Journey {
     [[nodiscard]] Engine::ScriptedInputSource& Input();
 
     JourneySetup setup_;
-    Testing::TempFolder folder_{"journey"};
-    std::unique_ptr<App::Game> game_;
+    Testing::LaunchFixture launch_{Engine::RuntimePlatform::Linux, Testing::LaunchFixture::Services::Desktop};
+    std::unique_ptr<Testing::GameRunner> game_;
     std::vector<std::string> openedUrls_;
 };
 

@@ -1,18 +1,62 @@
-# cmake -P script: install BUILD_DIR into WORK_DIR/prefix, check the layout, build CONSUMER_DIR against
-# the installed package and run it, then run the installed game for a moment with no window.
+# cmake -P script: install BUILD_DIR into a scratch prefix outside the source tree, check the layout
+# and that no installed file names SOURCE_DIR, build a copy of CONSUMER_DIR against the installed
+# package alone and run it, then run the installed game for a moment with no window.
 cmake_minimum_required(VERSION 3.25)
 
+function(fail message)
+  file(REMOVE_RECURSE ${work})
+  message(FATAL_ERROR "${message}")
+endfunction()
+
 function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output
+    WORKING_DIRECTORY ${work})
   if(NOT status EQUAL 0)
     string(JOIN " " command ${ARGN})
-    message(FATAL_ERROR "failed (${status}): ${command}\n${output}")
+    fail("failed (${status}): ${command}\n${output}")
   endif()
   set(run_output "${output}" PARENT_SCOPE)
 endfunction()
 
-set(prefix ${WORK_DIR}/prefix)
-file(REMOVE_RECURSE ${WORK_DIR})
+# A program or static library (ELF or ar archive).
+function(is_compiled file result)
+  file(READ ${file} magic LIMIT 4 HEX)
+  if(magic STREQUAL "7f454c46" OR magic STREQUAL "213c6172")
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Fails when any file under `folder` holds the source folder's path. GCC writes the sanitizers' source
+# locations without its file prefix map, so a sanitized build's compiled files are not read.
+function(expect_no_source_path folder what)
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" source_pattern "${SOURCE_DIR}")
+  file(GLOB_RECURSE files LIST_DIRECTORIES false ${folder}/*)
+  foreach(file IN LISTS files)
+    is_compiled(${file} compiled)
+    if(compiled AND CXX_FLAGS MATCHES "-fsanitize=")
+      continue()
+    endif()
+    file(STRINGS ${file} hits REGEX "${source_pattern}" LIMIT_COUNT 1)
+    if(hits)
+      fail("${what} ${file} names the source folder ${SOURCE_DIR}: ${hits}")
+    endif()
+  endforeach()
+endfunction()
+
+# A scratch folder of its own beside neither tree, so nothing found there can come from the sources.
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+  set(temp $ENV{TMPDIR})
+else()
+  set(temp /tmp)
+endif()
+string(RANDOM LENGTH 10 suffix)
+set(work ${temp}/spiralrun-package-${suffix})
+set(prefix ${work}/prefix)
+file(MAKE_DIRECTORY ${work})
+file(COPY ${CONSUMER_DIR}/ DESTINATION ${work}/consumer-source)
+
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 foreach(expected
@@ -24,29 +68,31 @@ foreach(expected
     lib/cmake/Spiralrun/SpiralrunConfig.cmake
     lib/cmake/Spiralrun/SpiralrunConfigVersion.cmake)
   if(NOT EXISTS ${prefix}/${expected})
-    message(FATAL_ERROR "the install lacks ${expected}")
+    fail("the install lacks ${expected}")
   endif()
 endforeach()
 file(GLOB scenes ${prefix}/share/spiralrun/assets/scenes/*.json)
 if(NOT scenes)
-  message(FATAL_ERROR "the install has no scenes under share/spiralrun/assets/scenes")
+  fail("the install has no scenes under share/spiralrun/assets/scenes")
 endif()
 file(STRINGS ${prefix}/share/applications/spiralrun.desktop desktop_lines)
 foreach(line "Type=Application" "Exec=spiralrun" "Icon=spiralrun")
   if(NOT line IN_LIST desktop_lines)
-    message(FATAL_ERROR "the desktop entry lacks the line ${line}")
+    fail("the desktop entry lacks the line ${line}")
   endif()
 endforeach()
+expect_no_source_path(${prefix} "the installed file")
 
-run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G ${GENERATOR}
+run(${CMAKE_COMMAND} -S ${work}/consumer-source -B ${work}/consumer -G ${GENERATOR}
   -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
   "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
-run(${WORK_DIR}/consumer/spiralrun_consumer)
+expect_no_source_path(${work}/consumer "the consumer's build file")
+run(${CMAKE_COMMAND} --build ${work}/consumer)
+run(${work}/consumer/spiralrun_consumer)
 message(STATUS "${run_output}")
 
 # The installed binary finds its assets beside itself, not in the source tree.
 run(${CMAKE_COMMAND} -E env --unset=SPIRALRUN_ASSETS_DIR
-  ${prefix}/bin/spiralrun --headless --seconds 1 --data-dir ${WORK_DIR}/data)
+  ${prefix}/bin/spiralrun --headless --seconds 1 --data-dir ${work}/data)
 message(STATUS "${run_output}")
-file(REMOVE_RECURSE ${WORK_DIR})
+file(REMOVE_RECURSE ${work})

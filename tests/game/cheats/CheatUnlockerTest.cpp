@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/cheats/AllInOneCheats.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "game/cheats/AllInOneCheats.h"
 #include "game/services/MaxAdsManager.h"
 #include "tests/engine/ui/UiTestScene.h"
-#include "tests/game/services/ServiceTestBed.h"
+#include "tests/support/LaunchFixture.h"
 
 namespace Halvex::Spiralrun {
 namespace {
@@ -111,7 +111,7 @@ protected:
         return ui.harness().runtime().Scenes().FindObjectsOfType<Engine::InputField>().size();
     }
 
-    Testing::ServiceTestBed bed;
+    Testing::LaunchFixture launch{Engine::RuntimePlatform::Android};
     Testing::UiTestScene ui;
     std::vector<CheatProbe*> probes;
     Engine::GameObject* owner = nullptr;
@@ -240,10 +240,10 @@ TEST_F(CheatUnlockerTest, TheMediationCheatOpensTheDebuggerOnlyOnceTheAdServiceR
     Enable({});
     auto* all = owner->GetComponent<AllInOneCheats>();
     all->ShowMediation();
-    EXPECT_EQ(bed.ads->debuggerOpened, 0);
+    EXPECT_EQ(launch.fakes.ads->debuggerOpened, 0);
     MaxAdsManager::isSdkInitialized = true;
     all->ShowMediation();
-    EXPECT_EQ(bed.ads->debuggerOpened, 1);
+    EXPECT_EQ(launch.fakes.ads->debuggerOpened, 1);
 }
 
 }  // namespace

@@ -1,23 +1,16 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/audio/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/MainThread.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/system/Application.h"
-#include "engine/system/Prefs.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,140 +23,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
-#include "game/world/LevelBlock.h"
-#include "game/world/LevelManager.h"
-#include "game/world/LevelSection.h"
-#include "sdk/DeploymentSettings.h"
-#include "sdk/PlatformServices.h"
-#include "sdk/backend/DependencyStatus.h"
-#include "sdk/backend/PushMessagingService.h"
-#include "sdk/fakes/FakeAdMediation.h"
-#include "sdk/fakes/FakeBackendAnalytics.h"
-#include "sdk/fakes/FakeBackendClient.h"
-#include "sdk/fakes/FakeEngineAnalytics.h"
-#include "sdk/fakes/FakeGameServices.h"
-#include "sdk/fakes/FakeInAppReview.h"
-#include "sdk/fakes/FakeLocalNotifications.h"
-#include "sdk/fakes/FakeRemoteConfig.h"
-#include "sdk/fakes/FakeShareSheet.h"
-#include "sdk/fakes/FakeSocialClient.h"
-#include "sdk/tracking/TrackingConsentLayer.h"
-#include "game/services/AnalyticsManager.h"
-#include "game/services/FirebaseInitializor.h"
 #include "game/services/MaxAdsManager.h"
-#include "game/services/RemoteNotificationsController.h"
-#include "game/services/RemoteSettingsManager.h"
-#include "tests/support/SceneHarness.h"
-#include "tests/support/TempFolder.h"
 #include "game/ui/HUD.h"
 #include "game/ui/InfoPopup.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
 #include "game/ui/RestartMenu.h"
+#include "game/world/LevelBlock.h"
+#include "game/world/LevelManager.h"
+#include "game/world/LevelSection.h"
+#include "tests/support/SceneHarness.h"
 
 namespace Testing {
-
-// The launch's platform side: a data folder and preference store of the test's own that outlive
-// the scenes built on them (so a relaunch reads back what was saved), fakes for every service,
-// known deployment settings, and no static state left from an earlier test.
-class FlowLaunch {
-  public:
-    static constexpr const char* adUnit = "flow-ad-unit";
-    static constexpr const char* shareLink = "https://links.example/spiralrun";
-
-    FlowLaunch() {
-        Engine::Application::persistentDataPath(folder_.path());
-        Engine::Application::platform(Engine::RuntimePlatform::Linux);
-        Engine::Prefs::Open(folder_ / "prefs.db");
-        Engine::MainThread::Clear();
-        Engine::Random::InitState(11);
-
-        Platform::DeploymentSettings settings;
-        settings.sdkKey = "flow-sdk-key";
-        settings.rewardedAdUnit = adUnit;
-        settings.leaderboardId = "flow-leaderboard";
-        settings.appStorePage = "https://apps.example/studio";
-        settings.googlePlayPage = "https://play.example/studio";
-        settings.facebookPageURL = "https://social.example/studio";
-        settings.shareURL = shareLink;
-        // The shipped scene's developer cheats are known by the shipped digests.
-        const Platform::DeploymentSettings& shipped = Platform::DeploymentSettings::Current();
-        settings.cheatSalt = shipped.cheatSalt;
-        settings.cheatPasswordDigests = shipped.cheatPasswordDigests;
-        Platform::DeploymentSettings::Use(settings);
-        InstallServices();
-    }
-    ~FlowLaunch() {
-        ResetStatics();
-        Platform::PlatformServices::Reset();
-        Platform::DeploymentSettings::Forget();
-        Engine::Prefs::Close();
-        Engine::MainThread::Clear();
-        Engine::Application::platform(Engine::RuntimePlatform::Linux);
-        Engine::Application::persistentDataPath({});
-    }
-    FlowLaunch(const FlowLaunch&) = delete;
-    FlowLaunch& operator=(const FlowLaunch&) = delete;
-
-    // The next start of the game: fresh services and statics, the store as it is on disk.
-    void Restart() {
-        Engine::Prefs::Close();
-        Engine::Prefs::Open(folder_ / "prefs.db");
-        InstallServices();
-    }
-
-    // The back-end's dependency check and remote fetch succeed with `remote` on top of the defaults.
-    void StartBackEnd(Platform::RemoteValues remote = {}) {
-        backend->CompleteCheck(Platform::DependencyStatus::Available);
-        remoteConfig->CompleteFetch(Platform::FetchStatus::Success, std::move(remote));
-        ads->FinishInitialization();
-    }
-
-    [[nodiscard]] const std::filesystem::path& folder() const { return folder_.path(); }
-
-    std::shared_ptr<Platform::FakeAdMediation> ads;
-    std::shared_ptr<Platform::FakeBackendClient> backend;
-    std::shared_ptr<Platform::FakeRemoteConfig> remoteConfig;
-    std::shared_ptr<Platform::FakeEngineAnalytics> engineAnalytics;
-    std::shared_ptr<Platform::FakeInAppReview> review;
-    std::shared_ptr<Platform::FakeShareSheet> share;
-
-  private:
-    void InstallServices() {
-        ResetStatics();
-        Platform::PlatformServices::Reset();
-        ads = std::make_shared<Platform::FakeAdMediation>();
-        backend = std::make_shared<Platform::FakeBackendClient>();
-        remoteConfig = std::make_shared<Platform::FakeRemoteConfig>();
-        engineAnalytics = std::make_shared<Platform::FakeEngineAnalytics>();
-        review = std::make_shared<Platform::FakeInAppReview>();
-        share = std::make_shared<Platform::FakeShareSheet>();
-        Platform::PlatformServices::Install(ads);
-        Platform::PlatformServices::Install(backend);
-        Platform::PlatformServices::Install(remoteConfig);
-        Platform::PlatformServices::Install(std::make_shared<Platform::FakeBackendAnalytics>());
-        Platform::PlatformServices::Install(engineAnalytics);
-        Platform::PlatformServices::Install(std::make_shared<Platform::PushMessagingService>());
-        Platform::PlatformServices::Install(std::make_shared<Platform::FakeSocialClient>());
-        Platform::PlatformServices::Install(std::make_shared<Platform::FakeLocalNotifications>());
-        Platform::PlatformServices::Install(review);
-        Platform::PlatformServices::Install(share);
-        Platform::PlatformServices::Install(std::make_shared<Platform::FakeGameServices>());
-        Platform::PlatformServices::Install(std::make_shared<Platform::TrackingConsentLayer>());
-    }
-    static void ResetStatics() {
-        FirebaseInitializor::Reset();
-        RemoteSettingsManager::Reset();
-        AnalyticsManager::IsFirebaseInitialized = false;
-        RemoteNotificationsController::Reset();
-        MaxAdsManager::Reset();
-        Engine::Time::timeScale(1);
-    }
-
-    TempFolder folder_{"flow"};
-};
 
 // The game's controller in the smallest scene that holds everything it looks up: the sound
 // manager beside it, a level manager with a menu section and a run section of plain 50-unit

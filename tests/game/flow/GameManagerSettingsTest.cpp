@@ -8,15 +8,16 @@
 #include "game/flow/GameManager.h"
 #include "game/settings/KeyBindings.h"
 #include "game/settings/PlayerSettings.h"
-#include "tests/game/flow/FlowScene.h"
 #include "game/ui/KeyBindingButton.h"
 #include "game/ui/SettingsPanel.h"
+#include "tests/game/flow/FlowScene.h"
+#include "tests/support/LaunchFixture.h"
 
 namespace Halvex::Spiralrun {
 namespace {
 
 using Engine::Key;
-using Testing::FlowLaunch;
+using Testing::LaunchFixture;
 using Testing::FlowScene;
 
 // The flow scene with a settings panel beside the difficulty panel: one key button for steering
@@ -51,7 +52,7 @@ class GameManagerSettingsTest : public ::testing::Test {
     }
 
     Engine::LogCapture log;
-    FlowLaunch launch;
+    LaunchFixture launch;
     std::unique_ptr<FlowScene> scene;
     Engine::GameObject* panel = nullptr;
     KeyBindingButton* leftKeys = nullptr;

@@ -9,16 +9,19 @@
 
 #include "engine/core/LogCapture.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RunStatistics.h"
 #include "game/services/TolController.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"
+#include "game/world/SectionBreak.h"
 #include "tests/game/flow/FlowScene.h"
+#include "tests/support/LaunchFixture.h"
 
 namespace Halvex::Spiralrun {
 namespace {
 
 using Engine::Prefs;
-using Testing::FlowLaunch;
+using Testing::LaunchFixture;
 using Testing::FlowScene;
 
 constexpr const char* newRecord = "NEW RECORD!";
@@ -49,8 +52,8 @@ class GameManagerTest : public ::testing::Test {
         return Prefs::GetInt(StorageKeys::highScoreAchievedCountKey, 0);
     }
     [[nodiscard]] int EngineEvents(const std::string& name) const {
-        return static_cast<int>(std::count_if(launch.engineAnalytics->events.begin(),
-                                              launch.engineAnalytics->events.end(),
+        return static_cast<int>(std::count_if(launch.fakes.engineAnalytics->events.begin(),
+                                              launch.fakes.engineAnalytics->events.end(),
                                               [&](const auto& e) { return e.event == name; }));
     }
     [[nodiscard]] int HistoryEntries(const MenuScreen* screen) const {
@@ -60,7 +63,7 @@ class GameManagerTest : public ::testing::Test {
     }
 
     Engine::LogCapture log;
-    FlowLaunch launch;
+    LaunchFixture launch;
     std::unique_ptr<FlowScene> scene;
 };
 
@@ -98,7 +101,7 @@ TEST_F(GameManagerStartUp, EntersTheMenusBehindACoverThatFadesOutOverOneSecond) 
 }
 
 TEST_F(GameManagerStartUp, AVideoReadyAtStartKeepsTheConfiguredAdvertMode) {
-    launch.ads->ready = true;
+    launch.fakes.ads->ready = true;
     S().Launch();
     EXPECT_EQ(Game().advertMode, AdvertMode::WatchToContinue);
 }
@@ -205,7 +208,7 @@ TEST_F(GameManagerRunStart, TheMenusGoOnDuringTheFadeInThenTheRunBeginsFromTheFi
     Game().MediumPressed();
     EXPECT_FALSE(FlowScene::Shown(S().difficultyPanel));
     EXPECT_EQ(EngineEvents("game_start"), 1);
-    EXPECT_EQ(launch.engineAnalytics->events.back().data.at("theme"), Platform::AnalyticsValue(1))
+    EXPECT_EQ(launch.fakes.engineAnalytics->events.back().data.at("theme"), Platform::AnalyticsValue(1))
         << "the stored theme's default";
 
     const float before = S().Distance();
@@ -254,6 +257,22 @@ TEST_F(GameManagerRunStart, TheRunMusicAndSteeringComeFromTheStoredSettings) {
         EXPECT_EQ(S().MusicTrack(), c.track);
         EXPECT_EQ(S().craft->inputMode, c.mode);
     }
+}
+
+TEST_F(GameManagerRunStart, AGatePassedInTheRunShowsItsMessageAndCountsTheSection) {
+    S().Launch();
+    S().StartRun();
+    ASSERT_EQ(S().State(), GameState::Playing);
+    (void)S().TakePopupMessage();
+    const int passed = RunStatistics::Instance().sectionsPassed;
+    auto* gate = S().harness.Create("Gate")->AddComponent<SectionBreak>();
+    gate->message = "FASTER!";
+    gate->OnCollected();
+    EXPECT_EQ(S().TakePopupMessage(), "FASTER!");
+    EXPECT_EQ(RunStatistics::Instance().sectionsPassed, passed + 1);
+    S().harness.Create("PlainGate")->AddComponent<SectionBreak>()->OnCollected();
+    EXPECT_EQ(S().TakePopupMessage(), "") << "a gate without a message shows none";
+    EXPECT_EQ(RunStatistics::Instance().sectionsPassed, passed + 2);
 }
 
 // --- the record --------------------------------------------------------------------------------
@@ -462,7 +481,7 @@ TEST_F(GameManagerRunEnd, QuitFromPauseKeepsTheRecordButCountsNothingAndAsksNoRe
     EXPECT_EQ(GameManager::RecordDistance(), reached);
     EXPECT_EQ(HighScoresAchieved(), 9);
     EXPECT_FALSE(log.Contains("show app rate"));
-    EXPECT_TRUE(launch.review->requests.empty());
+    EXPECT_TRUE(launch.fakes.review->requests.empty());
     EXPECT_EQ(EngineEvents("game_over"), 0);
 }
 
@@ -473,7 +492,7 @@ TEST_F(GameManagerRunEnd, ACrashEndsTheRunAndOpensTheGameOverScreenAfterOneAndAH
         launch.StartBackEnd();
         S().StartRun();
         S().StepSeconds(1);
-        launch.ads->ready = videoReady;
+        launch.fakes.ads->ready = videoReady;
         S().Crash();
         EXPECT_EQ(S().State(), GameState::Dead);
         EXPECT_TRUE(S().craft->crashed);
@@ -516,12 +535,12 @@ TEST_F(GameManagerRunEnd, EveryTenthRecordSettingRunAsksForAReview) {
         EXPECT_EQ(HighScoresAchieved(), c.countAfter);
         EXPECT_EQ(GameManager::GetNumberOfHighScoresAchieved(), c.countAfter);
         EXPECT_EQ(log.Count(Engine::LogLevel::Info, "show app rate"), c.review ? 1 : 0);
-        EXPECT_EQ(launch.review->requests.size(), c.review ? 1u : 0u);
+        EXPECT_EQ(launch.fakes.review->requests.size(), c.review ? 1u : 0u);
     }
 }
 
 TEST_F(GameManagerRunEnd, AContinueAfterAVideoCountsDownThenTheRunGoesOnProtected) {
-    launch.ads->ready = true;
+    launch.fakes.ads->ready = true;
     S().Launch();
     launch.StartBackEnd();
     S().StartRun();
@@ -534,8 +553,8 @@ TEST_F(GameManagerRunEnd, AContinueAfterAVideoCountsDownThenTheRunGoesOnProtecte
 
     Game().ContinueWithAdvert();
     EXPECT_TRUE(log.Contains("show video mode= WatchToContinue"));
-    ASSERT_EQ(launch.ads->showRequests.size(), 1u);
-    launch.ads->OnRewardedAdHiddenEvent.Invoke(FlowLaunch::adUnit);  // closed, however long it was watched
+    ASSERT_EQ(launch.fakes.ads->showRequests.size(), 1u);
+    launch.fakes.ads->OnRewardedAdHiddenEvent.Invoke(LaunchFixture::adUnit);  // closed, however long it was watched
     EXPECT_TRUE(S().CountingDown());
     S().Step();
     EXPECT_TRUE(FlowScene::Shown(S().hud->gameObject()));
@@ -554,7 +573,7 @@ TEST_F(GameManagerRunEnd, AContinueAfterAVideoCountsDownThenTheRunGoesOnProtecte
     EXPECT_EQ(S().craft->invincibleTimer, 2.0f);
     EXPECT_TRUE(S().Music().isPlaying());
     EXPECT_EQ(EngineEvents("Revived"), 1);
-    EXPECT_EQ(launch.engineAnalytics->events.back().data.at("score"),
+    EXPECT_EQ(launch.fakes.engineAnalytics->events.back().data.at("score"),
               Platform::AnalyticsValue(static_cast<int>(distance)));
 
     S().Step();
@@ -582,7 +601,7 @@ TEST_F(GameManagerRunEnd, WithNoVideoReadyTheContinueButtonOnlyLogs) {
     S().StepSeconds(1.6);
     Game().ContinueWithAdvert();
     EXPECT_TRUE(log.Contains("show video mode= Disabled"));
-    EXPECT_TRUE(launch.ads->showRequests.empty());
+    EXPECT_TRUE(launch.fakes.ads->showRequests.empty());
     S().StepSeconds(3.5);
     EXPECT_EQ(S().State(), GameState::Dead);
     EXPECT_FALSE(S().CountingDown());
@@ -636,17 +655,17 @@ TEST_F(GameManagerMenuActions, ShareOnAPhoneSendsTheMessageAndWritesThePictureOn
 
     Game().SharePressed();
     EXPECT_TRUE(log.Contains(std::string("share message ") + shareText + link));
-    ASSERT_EQ(launch.share->shared.size(), 1u);
-    EXPECT_EQ(launch.share->shared[0].title, "Infinite Spiralrun 3D");
-    EXPECT_EQ(launch.share->shared[0].text, shareText + link);
-    EXPECT_EQ(launch.share->shared[0].files, std::vector<std::filesystem::path>{picture});
+    ASSERT_EQ(launch.fakes.share->shared.size(), 1u);
+    EXPECT_EQ(launch.fakes.share->shared[0].title, "Infinite Spiralrun 3D");
+    EXPECT_EQ(launch.fakes.share->shared[0].text, shareText + link);
+    EXPECT_EQ(launch.fakes.share->shared[0].files, std::vector<std::filesystem::path>{picture});
     ASSERT_TRUE(std::filesystem::exists(picture));
     EXPECT_EQ(FileText(picture).substr(0, 4), "\x89PNG");
 
     std::ofstream(picture, std::ios::trunc) << "kept";
     Game().SharePressed();
     EXPECT_EQ(FileText(picture), "kept") << "an existing picture is never rewritten";
-    EXPECT_EQ(launch.share->shared.size(), 2u);
+    EXPECT_EQ(launch.fakes.share->shared.size(), 2u);
 
     std::filesystem::remove(picture);
     Game().SharePressed();
@@ -673,9 +692,9 @@ TEST_F(GameManagerMenuActions, WithoutAUsablePictureTheMessageIsSharedAloneWithO
         }
         Game().SharePressed();
         EXPECT_EQ(log.Count(Engine::LogLevel::Error, "share:"), 1);
-        ASSERT_EQ(launch.share->shared.size(), 1u);
-        EXPECT_EQ(launch.share->shared[0].text, shareText);
-        EXPECT_TRUE(launch.share->shared[0].files.empty());
+        ASSERT_EQ(launch.fakes.share->shared.size(), 1u);
+        EXPECT_EQ(launch.fakes.share->shared[0].text, shareText);
+        EXPECT_TRUE(launch.fakes.share->shared[0].files.empty());
         EXPECT_FALSE(std::filesystem::exists(launch.folder().parent_path() / "SharePicture.png"));
     }
 }
@@ -693,10 +712,10 @@ TEST_F(GameManagerMenuActions, ShareOnlyLogsOffThePhonesAndAddsNoLinkBeforeTheFe
         Engine::Application::platform(c.platform);
         Game().SharePressed();
         EXPECT_EQ(log.Count(Engine::LogLevel::Info, std::string("share message ") + shareText), 1);
-        EXPECT_EQ(launch.share->shared.size(), c.requests);
+        EXPECT_EQ(launch.fakes.share->shared.size(), c.requests);
         EXPECT_EQ(std::filesystem::exists(launch.folder() / "SharePicture.png"), c.requests > 0);
         if (c.requests > 0) {
-            EXPECT_EQ(launch.share->shared[0].text, shareText) << "nothing appended before the fetch";
+            EXPECT_EQ(launch.fakes.share->shared[0].text, shareText) << "nothing appended before the fetch";
         }
         std::filesystem::remove(launch.folder() / "SharePicture.png");
     }

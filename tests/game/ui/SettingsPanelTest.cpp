@@ -2,31 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/AudioModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/ScriptedInputSource.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Key.h"
 #include "engine/system/Application.h"
-#include "engine/render/RenderAssets.h"
-#include "engine/scene/AssetDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/GameManager.h"
-#include "sdk/localization/Localization.h"
 #include "game/settings/KeyBindings.h"
 #include "game/settings/PlayerSettings.h"
-#include "tests/game/flow/FlowScene.h"
-#include "tests/support/SceneHarness.h"
 #include "game/ui/KeyBindingButton.h"
 #include "game/ui/MenuSystem.h"
+#include "sdk/localization/Localization.h"
+#include "tests/support/GameRunner.h"
+#include "tests/support/LaunchFixture.h"
 
 namespace Halvex::Spiralrun {
 namespace {
@@ -36,34 +34,26 @@ using Platform::Localization;
 
 constexpr const char* panelPath = "Canvas/SettingsPanel";
 
-// The game scene as it ships, driven by keys alone: the settings panel is reached from the main
-// menu's settings button and worked with arrows, Return and Escape.
+// The game as it ships, launched headless and driven by keys alone: the settings panel is reached
+// from the main menu's settings button and worked with arrows, Return and Escape.
 class SettingsPanelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
-        Engine::RenderAssets::RegisterKinds();
-        Localization::LoadDefaultTables();
-        harness.runtime().AddModule(&audio);
-        harness.runtime().AddModule(&inputModule);
-    }
-    void TearDown() override {
-        harness.runtime().RemoveModule(&inputModule);
-        harness.runtime().RemoveModule(&audio);
-        (void)Localization::CurrentLanguageCode("en");
-    }
+    void SetUp() override { Localization::LoadDefaultTables(); }
+    void TearDown() override { (void)Localization::CurrentLanguageCode("en"); }
     void Launch() {
-        harness.runtime().Scenes().LoadSceneNow("Game");
-        harness.Step(1, 0.0);
+        App::Options options;
+        options.headless = true;
+        runner = std::make_unique<Testing::GameRunner>(options);
+        runner->runtime().StepFrame(0.0);  // first-frame hooks in a frame of no time
         Steps(70);  // the menus are up
     }
-    void Steps(int frames) { harness.Step(frames, 1.0 / 60.0); }
+    void Steps(int frames) { runner->Step(frames); }
     void Tap(Key key) {
-        input.Tap(key);
+        runner->input().Tap(key);
         Steps(1);
     }
     Engine::GameObject& Object(const std::string& path) {
-        Engine::GameObject* canvas = harness.scene().Find("Canvas");
+        Engine::GameObject* canvas = runner->scene().Find("Canvas");
         Engine::Transform* found = canvas->transform()->Find(path.substr(std::string("Canvas/").size()));
         if (found == nullptr) throw std::runtime_error("no " + path);
         return *found->gameObject();
@@ -85,12 +75,9 @@ protected:
     }
     std::string KeysShown(const char* button) { return In<Engine::Text>(std::string("KeyBindings/") + button + "/Text").text; }
 
-    Testing::FlowLaunch launch;
+    Testing::LaunchFixture launch;
     Engine::LogCapture log;
-    Engine::AudioModule audio{Engine::AudioModule::Output::Headless};
-    Engine::ScriptedInputSource input;
-    Engine::InputModule inputModule{input};
-    Testing::SceneHarness harness;
+    std::unique_ptr<Testing::GameRunner> runner;
 };
 
 TEST_F(SettingsPanelTest, TheSettingsButtonOpensThePanelAndTheArrowsWalkItsColumnDownAndBack) {
@@ -205,7 +192,7 @@ TEST_F(SettingsPanelTest, AKeyButtonRebindsWithTheNextKeyRefusesATakenKeyAndEsca
 
     Tap(Key::Escape);
     EXPECT_FALSE(Panel().activeSelf()) << "with no wait, Escape closes the panel";
-    EXPECT_FALSE(harness.runtime().QuitRequested());
+    EXPECT_FALSE(runner->runtime().QuitRequested());
 }
 
 TEST_F(SettingsPanelTest, ClosingThePanelEndsAWaitForAKey) {

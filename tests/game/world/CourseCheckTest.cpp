@@ -10,17 +10,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneLoader.h"
@@ -29,8 +25,9 @@
 #include "game/world/LevelManager.h"
 #include "game/world/SectionBreak.h"
 #include "game/world/SwitchInsideOutside.h"
-#include "tests/game/flow/FlowScene.h"
 #include "tests/game/world/PieceFootprint.h"
+#include "tests/support/GameRunner.h"
+#include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -121,7 +118,6 @@ public:
     Course() {
         Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
         Engine::AssetDatabase::Clear();
-        Engine::RenderAssets::RegisterKinds();
         const Json scene = Engine::SceneLoader::ParseFile("scenes/Game.json");
         std::map<std::string, std::string> prefabs;
         CollectPrefabs(scene.at("objects"), "", prefabs);
@@ -426,37 +422,33 @@ INSTANTIATE_TEST_SUITE_P(Walls, StretchCheck,
                                            ClosingWallCase{"MovedAcrossOnlyAfterTheWall", 60, 400, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// The whole game scene in a runtime of its own, with every service faked and no window or sound card.
+// The whole game launched headless, with every service faked and no window or sound card.
 class GeneratedCourse : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::AssetDatabase::SetRoot(std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets");
-        Engine::RenderAssets::RegisterKinds();
-        harness.runtime().AddModule(&audio);
-        harness.runtime().AddModule(&inputModule);
-        harness.runtime().Scenes().LoadSceneNow("Game");
-        harness.Step(1, 0.0);
+        App::Options options;
+        options.headless = true;
+        runner = std::make_unique<Testing::GameRunner>(options);
+        StepNoTime();
         level = Halvex::Spiralrun::LevelManager::instance.Get();
-        craft = harness.scene().FindObjectOfType<Halvex::Spiralrun::PlayerControl>(true);
+        craft = runner->scene().FindObjectOfType<Halvex::Spiralrun::PlayerControl>(true);
     }
-    void TearDown() override {
-        harness.runtime().RemoveModule(&inputModule);
-        harness.runtime().RemoveModule(&audio);
-    }
+    // A frame in which no time passes: hooks and generation run, nothing moves.
+    void StepNoTime() { runner->runtime().StepFrame(0.0); }
 
     // Back in the menus, as after a run, then a run started with generation reaching `generatedLength`
     // in one frame (the menus hold no generation at gates). Returns the craft's roll column at the start.
     int StartLongRun(std::uint64_t seed) {
         level->tunnelLength = menuTunnelLength;
         level->Reset();
-        harness.Step(1, 0.0);
+        StepNoTime();
         craft->Reset();
         const int startColumn = AngleColumn(craft->transform()->position());
         startsInside = craft->InsideTunnel();
         level->tunnelLength = generatedLength;
         Engine::Random::InitState(seed);
         level->StartGame();
-        harness.Step(1, 0.0);
+        StepNoTime();
         return startColumn;
     }
 
@@ -466,11 +458,9 @@ protected:
         return *slot;
     }
 
-    Testing::FlowLaunch launch;
-    Engine::AudioModule audio{Engine::AudioModule::Output::Headless};
-    Engine::ScriptedInputSource input;
-    Engine::InputModule inputModule{input};
-    Testing::SceneHarness harness;
+    Testing::LaunchFixture launch;
+    Engine::LogCapture log;
+    std::unique_ptr<Testing::GameRunner> runner;
     Halvex::Spiralrun::LevelManager* level = nullptr;
     Halvex::Spiralrun::PlayerControl* craft = nullptr;
     float menuTunnelLength = 0;
@@ -531,7 +521,7 @@ TEST_F(GeneratedCourse, NoGeneratedStretchIsClosedAtEveryRoll) {
                               << stretch.PieceAt(closed);
     }
     EXPECT_GT(switchesSeen, 0) << "no stretch took the craft to the other side of the wall";
-    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
 }  // namespace
