@@ -16,6 +16,7 @@
 #include "game/settings/StorageKeys.h"
 #include "tests/app/ScreenRegions.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/KeepGlDriverLoaded.h"
 #include "tests/support/LaunchFixture.h"
 
 namespace {
@@ -48,6 +49,7 @@ class GameStateScreenshotTest : public ::testing::Test {
   protected:
     // Launches the game with the back-end started, remote settings `remote` on top of the defaults.
     void Launch(Platform::RemoteValues remote = {}) {
+        Testing::KeepGlDriverLoaded();
         App::Options options;
         options.width = width;
         options.height = height;

@@ -32,23 +32,11 @@
 #include "game/settings/TolPlayerPrefs.h"
 #include "game/ui/MenuScreen.h"
 #include "tests/support/GameRunner.h"
+#include "tests/support/KeepGlDriverLoaded.h"
 
 namespace Journeys {
 
 namespace {
-
-// Once for the test program: unloaded between launches, Mesa's driver would leave its allocations
-// behind in a module that no longer has a name, which the leak checker cannot tell from ours. Its
-// rasterizer draws on the test's own thread: on a loaded machine, worker threads still ending at
-// exit crash the leak checker's stop-the-world tracer.
-void KeepTheGlDriverLoaded() {
-    static const bool kept = [] {
-        setenv("LP_NUM_THREADS", "0", 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        return SDL_GL_LoadLibrary(nullptr) == 0;
-    }();
-    (void)kept;
-}
 
 bool IsWithin(const Engine::GameObject* object, const Engine::GameObject& root) {
     for (const Engine::Transform* t = object ? object->transform() : nullptr; t != nullptr; t = t->parent()) {
@@ -94,7 +82,7 @@ Journey::~Journey() {
 }
 
 void Journey::Launch() {
-    KeepTheGlDriverLoaded();
+    Testing::KeepGlDriverLoaded();
     App::Options options;
     options.dataDir = launch_.folder().string();
     options.platform = setup_.platform;
