@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/system/Prefs.h"
+#include "game/content/ProductName.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationsDesktop.h"
 
@@ -61,7 +62,10 @@ std::string Game::StartupScene() const {
     return startupScenes[0];
 }
 
-Game::Game(Options options) : options_(std::move(options)) {}
+// The engine knows the game by the name the game gives it, in every launch.
+Game::Game(Options options) : options_(std::move(options)) {
+    Engine::Application::productName(Halvex::Spiralrun::productName);
+}
 
 Game::~Game() { Finish(); }
 

@@ -5,17 +5,13 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneTypes.h"
-#include "engine/system/Application.h"
 #include "engine/system/SystemTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
-#include "game/content/ProductName.h"
 #include "sdk/SdkTypes.h"
 
-// The game's name, then each library's types and asset kinds from the bottom of the stack up, before
-// anything runs.
+// Each library's types and asset kinds, from the bottom of the stack up, before anything loads.
 int main(int argc, char** argv) {
-    Engine::Application::productName(Halvex::Spiralrun::productName);
     Engine::RegisterCoreTypes();
     Engine::RegisterSystemTypes();
     Engine::RegisterSceneTypes();

@@ -74,7 +74,7 @@ std::string DataFolderName(std::string_view productName) {
     }
     if (!folder.empty() && folder.back() == '-') folder.pop_back();
     if (folder.empty()) {
-        throw std::logic_error("application: no product name to name the data folder after; main gives it first");
+        throw std::logic_error("application: no product name to name the data folder after; give it first");
     }
     return folder;
 }

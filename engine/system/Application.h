@@ -23,7 +23,7 @@ public:
     // Frames per second the frame loop aims for: 60 unless set; -1 (any value <= 0) runs unpaced.
     [[nodiscard]] static int targetFrameRate();
     static void targetFrameRate(int value);
-    // The product's name as players see it; the program's main gives it before anything runs.
+    // The product's name as players see it; the program gives it before anything runs.
     [[nodiscard]] static const std::string& productName();
     static void productName(std::string value);
     // The folder the preference store and service files live in: $XDG_DATA_HOME/<product> or
