@@ -2,27 +2,10 @@
 // own main, then the benchmarks run.
 #include <benchmark/benchmark.h>
 
-#include "engine/audio/AudioTypes.h"
-#include "engine/core/CoreTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/scene/SceneTypes.h"
-#include "engine/system/SystemTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "game/GameTypes.h"
-#include "sdk/SdkTypes.h"
-
+#include "app/AllTypes.h"
 
 int main(int argc, char** argv) {
-    Engine::RegisterCoreTypes();
-    Engine::RegisterSystemTypes();
-    Engine::RegisterSceneTypes();
-    Engine::RegisterRenderTypes();
-    Engine::RegisterAudioTypes();
-    Engine::RegisterPhysicsTypes();
-    Engine::RegisterUiTypes();
-    Platform::RegisterTypes();
-    Halvex::Spiralrun::RegisterTypes();
+    App::RegisterAllTypes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
