@@ -1,10 +1,11 @@
 # Entry points: `make run` plays the game, `make test` runs the whole suite (release build, then
-# ASan+UBSan), `make bench` the benchmarks, `make fuzz` the bounded fuzz runs.
+# ASan+UBSan), `make bench` the benchmarks, `make fuzz` the bounded fuzz runs, `make format-check`
+# every source against .clang-format.
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps run test bench fuzz build-debug build-test build-release build-fuzz clean
+.PHONY: deps run test bench fuzz format-check build-debug build-test build-release build-fuzz clean
 
 deps:
 	@tools/install-deps
@@ -34,6 +35,9 @@ bench: build-release
 build-fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+format-check: deps
+	tools/check-format
 
 fuzz: build-fuzz
 	tests/fuzz/run-smoke build/fuzz $(FUZZ_SECONDS)

@@ -24,12 +24,12 @@ namespace {
 using Halvex::Spiralrun::GameManager;
 using Halvex::Spiralrun::GameState;
 
-constexpr float candidateStep = 5;       // degrees between candidate rolls
-constexpr float candidateReach = 120;    // degrees either way
-constexpr float probeRadius = 0.75f;     // a little wider than the craft's own sphere
+constexpr float candidateStep = 5;     // degrees between candidate rolls
+constexpr float candidateReach = 120;  // degrees either way
+constexpr float probeRadius = 0.75f;   // a little wider than the craft's own sphere
 constexpr float lookAheadSeconds = 1.6f;
 constexpr float minimumReach = 40;
-constexpr float fullSteerDegrees = 6;    // the error at which the bot steers at full rate
+constexpr float fullSteerDegrees = 6;      // the error at which the bot steers at full rate
 constexpr float menuClickInterval = 0.6f;  // seconds of real time between clicks, for the transitions
 constexpr float adWatchSeconds = 0.5f;
 constexpr double continueChance = 0.5;
@@ -66,7 +66,8 @@ void Autopilot::Step() {
 }
 
 float Autopilot::ClearanceAt(const Engine::Vector3& craft, float offsetDegrees, float reach) {
-    static const int obstacles = Engine::Physics::DefaultRaycastLayers & ~Engine::LayerMask::GetMask("Interactable");
+    static const int obstacles =
+        Engine::Physics::DefaultRaycastLayers & ~Engine::LayerMask::GetMask("Interactable");
     const Engine::Vector3 start = Roll(craft, offsetDegrees) - Engine::Vector3(0, 0, 0.5f);
     Engine::RaycastHit hit;
     if (!Engine::Physics::SphereCast(start, probeRadius, {0, 0, 1}, reach, hit, obstacles)) return reach;
@@ -129,7 +130,8 @@ void Autopilot::DriveMenus() {
 
 void Autopilot::DriveGameOver() {
     Engine::Button* resume = FindButton("ContinueWithAdvert");
-    if (resume != nullptr && !takeContinue_) takeContinue_ = std::bernoulli_distribution(continueChance)(choices_);
+    if (resume != nullptr && !takeContinue_)
+        takeContinue_ = std::bernoulli_distribution(continueChance)(choices_);
     if (resume != nullptr && *takeContinue_) {
         Click(*resume);
     } else if (Engine::Button* menu = FindButton("OnShowMainMenu")) {

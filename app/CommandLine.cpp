@@ -1,9 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <regex>
-
-#include <CLI/CLI.hpp>
 
 namespace App {
 
@@ -34,7 +33,8 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
     app.add_option("--scene", o.scene, "scene under assets/scenes/ (default: the game)");
     app.add_flag("--headless", o.headless, "no window and no sound card; prints a summary line");
     app.add_flag("--autopilot", o.autopilot, "a bot steers and presses the menu buttons");
-    auto* secondsOption = app.add_option("--seconds", seconds, "simulated seconds to run")->check(CLI::PositiveNumber);
+    auto* secondsOption =
+        app.add_option("--seconds", seconds, "simulated seconds to run")->check(CLI::PositiveNumber);
     app.add_option("--difficulty", o.difficulty, "easy, medium or hard")
         ->check(CLI::IsMember({"easy", "medium", "hard"}));
     auto* seedOption = app.add_option("--seed", seed, "seed of the random numbers");
@@ -42,7 +42,8 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
     app.add_option("--data-dir", o.dataDir, "folder for saved data");
     app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
-    app.add_option("--frames", o.frames, "frames to render before the screenshot")->check(CLI::PositiveNumber);
+    app.add_option("--frames", o.frames, "frames to render before the screenshot")
+        ->check(CLI::PositiveNumber);
     app.add_option("--size", size, "window size, WIDTHxHEIGHT");
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
     app.add_flag("--list-notifications", o.listNotifications, "print the scheduled reminders and exit");

@@ -13,12 +13,12 @@
 #include "engine/input/MobileEmulation.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
-#include "engine/system/Application.h"
 #include "engine/render/GlesDevice.h"
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "engine/system/Application.h"
 #include "engine/ui/UiModule.h"
 
 namespace App {
@@ -51,8 +51,8 @@ std::unique_ptr<EngineModules> EngineModules::Create(Engine::Runtime& runtime, c
         modules->device_ = std::make_unique<Engine::GlesDevice>(*modules->window_);
     }
     modules->BuildInput(options);
-    modules->audio_ = std::make_unique<Engine::AudioModule>(options.headless ? Engine::AudioModule::Output::Headless
-                                                                             : Engine::AudioModule::Output::SoundCard);
+    modules->audio_ = std::make_unique<Engine::AudioModule>(
+        options.headless ? Engine::AudioModule::Output::Headless : Engine::AudioModule::Output::SoundCard);
     modules->render_ = std::make_unique<Engine::RenderModule>(*modules->device_);
     if (modules->window_) modules->window_->SetIcon(windowIcon);
     modules->ui_ = std::make_unique<Engine::UiModule>();
@@ -62,7 +62,8 @@ std::unique_ptr<EngineModules> EngineModules::Create(Engine::Runtime& runtime, c
 
 bool EngineModules::OpenWindow(const Options& options, std::string& error) {
     if (!HasDisplay()) {
-        error = "no display found; run with --headless, or set SDL_VIDEODRIVER=offscreen for an invisible window";
+        error =
+            "no display found; run with --headless, or set SDL_VIDEODRIVER=offscreen for an invisible window";
         return false;
     }
     const Engine::WindowOptions windowOptions = WindowMemory::Restore(options);
@@ -91,8 +92,9 @@ void EngineModules::BuildInput(const Options& options) {
 }
 
 void EngineModules::StartAutopilot(const std::string& difficulty) {
-    for (Engine::RuntimeModule* module : std::initializer_list<Engine::RuntimeModule*>{
-             input_.get(), screenshotHotkey_.get(), audio_.get(), render_.get(), ui_.get(), windowMemory_.get()}) {
+    for (Engine::RuntimeModule* module :
+         std::initializer_list<Engine::RuntimeModule*>{input_.get(), screenshotHotkey_.get(), audio_.get(),
+                                                       render_.get(), ui_.get(), windowMemory_.get()}) {
         if (module) runtime_.RemoveModule(module);
     }
     autopilot_ = std::make_unique<AutopilotModule>(*scripted_, difficulty, autopilotSeed_);

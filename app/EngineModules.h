@@ -29,7 +29,8 @@ class WindowMemory;
 class EngineModules {
 public:
     // Null with `error` set to one line when the window or its GL context cannot be made.
-    static std::unique_ptr<EngineModules> Create(Engine::Runtime& runtime, const Options& options, std::string& error);
+    static std::unique_ptr<EngineModules> Create(Engine::Runtime& runtime, const Options& options,
+                                                 std::string& error);
     ~EngineModules();
     EngineModules(const EngineModules&) = delete;
     EngineModules& operator=(const EngineModules&) = delete;

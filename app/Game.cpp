@@ -31,13 +31,15 @@ constexpr const char* startupScenes[] = {"Game", "RenderSandbox"};
 // SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary (share/spiralrun/assets
 // beside bin/), else the one beside the binary (the build tree links it there); empty when none is found.
 std::filesystem::path FindAssets() {
-    if (const char* overridden = std::getenv("SPIRALRUN_ASSETS_DIR"); overridden != nullptr && *overridden != '\0') {
+    if (const char* overridden = std::getenv("SPIRALRUN_ASSETS_DIR");
+        overridden != nullptr && *overridden != '\0') {
         return overridden;
     }
     std::error_code error;
     const auto exe = std::filesystem::canonical("/proc/self/exe", error);
     if (error) return {};
-    for (const auto& candidate : {exe.parent_path() / "../share/spiralrun/assets", exe.parent_path() / "assets"}) {
+    for (const auto& candidate :
+         {exe.parent_path() / "../share/spiralrun/assets", exe.parent_path() / "assets"}) {
         if (std::filesystem::is_directory(candidate)) return std::filesystem::weakly_canonical(candidate);
     }
     return {};
@@ -57,7 +59,8 @@ void Game::ApplyPlatformOptions() {
 std::string Game::StartupScene() const {
     if (!options_.scene.empty()) return options_.scene;
     for (const char* name : startupScenes) {
-        if (std::filesystem::exists(Engine::AssetDatabase::FullPath(std::string("scenes/") + name + ".json"))) return name;
+        if (std::filesystem::exists(Engine::AssetDatabase::FullPath(std::string("scenes/") + name + ".json")))
+            return name;
     }
     return startupScenes[0];
 }
@@ -67,12 +70,15 @@ Game::Game(Options options) : options_(std::move(options)) {
     Engine::Application::productName(Halvex::Spiralrun::productName);
 }
 
-Game::~Game() { Finish(); }
+Game::~Game() {
+    Finish();
+}
 
 int Game::Run() {
     ApplyPlatformOptions();
     if (options_.listNotifications) {
-        return Platform::LocalNotificationsDesktop::PrintScheduled(Engine::Application::persistentDataPath(), std::cout);
+        return Platform::LocalNotificationsDesktop::PrintScheduled(Engine::Application::persistentDataPath(),
+                                                                   std::cout);
     }
     const int failed = Start();
     const int code = failed != 0 ? failed : Play();
@@ -89,7 +95,9 @@ int Game::Start() {
     launched_ = true;
     const std::filesystem::path assets = FindAssets();
     if (assets.empty()) {
-        std::fprintf(stderr, "spiralrun: no assets beside the executable; set SPIRALRUN_ASSETS_DIR to the assets folder\n");
+        std::fprintf(
+            stderr,
+            "spiralrun: no assets beside the executable; set SPIRALRUN_ASSETS_DIR to the assets folder\n");
         return 1;
     }
     Engine::AssetDatabase::SetRoot(assets);

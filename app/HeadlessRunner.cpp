@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -7,8 +9,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -68,14 +68,17 @@ std::uint64_t GameStateHash() {
     const RunStatistics& stats = RunStatistics::Instance();
     StateHash hash;
     for (const float figure : {stats.distance, stats.record}) hash.Add(figure);
-    for (const int count : {stats.sectionsPassed, stats.crashes, stats.runsStarted, stats.continues, stats.gameOvers}) {
+    for (const int count :
+         {stats.sectionsPassed, stats.crashes, stats.runsStarted, stats.continues, stats.gameOvers}) {
         hash.Add(count);
     }
-    if (const Halvex::Spiralrun::LevelManager* tube = GameManager::LevelManager()) hash.Add(tube->TotalDistance());
+    if (const Halvex::Spiralrun::LevelManager* tube = GameManager::LevelManager())
+        hash.Add(tube->TotalDistance());
     if (Halvex::Spiralrun::PlayerControl* craft = GameManager::Player()) {
         const Engine::Vector3 position = craft->transform()->position();
         const Engine::Quaternion rotation = craft->transform()->rotation();
-        for (const float part : {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z}) {
+        for (const float part :
+             {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z}) {
             hash.Add(part);
         }
         hash.Add(craft->currentSteer);
@@ -93,7 +96,8 @@ int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds) {
     for (; stepped < frames && !runtime.QuitRequested(); ++stepped) {
         const auto start = std::chrono::steady_clock::now();
         StepFrame(runtime);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         totalMs += ms;
         worstMs = std::max(worstMs, ms);
     }
@@ -122,7 +126,8 @@ std::string HeadlessRunner::Summary(long frames, double meanMs, double worstMs) 
         "summary: distance={:.1f} record={:.1f} sections={} crashes={} runs={} continues={} game_overs={} "
         "run_distances={} run_sections={} state={:016x} frames={} frame_ms_mean={:.3f} frame_ms_worst={:.3f}",
         stats.distance, stats.record, stats.sectionsPassed, stats.crashes, stats.runsStarted, stats.continues,
-        stats.gameOvers, RunDistances(stats.runs), RunSections(stats.runs), GameStateHash(), frames, meanMs, worstMs);
+        stats.gameOvers, RunDistances(stats.runs), RunSections(stats.runs), GameStateHash(), frames, meanMs,
+        worstMs);
 }
 
 }  // namespace App

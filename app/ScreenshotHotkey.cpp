@@ -6,9 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/system/Application.h"
 #include "engine/system/InputGates.h"
-#include "engine/render/ScreenCapture.h"
 
 namespace App {
 

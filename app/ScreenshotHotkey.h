@@ -10,7 +10,7 @@ namespace App {
 // F12 keeps the frame as a PNG in the data folder's screenshots/ folder, named after the local
 // time; the render module writes it at the end of the frame and logs the file.
 class ScreenshotHotkey final : public Engine::RuntimeModule {
-  public:
+public:
     // Runs after the input module, so the frame's key presses are known.
     void OnFrameBegin() override;
 

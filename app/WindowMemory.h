@@ -9,7 +9,7 @@ namespace App {
 // On a desktop the window comes back as the player left it: its size and fullscreen state are
 // kept in the preference store whenever they change and at quit. Phones have no window to keep.
 class WindowMemory final : public Engine::RuntimeModule {
-  public:
+public:
     static constexpr const char* widthKey = "windowWidth";
     static constexpr const char* heightKey = "windowHeight";
     static constexpr const char* fullscreenKey = "windowFullscreen";
@@ -30,7 +30,7 @@ class WindowMemory final : public Engine::RuntimeModule {
 
     void OnFrameEnd() override;
 
-  private:
+private:
     void Store();
 
     Engine::Window& window_;

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SynthScore.h"

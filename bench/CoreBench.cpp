@@ -1,9 +1,9 @@
 // Engine core costs: instantiating a prefab-sized hierarchy and dispatching frame ticks.
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -22,7 +22,10 @@ class Spinner : public Engine::Component {
     ENGINE_COMPONENT(Spinner)
 public:
     static void Describe(Engine::TypeBuilder<Spinner>& type) {
-        type.Name("Bench.Spinner").Field("speed", &Spinner::speed).Field("axis", &Spinner::axis).Field("target", &Spinner::target);
+        type.Name("Bench.Spinner")
+            .Field("speed", &Spinner::speed)
+            .Field("axis", &Spinner::axis)
+            .Field("target", &Spinner::target);
     }
     float speed = 1;
     Engine::Vector3 axis{0, 1, 0};
@@ -35,7 +38,8 @@ Engine::GameObject* BuildPrefab(Engine::Scene& scene, int objects) {
     Engine::GameObject* root = scene.CreateObject("Piece");
     Engine::GameObject* parent = root;
     for (int i = 0; i < objects; ++i) {
-        Engine::GameObject* go = i == 0 ? root : scene.CreateObject("Part" + std::to_string(i), parent->transform());
+        Engine::GameObject* go =
+            i == 0 ? root : scene.CreateObject("Part" + std::to_string(i), parent->transform());
         for (int c = 0; c < 3; ++c) go->AddComponent<Spinner>()->target = root;
         if (i % 5 == 4) parent = go;
     }
@@ -55,8 +59,9 @@ void BM_Instantiate30ObjectPrefab(benchmark::State& state) {
         runtime.StepFrame(0.0);
         state.ResumeTiming();
     }
-    state.counters["us_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * 30,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 30,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Instantiate30ObjectPrefab)->Unit(benchmark::kMicrosecond);
 
@@ -70,12 +75,12 @@ void BM_FrameDispatch1000Ticks(benchmark::State& state) {
     for (auto _ : state) runtime.StepFrame(1.0 / 60.0);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / frames;
-    state.counters["ns_per_tick"] = benchmark::Counter(frames * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tick"] =
+        benchmark::Counter(frames * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch1000Ticks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
 
 // Counts every heap allocation, so the benchmark can show the steady-state frame makes none.
 void* operator new(std::size_t size) {
@@ -83,5 +88,9 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

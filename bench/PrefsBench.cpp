@@ -26,9 +26,15 @@ void ChangeEntries(const std::vector<std::string>& keys, int round) {
     for (int i = 0; i < changedEntries; ++i) {
         const std::string& key = keys[static_cast<std::size_t>(i)];
         switch (i % 3) {
-            case 0: Engine::Prefs::SetInt(key, round * 31 + i); break;
-            case 1: Engine::Prefs::SetFloat(key, static_cast<float>(round) * 0.5f + static_cast<float>(i)); break;
-            default: Engine::Prefs::SetString(key, "value " + std::to_string(round) + "/" + std::to_string(i)); break;
+            case 0:
+                Engine::Prefs::SetInt(key, round * 31 + i);
+                break;
+            case 1:
+                Engine::Prefs::SetFloat(key, static_cast<float>(round) * 0.5f + static_cast<float>(i));
+                break;
+            default:
+                Engine::Prefs::SetString(key, "value " + std::to_string(round) + "/" + std::to_string(i));
+                break;
         }
     }
 }

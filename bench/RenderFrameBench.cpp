@@ -39,7 +39,7 @@ constexpr float pieceLength = 12.5f;  // 40 pieces fill the 500 units ahead, so 
 // The tube as the level lays it out: pieces along z, turned by multiples of 45°, each with two
 // obstacles, all drawn with the bend shaders and fog.
 class TubeFrame {
-  public:
+public:
     TubeFrame() {
         AssetDatabase::SetRoot(std::string(SPIRALRUN_SOURCE_DIR) + "/assets");
         Screen::SetSize(1280, 720);
@@ -72,7 +72,7 @@ class TubeFrame {
 
     SceneRenderer renderer;
 
-  private:
+private:
     static GameObject* Add(Scene& scene, Transform* parent, const std::shared_ptr<Mesh>& mesh,
                            const std::shared_ptr<Material>& material) {
         GameObject* go = scene.CreateObject("Part", parent);

@@ -1,7 +1,6 @@
 // Costs of a run in the game scene, headless: one simulated frame with a full tube, placing one
 // piece, and the resident memory after one and after thirty simulated minutes.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,7 +54,8 @@ public:
         runtime_.Scenes().LoadSceneNow("Game");
         Step(30);
         GameManager::instance->MediumPressed();
-        for (int frame = 0; frame < 600 && GameManager::CurrentState() != GameState::Playing; ++frame) Step(1);
+        for (int frame = 0; frame < 600 && GameManager::CurrentState() != GameState::Playing; ++frame)
+            Step(1);
         GameManager::Player()->isInvincible = true;
     }
     ~RunWorld() {

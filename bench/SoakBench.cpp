@@ -5,7 +5,6 @@
 // count of any ten minutes grows more than 5 % over that of the first ten: the tube's pieces make the
 // counts swing by about a tenth from minute to minute, so one minute is no baseline for them.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,7 +105,9 @@ private:
     int minutesWithoutARun_ = 0;
 };
 
-double GrowthPercent(double value, double start) { return start > 0 ? (value - start) / start * 100.0 : 0.0; }
+double GrowthPercent(double value, double start) {
+    return start > 0 ? (value - start) / start * 100.0 : 0.0;
+}
 
 // Means of one figure over consecutive spans of `windowMinutes`.
 std::vector<double> WindowMeans(const std::vector<Sample>& curve, double Sample::*figure) {
@@ -146,10 +147,11 @@ constexpr Figure figures[] = {{"rss_MB", &Sample::residentMegabytes, false},
 
 void PrintMinute(int minute, const Sample& sample) {
     const RunStatistics& stats = RunStatistics::Instance();
-    std::printf("soak minute %3d: rss %7.1f MB  engine objects %7.0f  scene objects %6.0f  runs %4d  crashes %4d  "
-                "continues %4d  game overs %4d\n",
-                minute, sample.residentMegabytes, sample.engineObjects, sample.sceneObjects, stats.runsStarted,
-                stats.crashes, stats.continues, stats.gameOvers);
+    std::printf(
+        "soak minute %3d: rss %7.1f MB  engine objects %7.0f  scene objects %6.0f  runs %4d  crashes %4d  "
+        "continues %4d  game overs %4d\n",
+        minute, sample.residentMegabytes, sample.engineObjects, sample.sceneObjects, stats.runsStarted,
+        stats.crashes, stats.continues, stats.gameOvers);
     std::fflush(stdout);
 }
 
@@ -167,9 +169,10 @@ void SoakTwoHours(benchmark::State& state) {
             PrintMinute(minute, curve.back());
         }
         if (session.Stalled()) {
-            const std::string error = "no run started for " + std::to_string(stallMinutes) +
-                                      " simulated minutes; the autopilot stopped playing in game state " +
-                                      Engine::FieldCodec<GameState>::Dump(GameManager::CurrentState()).get<std::string>();
+            const std::string error =
+                "no run started for " + std::to_string(stallMinutes) +
+                " simulated minutes; the autopilot stopped playing in game state " +
+                Engine::FieldCodec<GameState>::Dump(GameManager::CurrentState()).get<std::string>();
             state.SkipWithError(error.c_str());
             return;
         }

@@ -28,9 +28,10 @@ constexpr float probeDistance = 2.0f;  // 1.25 x 40 units/s x 0.02 s + the spher
 
 std::shared_ptr<Engine::Mesh> FinMesh() {
     auto mesh = std::make_shared<Engine::Mesh>();
-    mesh->vertices = {{-1, 0, 0}, {1, 0, 0}, {1, 2, 0}, {-1, 2, 0}, {-1, 0, 1}, {1, 0, 1}, {1, 2, 1}, {-1, 2, 1}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1, 3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4,
-                       1, 5, 6, 1, 6, 2};
+    mesh->vertices = {{-1, 0, 0}, {1, 0, 0}, {1, 2, 0}, {-1, 2, 0},
+                      {-1, 0, 1}, {1, 0, 1}, {1, 2, 1}, {-1, 2, 1}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                       3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
     return mesh;
 }
 
@@ -54,11 +55,18 @@ public:
                 const float angle = next() * 360.0f;
                 obstacle->transform()->localEulerAngles({0, 0, angle});
                 obstacle->transform()->localPosition(
-                    Engine::Transform::FromEuler({0, 0, angle}) * Vector3(0, -rideRadius, c * pieceLength / collidersPerPiece));
+                    Engine::Transform::FromEuler({0, 0, angle}) *
+                    Vector3(0, -rideRadius, c * pieceLength / collidersPerPiece));
                 switch (c % 3) {
-                    case 0: obstacle->AddComponent<Engine::BoxCollider>()->size = {3, 2, 1}; break;
-                    case 1: obstacle->AddComponent<Engine::SphereCollider>()->radius = 1; break;
-                    default: obstacle->AddComponent<Engine::MeshCollider>()->sharedMesh = fin; break;
+                    case 0:
+                        obstacle->AddComponent<Engine::BoxCollider>()->size = {3, 2, 1};
+                        break;
+                    case 1:
+                        obstacle->AddComponent<Engine::SphereCollider>()->radius = 1;
+                        break;
+                    default:
+                        obstacle->AddComponent<Engine::MeshCollider>()->sharedMesh = fin;
+                        break;
                 }
             }
         }
@@ -77,8 +85,8 @@ public:
     // The craft rides at the bottom of the tube; probes sample the whole stretch.
     static bool Probe(float z, int& met) {
         Engine::RaycastHit hit;
-        const bool found = Engine::Physics::SphereCast({0, -rideRadius, z - probeRadius}, probeRadius, {0, 0, 1},
-                                                       probeDistance, hit);
+        const bool found = Engine::Physics::SphereCast({0, -rideRadius, z - probeRadius}, probeRadius,
+                                                       {0, 0, 1}, probeDistance, hit);
         met += found ? 1 : 0;
         return found;
     }

@@ -1,9 +1,8 @@
 #include "sdk/DeploymentSettings.h"
 
 #include <fstream>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/scene/AssetDatabase.h"
@@ -24,7 +23,8 @@ void Read(const nlohmann::json& object, const char* key, V& out, const std::stri
     const nlohmann::json& value = object[key];
     const bool fits = std::is_same_v<V, std::string> ? value.is_string() : value.is_number();
     if (!fits) {
-        Engine::Log::Error("deployment: " + where + ": \"" + key + "\" has the wrong type; using the default");
+        Engine::Log::Error("deployment: " + where + ": \"" + key +
+                           "\" has the wrong type; using the default");
         return;
     }
     out = value.get<V>();
@@ -37,19 +37,25 @@ const DeploymentSettings& DeploymentSettings::Current() {
     return *InUse();
 }
 
-void DeploymentSettings::Use(DeploymentSettings settings) { InUse() = std::move(settings); }
+void DeploymentSettings::Use(DeploymentSettings settings) {
+    InUse() = std::move(settings);
+}
 
-void DeploymentSettings::Forget() { InUse().reset(); }
+void DeploymentSettings::Forget() {
+    InUse().reset();
+}
 
 DeploymentSettings DeploymentSettings::Load(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) {
-        Engine::Log::Error("deployment: cannot read " + file.string() + "; keys, ids and addresses are empty");
+        Engine::Log::Error("deployment: cannot read " + file.string() +
+                           "; keys, ids and addresses are empty");
         return {};
     }
     const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
-        Engine::Log::Error("deployment: " + file.string() + " is not a JSON object; keys, ids and addresses are empty");
+        Engine::Log::Error("deployment: " + file.string() +
+                           " is not a JSON object; keys, ids and addresses are empty");
         return {};
     }
     return FromJson(document, file.string());
@@ -76,7 +82,8 @@ DeploymentSettings DeploymentSettings::FromJson(const nlohmann::json& document, 
     if (document.contains("cheatPasswordDigests") && document["cheatPasswordDigests"].is_object()) {
         for (const auto& [name, digest] : document["cheatPasswordDigests"].items()) {
             if (!digest.is_string()) {
-                Engine::Log::Error("deployment: " + file + ": the digest of cheat \"" + name + "\" is not a text; skipped");
+                Engine::Log::Error("deployment: " + file + ": the digest of cheat \"" + name +
+                                   "\" is not a text; skipped");
                 continue;
             }
             s.cheatPasswordDigests[name] = digest.get<std::string>();

@@ -44,7 +44,9 @@ Installed& Services() {
     return installed;
 }
 
-const std::filesystem::path& DataFolder() { return Engine::Application::persistentDataPath(); }
+const std::filesystem::path& DataFolder() {
+    return Engine::Application::persistentDataPath();
+}
 
 template <typename Interface, typename Make>
 Interface& Get(std::shared_ptr<Interface>& slot, Make make) {
@@ -65,19 +67,22 @@ std::uint32_t AdSeed() {
 DependencyStatus ConfiguredDependencyStatus() {
     const std::string& name = DeploymentSettings::Current().dependencyStatus;
     if (const auto status = ParseDependencyStatus(name)) return *status;
-    Engine::Log::Error("deployment: \"dependencyStatus\" \"" + name + "\" is not a dependency status; using Available");
+    Engine::Log::Error("deployment: \"dependencyStatus\" \"" + name +
+                       "\" is not a dependency status; using Available");
     return DependencyStatus::Available;
 }
 
 }  // namespace
 
 AdMediationService& PlatformServices::Ads() {
-    return Get(Services().ads,
-               [] { return std::make_shared<LocalAdNetwork>(DeploymentSettings::Current().localAds, AdSeed()); });
+    return Get(Services().ads, [] {
+        return std::make_shared<LocalAdNetwork>(DeploymentSettings::Current().localAds, AdSeed());
+    });
 }
 
 BackendClient& PlatformServices::Backend() {
-    return Get(Services().backend, [] { return std::make_shared<DesktopBackendClient>(ConfiguredDependencyStatus()); });
+    return Get(Services().backend,
+               [] { return std::make_shared<DesktopBackendClient>(ConfiguredDependencyStatus()); });
 }
 
 RemoteConfigService& PlatformServices::RemoteConfig() {
@@ -88,7 +93,8 @@ RemoteConfigService& PlatformServices::RemoteConfig() {
 }
 
 BackendAnalyticsService& PlatformServices::BackendAnalytics() {
-    return Get(Services().backendAnalytics, [] { return std::make_shared<JsonLinesBackendAnalytics>(DataFolder()); });
+    return Get(Services().backendAnalytics,
+               [] { return std::make_shared<JsonLinesBackendAnalytics>(DataFolder()); });
 }
 
 PushMessagingService& PlatformServices::PushMessaging() {
@@ -100,7 +106,8 @@ PushMessagingService& PlatformServices::PushMessaging() {
 }
 
 EngineAnalyticsService& PlatformServices::EngineAnalytics() {
-    return Get(Services().engineAnalytics, [] { return std::make_shared<JsonLinesEngineAnalytics>(DataFolder()); });
+    return Get(Services().engineAnalytics,
+               [] { return std::make_shared<JsonLinesEngineAnalytics>(DataFolder()); });
 }
 
 SocialClient& PlatformServices::Social() {
@@ -108,7 +115,8 @@ SocialClient& PlatformServices::Social() {
 }
 
 LocalNotificationService& PlatformServices::LocalNotifications() {
-    return Get(Services().localNotifications, [] { return std::make_shared<LocalNotificationsDesktop>(DataFolder()); });
+    return Get(Services().localNotifications,
+               [] { return std::make_shared<LocalNotificationsDesktop>(DataFolder()); });
 }
 
 InAppReviewService& PlatformServices::InAppReview() {
@@ -127,29 +135,49 @@ TrackingConsentLayer& PlatformServices::TrackingConsent() {
     return Get(Services().trackingConsent, [] { return std::make_shared<InertTrackingConsent>(); });
 }
 
-void PlatformServices::Install(std::shared_ptr<AdMediationService> service) { Services().ads = std::move(service); }
-void PlatformServices::Install(std::shared_ptr<BackendClient> service) { Services().backend = std::move(service); }
-void PlatformServices::Install(std::shared_ptr<RemoteConfigService> service) { Services().remoteConfig = std::move(service); }
+void PlatformServices::Install(std::shared_ptr<AdMediationService> service) {
+    Services().ads = std::move(service);
+}
+void PlatformServices::Install(std::shared_ptr<BackendClient> service) {
+    Services().backend = std::move(service);
+}
+void PlatformServices::Install(std::shared_ptr<RemoteConfigService> service) {
+    Services().remoteConfig = std::move(service);
+}
 void PlatformServices::Install(std::shared_ptr<BackendAnalyticsService> service) {
     Services().backendAnalytics = std::move(service);
 }
-void PlatformServices::Install(std::shared_ptr<PushMessagingService> service) { Services().pushMessaging = std::move(service); }
+void PlatformServices::Install(std::shared_ptr<PushMessagingService> service) {
+    Services().pushMessaging = std::move(service);
+}
 void PlatformServices::Install(std::shared_ptr<EngineAnalyticsService> service) {
     Services().engineAnalytics = std::move(service);
 }
-void PlatformServices::Install(std::shared_ptr<SocialClient> service) { Services().social = std::move(service); }
+void PlatformServices::Install(std::shared_ptr<SocialClient> service) {
+    Services().social = std::move(service);
+}
 void PlatformServices::Install(std::shared_ptr<LocalNotificationService> service) {
     Services().localNotifications = std::move(service);
 }
-void PlatformServices::Install(std::shared_ptr<InAppReviewService> service) { Services().inAppReview = std::move(service); }
-void PlatformServices::Install(std::shared_ptr<ShareSheetService> service) { Services().shareSheet = std::move(service); }
-void PlatformServices::Install(std::shared_ptr<GameServicesLayer> service) { Services().gameServices = std::move(service); }
+void PlatformServices::Install(std::shared_ptr<InAppReviewService> service) {
+    Services().inAppReview = std::move(service);
+}
+void PlatformServices::Install(std::shared_ptr<ShareSheetService> service) {
+    Services().shareSheet = std::move(service);
+}
+void PlatformServices::Install(std::shared_ptr<GameServicesLayer> service) {
+    Services().gameServices = std::move(service);
+}
 void PlatformServices::Install(std::shared_ptr<TrackingConsentLayer> service) {
     Services().trackingConsent = std::move(service);
 }
 
-void PlatformServices::Seed(std::uint64_t seed) { Services().seed = seed; }
+void PlatformServices::Seed(std::uint64_t seed) {
+    Services().seed = seed;
+}
 
-void PlatformServices::Reset() { Services() = {}; }
+void PlatformServices::Reset() {
+    Services() = {};
+}
 
 }  // namespace Platform

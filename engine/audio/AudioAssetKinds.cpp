@@ -1,7 +1,6 @@
 #include "engine/audio/AudioAssetKinds.h"
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
@@ -14,7 +13,9 @@ namespace Engine {
 
 namespace {
 
-std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string Stem(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
 
 std::shared_ptr<Asset> LoadScore(const std::string& path, const AssetDatabase::Json* description) {
     if (description == nullptr) throw SceneLoadError("audio score '" + path + "': not a JSON file");

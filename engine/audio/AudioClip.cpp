@@ -8,7 +8,8 @@ namespace Engine {
 
 AudioClip::AudioClip(std::string clipName, int channelCount, int sampleRate, std::vector<float> pcm)
     : channels_(channelCount), frequency_(sampleRate), samples_(std::move(pcm)) {
-    if (channels_ < 1 || frequency_ < 1) throw std::invalid_argument("audio clip needs channels and a sample rate");
+    if (channels_ < 1 || frequency_ < 1)
+        throw std::invalid_argument("audio clip needs channels and a sample rate");
     name = std::move(clipName);
     samples_.resize(FrameCount() * static_cast<std::size_t>(channels_));
 }

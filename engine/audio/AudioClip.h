@@ -18,7 +18,9 @@ public:
     [[nodiscard]] int frequency() const { return frequency_; }
     [[nodiscard]] const std::vector<float>& Samples() const { return samples_; }
     // Sample frames (one value per channel each).
-    [[nodiscard]] std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    [[nodiscard]] std::size_t FrameCount() const {
+        return samples_.size() / static_cast<std::size_t>(channels_);
+    }
     // Seconds.
     [[nodiscard]] double length() const { return static_cast<double>(FrameCount()) / frequency_; }
     // Largest absolute sample value.

@@ -19,7 +19,9 @@ AudioDevice* installed = nullptr;
 
 AudioDevice::AudioDevice() : id_(++lastDeviceId) {}
 
-AudioDevice::~AudioDevice() { Uninstall(this); }
+AudioDevice::~AudioDevice() {
+    Uninstall(this);
+}
 
 AudioDevice& AudioDevice::Current() {
     if (installed) return *installed;
@@ -27,7 +29,9 @@ AudioDevice& AudioDevice::Current() {
     return silent;
 }
 
-void AudioDevice::Install(AudioDevice* device) { installed = device; }
+void AudioDevice::Install(AudioDevice* device) {
+    installed = device;
+}
 
 void AudioDevice::Uninstall(AudioDevice* device) {
     if (installed == device) installed = nullptr;
@@ -134,13 +138,15 @@ std::shared_ptr<const AudioClip> AudioDevice::Clip(int channel) const {
 
 const AudioDevice::Channel& AudioDevice::At(int channel) const {
     if (channel < 0 || channel >= ChannelCount() || !channels_[static_cast<std::size_t>(channel)].inUse) {
-        throw std::out_of_range("audio: no channel " + std::to_string(channel) + " on the " + std::string(Name()) +
-                                " device");
+        throw std::out_of_range("audio: no channel " + std::to_string(channel) + " on the " +
+                                std::string(Name()) + " device");
     }
     return channels_[static_cast<std::size_t>(channel)];
 }
 
-AudioDevice::Channel& AudioDevice::Slot(int channel) { return const_cast<Channel&>(At(channel)); }
+AudioDevice::Channel& AudioDevice::Slot(int channel) {
+    return const_cast<Channel&>(At(channel));
+}
 
 void AudioDevice::MarkFinished(int channel) {
     if (channel < 0 || channel >= ChannelCount()) return;

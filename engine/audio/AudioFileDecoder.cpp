@@ -20,16 +20,19 @@ namespace {
     throw SceneLoadError("audio file '" + file.string() + "': " + reason);
 }
 
-std::vector<float> ToFloat(const SDL_AudioSpec& format, Uint8* data, Uint32 length, const std::filesystem::path& file) {
+std::vector<float> ToFloat(const SDL_AudioSpec& format, Uint8* data, Uint32 length,
+                           const std::filesystem::path& file) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels, format.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels,
+                          format.freq) < 0) {
         Fail(file, std::string("unsupported sample format: ") + SDL_GetError());
     }
     std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(buffer.data(), data, length);
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) Fail(file, std::string("conversion failed: ") + SDL_GetError());
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
+        Fail(file, std::string("conversion failed: ") + SDL_GetError());
     const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<float> samples(bytes / sizeof(float));
     std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(float));
@@ -38,7 +41,8 @@ std::vector<float> ToFloat(const SDL_AudioSpec& format, Uint8* data, Uint32 leng
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioFileDecoder::DecodeWav(const std::filesystem::path& file, std::string clipName) {
+std::shared_ptr<AudioClip> AudioFileDecoder::DecodeWav(const std::filesystem::path& file,
+                                                       std::string clipName) {
     SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
@@ -57,7 +61,8 @@ std::shared_ptr<AudioClip> AudioFileDecoder::DecodeWav(const std::filesystem::pa
     return std::make_shared<AudioClip>(std::move(clipName), format.channels, format.freq, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> AudioFileDecoder::DecodeOgg(const std::filesystem::path& file, std::string clipName) {
+std::shared_ptr<AudioClip> AudioFileDecoder::DecodeOgg(const std::filesystem::path& file,
+                                                       std::string clipName) {
     int channels = 0;
     int rate = 0;
     short* decoded = nullptr;

@@ -21,8 +21,12 @@ AudioModule::AudioModule(Output output) {
     AudioDevice::Install(device_.get());
 }
 
-AudioModule::~AudioModule() { AudioDevice::Uninstall(device_.get()); }
+AudioModule::~AudioModule() {
+    AudioDevice::Uninstall(device_.get());
+}
 
-void AudioModule::OnFrameBegin() { device_->Update(); }
+void AudioModule::OnFrameBegin() {
+    device_->Update();
+}
 
 }  // namespace Engine

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 
-
 namespace Engine {
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
@@ -76,7 +75,9 @@ void AudioSource::time(float seconds) {
     startTime_ = clamped;
 }
 
-bool AudioSource::isPlaying() const { return HasChannel() && AudioDevice::Current().IsPlaying(channel_); }
+bool AudioSource::isPlaying() const {
+    return HasChannel() && AudioDevice::Current().IsPlaying(channel_);
+}
 
 void AudioSource::Play() {
     if (!clip_) return;
@@ -102,9 +103,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { ReleaseChannel(); }
+void AudioSource::OnDestroy() {
+    ReleaseChannel();
+}
 
 int AudioSource::Channel() {
     if (!HasChannel()) {
@@ -116,7 +121,9 @@ int AudioSource::Channel() {
     return channel_;
 }
 
-bool AudioSource::HasChannel() const { return channel_ >= 0 && deviceId_ == AudioDevice::Current().Id(); }
+bool AudioSource::HasChannel() const {
+    return channel_ >= 0 && deviceId_ == AudioDevice::Current().Id();
+}
 
 void AudioSource::ApplyGain() {
     if (!HasChannel()) return;

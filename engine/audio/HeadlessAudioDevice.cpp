@@ -4,6 +4,8 @@
 
 namespace Engine {
 
-double HeadlessAudioDevice::Now() const { return Time::realtimeAsDouble(); }
+double HeadlessAudioDevice::Now() const {
+    return Time::realtimeAsDouble();
+}
 
 }  // namespace Engine

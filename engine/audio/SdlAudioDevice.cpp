@@ -24,7 +24,9 @@ constexpr int mixerVolumeMax = MIX_MAX_VOLUME;
 // The open device, for the mixer's callback; there is at most one since the mixer is global.
 std::atomic<SdlAudioDevice*> openDevice{nullptr};
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
         error = SdlError("no audio subsystem");
         return nullptr;
     }
-    if (Mix_OpenAudioDevice(requestedFrequency, AUDIO_S16SYS, requestedChannels, bufferFrames, nullptr, 0) < 0) {
+    if (Mix_OpenAudioDevice(requestedFrequency, AUDIO_S16SYS, requestedChannels, bufferFrames, nullptr, 0) <
+        0) {
         error = SdlError("failed to open device");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -90,7 +93,8 @@ void SdlAudioDevice::OnChannelDone(int channel) {
     if (!At(channel).playing) FreeChunk(outputs_[static_cast<std::size_t>(channel)]);
 }
 
-std::shared_ptr<const SdlAudioDevice::Pcm> SdlAudioDevice::ConvertedPcm(const std::shared_ptr<const AudioClip>& clip) {
+std::shared_ptr<const SdlAudioDevice::Pcm> SdlAudioDevice::ConvertedPcm(
+    const std::shared_ptr<const AudioClip>& clip) {
     auto found = converted_.find(clip.get());
     if (found != converted_.end() && found->second.clip.lock() == clip) return found->second.pcm;
 
@@ -143,7 +147,9 @@ void SdlAudioDevice::OutputPause(int channel) {
     Mix_Pause(channel);
 }
 
-void SdlAudioDevice::OutputResume(int channel) { Mix_Resume(channel); }
+void SdlAudioDevice::OutputResume(int channel) {
+    Mix_Resume(channel);
+}
 
 void SdlAudioDevice::OutputStop(int channel) {
     Mix_HaltChannel(channel);
@@ -163,11 +169,17 @@ void SdlAudioDevice::Update() {
     std::erase_if(converted_, [](const auto& entry) { return entry.second.clip.expired(); });
 }
 
-bool SdlAudioDevice::MixerPlaying(int channel) const { return Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0; }
+bool SdlAudioDevice::MixerPlaying(int channel) const {
+    return Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0;
+}
 
-int SdlAudioDevice::MixerVolume(int channel) const { return Mix_Volume(channel, -1); }
+int SdlAudioDevice::MixerVolume(int channel) const {
+    return Mix_Volume(channel, -1);
+}
 
-int SdlAudioDevice::MixerChannels() const { return Mix_AllocateChannels(-1); }
+int SdlAudioDevice::MixerChannels() const {
+    return Mix_AllocateChannels(-1);
+}
 
 void SdlAudioDevice::FreeChunk(Output& output) {
     if (output.chunk != nullptr) {

@@ -3,9 +3,8 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/reflect/SceneLoadError.h"
 
@@ -24,7 +23,8 @@ public:
         throw SceneLoadError(where_ + ": " + field + ": " + reason);
     }
 
-    void OnlyKeys(const Json& object, const std::string& field, std::initializer_list<const char*> keys) const {
+    void OnlyKeys(const Json& object, const std::string& field,
+                  std::initializer_list<const char*> keys) const {
         if (!object.is_object()) Fail(field, "expected an object");
         for (const auto& [key, value] : object.items()) {
             bool known = false;
@@ -89,8 +89,8 @@ SynthScore::Waveform ParseWave(const ScoreReader& reader, const Json& v, const s
 SynthScore::Voice ParseVoice(const ScoreReader& reader, const std::string& name, const Json& v) {
     const std::string field = "voices." + name;
     reader.OnlyKeys(v, field,
-                    {"wave", "volume", "attack", "decay", "sustain", "release", "lowpass", "pitchSweep", "partials",
-                     "pitch"});
+                    {"wave", "volume", "attack", "decay", "sustain", "release", "lowpass", "pitchSweep",
+                     "partials", "pitch"});
     SynthScore::Voice voice;
     voice.name = name;
     if (!v.contains("wave")) reader.Fail(field + ".wave", "missing");
@@ -102,8 +102,9 @@ SynthScore::Voice ParseVoice(const ScoreReader& reader, const std::string& name,
     voice.release = static_cast<float>(reader.Number(v, "release", field, voice.release, 0, 10));
     if (v.contains("lowpass")) {
         const Json& lp = v.at("lowpass");
-        if (!lp.is_array() || lp.size() != 3 || !lp[0].is_number() || !lp[1].is_number() || !lp[2].is_number() ||
-            lp[0].get<double>() <= 0 || lp[1].get<double>() <= 0 || lp[2].get<double>() < 0) {
+        if (!lp.is_array() || lp.size() != 3 || !lp[0].is_number() || !lp[1].is_number() ||
+            !lp[2].is_number() || lp[0].get<double>() <= 0 || lp[1].get<double>() <= 0 ||
+            lp[2].get<double>() < 0) {
             reader.Fail(field + ".lowpass", "expected [from Hz, to Hz, seconds] with positive cutoffs");
         }
         voice.lowpassFrom = lp[0].get<float>();
@@ -112,7 +113,8 @@ SynthScore::Voice ParseVoice(const ScoreReader& reader, const std::string& name,
     }
     if (v.contains("pitchSweep")) {
         const Json& ps = v.at("pitchSweep");
-        if (!ps.is_array() || ps.size() != 2 || !ps[0].is_number() || !ps[1].is_number() || ps[1].get<double>() <= 0) {
+        if (!ps.is_array() || ps.size() != 2 || !ps[0].is_number() || !ps[1].is_number() ||
+            ps[1].get<double>() <= 0) {
             reader.Fail(field + ".pitchSweep", "expected [semitones, seconds] with positive seconds");
         }
         voice.pitchSweep = ps[0].get<float>();
@@ -120,10 +122,12 @@ SynthScore::Voice ParseVoice(const ScoreReader& reader, const std::string& name,
     }
     if (v.contains("partials")) {
         const Json& parts = v.at("partials");
-        if (!parts.is_array() || parts.empty()) reader.Fail(field + ".partials", "expected [[ratio, gain]...]");
+        if (!parts.is_array() || parts.empty())
+            reader.Fail(field + ".partials", "expected [[ratio, gain]...]");
         voice.partials.clear();
         for (const Json& p : parts) {
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() || p[0].get<double>() <= 0) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+                p[0].get<double>() <= 0) {
                 reader.Fail(field + ".partials", "expected [[ratio, gain]...] with positive ratios");
             }
             voice.partials.emplace_back(p[0].get<float>(), p[1].get<float>());
@@ -144,8 +148,8 @@ float Transposed(float frequency, int semitones) {
     return frequency * std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
 }
 
-void ParseNoteList(const ScoreReader& reader, const Json& list, const std::string& field, const TrackSettings& track,
-                   std::vector<SynthScore::Note>& out) {
+void ParseNoteList(const ScoreReader& reader, const Json& list, const std::string& field,
+                   const TrackSettings& track, std::vector<SynthScore::Note>& out) {
     if (!list.is_array()) reader.Fail(field, "expected [[beat, pitch, beats, velocity?]...]");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& n = list[i];
@@ -191,7 +195,8 @@ void ParsePattern(const ScoreReader& reader, const Json& track, const std::strin
                 continue;
             }
             if (token == "-") {
-                if (lastStepSize == 0) reader.Fail(field + ".pattern", "'-' holds nothing at step " + std::to_string(t));
+                if (lastStepSize == 0)
+                    reader.Fail(field + ".pattern", "'-' holds nothing at step " + std::to_string(t));
                 for (std::size_t k = out.size() - lastStepSize; k < out.size(); ++k) out[k].beats += step;
                 continue;
             }
@@ -203,7 +208,8 @@ void ParsePattern(const ScoreReader& reader, const Json& track, const std::strin
                 note.startBeat = beat;
                 note.beats = step;
                 note.velocity = settings.velocity;
-                const float hz = pitch == "x" ? defaultFrequency : reader.Pitch(Json(pitch), field + ".pattern");
+                const float hz =
+                    pitch == "x" ? defaultFrequency : reader.Pitch(Json(pitch), field + ".pattern");
                 note.frequency = Transposed(hz, settings.transpose);
                 out.push_back(note);
             }
@@ -215,9 +221,11 @@ void ParsePattern(const ScoreReader& reader, const Json& track, const std::strin
 void ParseTrack(const ScoreReader& reader, const SynthScore& score, const Json& track, std::size_t index,
                 std::vector<SynthScore::Note>& out) {
     const std::string field = "tracks[" + std::to_string(index) + "]";
-    reader.OnlyKeys(track, field, {"voice", "start", "velocity", "transpose", "notes", "step", "pattern", "repeat"});
+    reader.OnlyKeys(track, field,
+                    {"voice", "start", "velocity", "transpose", "notes", "step", "pattern", "repeat"});
     TrackSettings settings;
-    if (!track.contains("voice") || !track.at("voice").is_string()) reader.Fail(field + ".voice", "missing voice name");
+    if (!track.contains("voice") || !track.at("voice").is_string())
+        reader.Fail(field + ".voice", "missing voice name");
     const std::string voiceName = track.at("voice").get<std::string>();
     settings.voice = -1;
     for (std::size_t v = 0; v < score.voices.size(); ++v) {
@@ -261,7 +269,8 @@ int SynthScore::NoteNumber(std::string_view noteName) {
 
 SynthScore SynthScore::Parse(const nlohmann::json& description, std::string_view where) {
     const ScoreReader reader(where);
-    reader.OnlyKeys(description, "", {"kind", "name", "sampleRate", "tempo", "beats", "loop", "peak", "voices", "tracks"});
+    reader.OnlyKeys(description, "",
+                    {"kind", "name", "sampleRate", "tempo", "beats", "loop", "peak", "voices", "tracks"});
     SynthScore score;
     if (description.contains("name")) {
         if (!description.at("name").is_string()) reader.Fail("name", "expected a string");
@@ -275,13 +284,15 @@ SynthScore SynthScore::Parse(const nlohmann::json& description, std::string_view
         if (!description.at("loop").is_boolean()) reader.Fail("loop", "expected a bool");
         score.loop = description.at("loop").get<bool>();
     }
-    if (!description.contains("voices") || !description.at("voices").is_object() || description.at("voices").empty()) {
+    if (!description.contains("voices") || !description.at("voices").is_object() ||
+        description.at("voices").empty()) {
         reader.Fail("voices", "expected an object of named voices");
     }
     for (const auto& [name, voice] : description.at("voices").items()) {
         score.voices.push_back(ParseVoice(reader, name, voice));
     }
-    if (!description.contains("tracks") || !description.at("tracks").is_array()) reader.Fail("tracks", "expected an array");
+    if (!description.contains("tracks") || !description.at("tracks").is_array())
+        reader.Fail("tracks", "expected an array");
     const Json& tracks = description.at("tracks");
     for (std::size_t t = 0; t < tracks.size(); ++t) ParseTrack(reader, score, tracks[t], t, score.notes);
     if (score.notes.empty()) reader.Fail("tracks", "play no notes");

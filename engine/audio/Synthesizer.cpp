@@ -33,11 +33,16 @@ private:
 // One cycle of the waveform at `phase` in [0, 1).
 float Wave(SynthScore::Waveform wave, double phase) {
     switch (wave) {
-        case SynthScore::Waveform::Sine: return static_cast<float>(std::sin(twoPi * phase));
-        case SynthScore::Waveform::Square: return phase < 0.5 ? 1.0f : -1.0f;
-        case SynthScore::Waveform::Triangle: return static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
-        case SynthScore::Waveform::Saw: return static_cast<float>(2 * phase - 1);
-        case SynthScore::Waveform::Noise: return 0;
+        case SynthScore::Waveform::Sine:
+            return static_cast<float>(std::sin(twoPi * phase));
+        case SynthScore::Waveform::Square:
+            return phase < 0.5 ? 1.0f : -1.0f;
+        case SynthScore::Waveform::Triangle:
+            return static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
+        case SynthScore::Waveform::Saw:
+            return static_cast<float>(2 * phase - 1);
+        case SynthScore::Waveform::Noise:
+            return 0;
     }
     return 0;
 }
@@ -104,7 +109,8 @@ std::vector<float> Synthesizer::Render(const SynthScore& score) {
     std::uint32_t seed = 1;
     for (const SynthScore::Note& note : score.notes) {
         const std::vector<float> sound = RenderNote(score, note, seed++);
-        const auto start = static_cast<std::size_t>(std::llround(note.startBeat * score.SecondsPerBeat() * score.sampleRate));
+        const auto start = static_cast<std::size_t>(
+            std::llround(note.startBeat * score.SecondsPerBeat() * score.sampleRate));
         for (std::size_t i = 0; i < sound.size(); ++i) {
             std::size_t at = start + i;
             if (at >= mix.size()) {

@@ -19,11 +19,17 @@ Component::Component() : creationIndex_(++lastCreationIndex) {}
 
 Component::~Component() = default;
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 void Component::enabled(bool value) {
     if (enabled_ == value || IsDestroyed()) return;
@@ -64,7 +70,8 @@ void Component::Invoke(std::string_view methodName, float delay) {
                    "' without arguments (on '" + gameObject_->Path() + "')");
         return;
     }
-    ScheduleCall(std::string(methodName), [this, method] { method->invoke(*this, Argument{}); }, delay);
+    ScheduleCall(
+        std::string(methodName), [this, method] { method->invoke(*this, Argument{}); }, delay);
 }
 
 void Component::ScheduleCall(std::string name, std::function<void()> call, float delay) {

@@ -67,7 +67,8 @@ public:
     template <typename T>
     void Invoke(void (T::*method)(), float delay) {
         T* self = static_cast<T*>(this);
-        ScheduleCall({}, [self, method] { (self->*method)(); }, delay);
+        ScheduleCall(
+            {}, [self, method] { (self->*method)(); }, delay);
     }
     void CancelInvoke();
     void CancelInvoke(std::string_view methodName);

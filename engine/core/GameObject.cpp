@@ -14,7 +14,8 @@ namespace Engine {
 GameObject::GameObject(ObjectOwner* scene, std::string name) : name_(std::move(name)), scene_(scene) {}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    ObjectOwner& scene = parent != nullptr ? *parent->gameObject()->scene() : Runtime::Current().Host().ActiveOwner();
+    ObjectOwner& scene =
+        parent != nullptr ? *parent->gameObject()->scene() : Runtime::Current().Host().ActiveOwner();
     return scene.CreateObject(std::move(name), parent);
 }
 
@@ -25,16 +26,22 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
-bool GameObject::IsLive(const Component* component) { return component != nullptr && !component->IsDestroyed(); }
+bool GameObject::IsLive(const Component* component) {
+    return component != nullptr && !component->IsDestroyed();
+}
 
 GameObject* GameObject::ParentObject() const {
     const Transform* parent = transform_->parent();
     return parent != nullptr ? parent->gameObject() : nullptr;
 }
 
-std::size_t GameObject::ChildCount() const { return transform_->Children().size(); }
+std::size_t GameObject::ChildCount() const {
+    return transform_->Children().size();
+}
 
-GameObject* GameObject::ChildAt(std::size_t index) const { return transform_->Children()[index]->gameObject(); }
+GameObject* GameObject::ChildAt(std::size_t index) const {
+    return transform_->Children()[index]->gameObject();
+}
 
 std::string GameObject::Path() const {
     std::string path = name_;

@@ -27,7 +27,9 @@ std::vector<Component*> ComponentsOf(const std::vector<GameObject*>& objects) {
     return components;
 }
 
-bool Live(const Component& c) { return !c.IsDestroyed() && c.gameObject()->activeInHierarchy(); }
+bool Live(const Component& c) {
+    return !c.IsDestroyed() && c.gameObject()->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ void Lifecycle::RefreshActive(GameObject& root) {
     for (Transform* child : root.transform()->Children()) RefreshActive(*child->gameObject());
 }
 
-void Lifecycle::Activate(GameObject& root) { Activate(std::vector<GameObject*>{&root}); }
+void Lifecycle::Activate(GameObject& root) {
+    Activate(std::vector<GameObject*>{&root});
+}
 
 void Lifecycle::Activate(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> objects;
@@ -110,7 +114,8 @@ void Lifecycle::DestroyObject(GameObject& object) {
         }
     }
     object.transform()->DetachFromParent();
-    // Each from its own scene: a child made under a root that went on to another scene stays where it was made.
+    // Each from its own scene: a child made under a root that went on to another scene stays where it was
+    // made.
     for (GameObject* go : objects) {
         auto owned = go->scene()->Take(*go);
         if (Runtime::HasCurrent()) {
@@ -157,6 +162,8 @@ void Lifecycle::EnableComponent(Component& c) {
     }
 }
 
-void Lifecycle::DisableComponent(Component& c) { CallDisable(c); }
+void Lifecycle::DisableComponent(Component& c) {
+    CallDisable(c);
+}
 
 }  // namespace Engine

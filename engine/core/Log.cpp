@@ -10,23 +10,34 @@ namespace Engine {
 namespace {
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogSinks::Instance().Write(level, message);
 }
 
-void Log::SetConsoleEnabled(bool enabled) { LogSinks::Instance().SetConsoleEnabled(enabled); }
+void Log::SetConsoleEnabled(bool enabled) {
+    LogSinks::Instance().SetConsoleEnabled(enabled);
+}
 
 LogSinks& LogSinks::Instance() {
     static LogSinks sinks;
@@ -50,7 +61,9 @@ void LogSinks::Write(LogLevel level, std::string_view message) {
     if (consoleEnabled_) logger_->log(ToSpd(level), "{}", message);
 }
 
-void LogSinks::SetConsoleEnabled(bool enabled) { consoleEnabled_ = enabled; }
+void LogSinks::SetConsoleEnabled(bool enabled) {
+    consoleEnabled_ = enabled;
+}
 
 void LogSinks::AddCapture(std::shared_ptr<LineSink> sink) {
     std::lock_guard lock(mutex_);

@@ -15,9 +15,13 @@ struct LogCapture::Sink : LineSink {
     }
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { LogSinks::Instance().AddCapture(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    LogSinks::Instance().AddCapture(sink_);
+}
 
-LogCapture::~LogCapture() { LogSinks::Instance().RemoveCapture(sink_); }
+LogCapture::~LogCapture() {
+    LogSinks::Instance().RemoveCapture(sink_);
+}
 
 std::vector<CapturedLine> LogCapture::Lines() const {
     std::lock_guard lock(sink_->mutex);

@@ -72,9 +72,13 @@ int MainThread::Drain() {
     return static_cast<int>(batch.size());
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == TheQueue().owner; }
+bool MainThread::IsMainThread() {
+    return std::this_thread::get_id() == TheQueue().owner;
+}
 
-void MainThread::BindToCurrentThread() { TheQueue().owner = std::this_thread::get_id(); }
+void MainThread::BindToCurrentThread() {
+    TheQueue().owner = std::this_thread::get_id();
+}
 
 int MainThread::AddPump(std::function<void()> pump) {
     Pumps& p = ThePumps();

@@ -16,7 +16,7 @@ namespace Engine {
 namespace {
 std::atomic<std::uint64_t> lastInstanceId{0};
 std::atomic<std::size_t> liveObjects{0};
-}
+}  // namespace
 
 Object::Object() : instanceId_(++lastInstanceId), liveness_(std::make_shared<ObjectLiveness>()) {
     liveness_->target = this;
@@ -29,7 +29,9 @@ Object::~Object() {
     liveObjects.fetch_sub(1, std::memory_order_relaxed);
 }
 
-std::size_t Object::LiveCount() { return liveObjects.load(std::memory_order_relaxed); }
+std::size_t Object::LiveCount() {
+    return liveObjects.load(std::memory_order_relaxed);
+}
 
 void Object::Destroy(Object* object) {
     if (object == nullptr || object->IsDestroyed()) return;
@@ -46,7 +48,8 @@ void Object::Destroy(Object* object) {
 }
 
 GameObject* Object::Instantiate(const GameObject& original, Transform* parent) {
-    ObjectOwner& scene = parent != nullptr ? *parent->gameObject()->scene() : Runtime::Current().Host().ActiveOwner();
+    ObjectOwner& scene =
+        parent != nullptr ? *parent->gameObject()->scene() : Runtime::Current().Host().ActiveOwner();
     return scene.Instantiate(original, parent);
 }
 

@@ -62,7 +62,9 @@ constexpr std::uint64_t unitSteps = 1U << 24;
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { TheGenerator().Seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    TheGenerator().Seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -19,8 +19,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : liveness_(target ? target->Liveness() : nullptr) {}  // NOLINT: implicit on purpose
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : liveness_(other.Raw()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : liveness_(other.Raw()) {}  // NOLINT
 
     [[nodiscard]] T* Get() const {
         if (!liveness_ || !liveness_->alive || !liveness_->target) return nullptr;
@@ -31,7 +30,8 @@ public:
     T& operator*() const { return Require(); }
     T& Require() const {
         T* target = Get();
-        if (!target) throw NullReferenceError(std::string("missing or destroyed reference to ") + typeid(T).name());
+        if (!target)
+            throw NullReferenceError(std::string("missing or destroyed reference to ") + typeid(T).name());
         return *target;
     }
     void Reset() { liveness_.reset(); }

@@ -24,7 +24,8 @@ void LoadReference(const Json& value, std::shared_ptr<ObjectLiveness>& out, cons
     });
 }
 
-std::shared_ptr<ObjectLiveness> MapReference(const std::shared_ptr<ObjectLiveness>& ref, CopyContext& context) {
+std::shared_ptr<ObjectLiveness> MapReference(const std::shared_ptr<ObjectLiveness>& ref,
+                                             CopyContext& context) {
     return context.Map(ref);
 }
 

@@ -15,7 +15,8 @@ namespace codec_detail {
 // Resolves `value` (a path string or null) into `out` once the file is built.
 void LoadReference(const Json& value, std::shared_ptr<ObjectLiveness>& out, const TypeInfo* componentType,
                    bool wantGameObject, LoadContext& context);
-std::shared_ptr<ObjectLiveness> MapReference(const std::shared_ptr<ObjectLiveness>& ref, CopyContext& context);
+std::shared_ptr<ObjectLiveness> MapReference(const std::shared_ptr<ObjectLiveness>& ref,
+                                             CopyContext& context);
 Json DumpReference(const std::shared_ptr<ObjectLiveness>& ref);
 }  // namespace codec_detail
 

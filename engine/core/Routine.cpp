@@ -17,11 +17,17 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-bool RoutineHandle::IsRunning() const { return state_ && !state_->finished; }
+bool RoutineHandle::IsRunning() const {
+    return state_ && !state_->finished;
+}
 
 namespace routine_detail {
-double ScaledNow() { return TimeState::Current().time; }
-double RealNow() { return TimeState::Current().realtime; }
+double ScaledNow() {
+    return TimeState::Current().time;
+}
+double RealNow() {
+    return TimeState::Current().realtime;
+}
 }  // namespace routine_detail
 
 }  // namespace Engine

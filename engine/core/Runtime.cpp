@@ -57,7 +57,9 @@ Runtime::~Runtime() {
     current = previous_;
 }
 
-void Runtime::InstallSceneMaker(SceneMaker make) { sceneMaker = make; }
+void Runtime::InstallSceneMaker(SceneMaker make) {
+    sceneMaker = make;
+}
 
 void Runtime::AttachScenes(std::shared_ptr<SceneHost> host, SceneManager& scenes) {
     host_ = std::move(host);
@@ -65,12 +67,14 @@ void Runtime::AttachScenes(std::shared_ptr<SceneHost> host, SceneManager& scenes
 }
 
 SceneManager& Runtime::Scenes() {
-    if (scenes_ == nullptr) throw std::logic_error("this runtime has no scenes: register the scene library's types first");
+    if (scenes_ == nullptr)
+        throw std::logic_error("this runtime has no scenes: register the scene library's types first");
     return *scenes_;
 }
 
 SceneHost& Runtime::Host() {
-    if (!host_) throw std::logic_error("this runtime has no scenes: register the scene library's types first");
+    if (!host_)
+        throw std::logic_error("this runtime has no scenes: register the scene library's types first");
     return *host_;
 }
 
@@ -79,7 +83,9 @@ Runtime& Runtime::Current() {
     return *current;
 }
 
-bool Runtime::HasCurrent() { return current != nullptr; }
+bool Runtime::HasCurrent() {
+    return current != nullptr;
+}
 
 void Runtime::RunFrame() {
     const double now = clock_->Now();
@@ -104,9 +110,13 @@ void Runtime::StepFrame(double realSeconds) {
     for (RuntimeModule* module : modules_) module->OnFrameEnd();
 }
 
-void Runtime::AddModule(RuntimeModule* module) { modules_.push_back(module); }
+void Runtime::AddModule(RuntimeModule* module) {
+    modules_.push_back(module);
+}
 
-void Runtime::RemoveModule(RuntimeModule* module) { std::erase(modules_, module); }
+void Runtime::RemoveModule(RuntimeModule* module) {
+    std::erase(modules_, module);
+}
 
 void Runtime::Schedule(Component& component) {
     if (component.scheduled_) return;
@@ -185,12 +195,18 @@ bool WaitIsOver(const RoutineWait& wait) {
     const TimeState& time = TimeState::Current();
     switch (wait.kind) {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::Seconds: return time.time + timeTolerance >= wait.until;
-        case RoutineWait::Kind::SecondsRealtime: return time.realtime + timeTolerance >= wait.until;
-        case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
-        case RoutineWait::Kind::Async: return !wait.async || wait.async->done;
-        case RoutineWait::Kind::Routine: return !wait.routine || wait.routine->finished;
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::Seconds:
+            return time.time + timeTolerance >= wait.until;
+        case RoutineWait::Kind::SecondsRealtime:
+            return time.realtime + timeTolerance >= wait.until;
+        case RoutineWait::Kind::Until:
+            return !wait.predicate || wait.predicate();
+        case RoutineWait::Kind::Async:
+            return !wait.async || wait.async->done;
+        case RoutineWait::Kind::Routine:
+            return !wait.routine || wait.routine->finished;
     }
     return true;
 }
@@ -292,7 +308,9 @@ void Runtime::SendApplicationFocus(bool focused) {
     }
 }
 
-void Runtime::Bury(std::unique_ptr<Object> object) { graveyard_.push_back(std::move(object)); }
+void Runtime::Bury(std::unique_ptr<Object> object) {
+    graveyard_.push_back(std::move(object));
+}
 
 void Runtime::ReleaseGraveyard() {
     if (graveyard_.empty()) return;

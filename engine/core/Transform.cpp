@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Lifecycle.h"
@@ -49,11 +48,17 @@ void Transform::localScale(const Vector3& value) {
     MarkDirty();
 }
 
-Vector3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+Vector3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
 
-void Transform::localEulerAngles(const Vector3& degrees) { localRotation(FromEuler(degrees)); }
+void Transform::localEulerAngles(const Vector3& degrees) {
+    localRotation(FromEuler(degrees));
+}
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 void Transform::position(const Vector3& value) {
     localPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(value, 1.0f)) : value);
@@ -67,11 +72,17 @@ void Transform::rotation(const Quaternion& value) {
     localRotation(parent_ ? glm::inverse(parent_->rotation()) * value : value);
 }
 
-Vector3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+Vector3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
 
-void Transform::eulerAngles(const Vector3& degrees) { rotation(FromEuler(degrees)); }
+void Transform::eulerAngles(const Vector3& degrees) {
+    rotation(FromEuler(degrees));
+}
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -83,7 +94,9 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
     return Vector3(localToWorldMatrix() * Vector4(point, 1.0f));
@@ -93,7 +106,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     return Vector3(worldToLocalMatrix() * Vector4(point, 1.0f));
 }
 
-Vector3 Transform::TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+Vector3 Transform::TransformDirection(const Vector3& direction) const {
+    return rotation() * direction;
+}
 
 void Transform::Translate(const Vector3& delta, Space relativeTo) {
     if (relativeTo == Space::World) {
@@ -126,9 +141,10 @@ Quaternion Transform::LookRotation(const Vector3& forward, const Vector3& upHint
     // aligned with forward instead.
     if (glm::length(up) == 0.0f || std::abs(glm::dot(up, f)) > 0.9999f) {
         const Vector3 candidates[] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
-        up = *std::min_element(std::begin(candidates), std::end(candidates), [&](const Vector3& a, const Vector3& b) {
-            return std::abs(glm::dot(a, f)) < std::abs(glm::dot(b, f));
-        });
+        up = *std::min_element(std::begin(candidates), std::end(candidates),
+                               [&](const Vector3& a, const Vector3& b) {
+                                   return std::abs(glm::dot(a, f)) < std::abs(glm::dot(b, f));
+                               });
     }
     const Vector3 right = glm::normalize(glm::cross(up, f));
     const Vector3 trueUp = glm::cross(f, right);

@@ -56,7 +56,9 @@ public:
     [[nodiscard]] Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
     [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
-    [[nodiscard]] Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] Transform* GetChild(int index) const {
+        return children_.at(static_cast<std::size_t>(index));
+    }
     [[nodiscard]] const std::vector<Transform*>& Children() const { return children_; }
     [[nodiscard]] int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -12,7 +12,7 @@ namespace Engine {
 
 // What the player is doing this frame, as sampled at the frame's start.
 class Input {
-  public:
+public:
     [[nodiscard]] static bool GetKey(Key key);
     // True in exactly one frame per press.
     [[nodiscard]] static bool GetKeyDown(Key key);

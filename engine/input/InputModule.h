@@ -9,11 +9,11 @@ class InputSource;
 // Samples the input source once per frame, in the frame-begin phase, so presses and releases
 // are seen for exactly one frame.
 class InputModule final : public RuntimeModule {
-  public:
+public:
     explicit InputModule(InputSource& source);
     void OnFrameBegin() override;
 
-  private:
+private:
     InputSource& source_;
 };
 

@@ -20,7 +20,7 @@ namespace Engine {
 // this frame, the pointer, touches, tilt and the virtual axes. Sources write it during the
 // frame-begin phase; Input reads it.
 class InputState {
-  public:
+public:
     static constexpr int mouseButtons = 3;
     static constexpr float stickDeadZone = 0.19f;
 
@@ -64,7 +64,7 @@ class InputState {
     [[nodiscard]] float Axis(std::string_view axis, double now) const;
     [[nodiscard]] float AxisRaw(std::string_view axis) const;
 
-  private:
+private:
     struct AxisSetup {
         AxisKeys keys;
         bool stick;

@@ -11,7 +11,7 @@ namespace Engine {
 // Names of keys: a stable name for storing a key ("LeftArrow", the enumerator's own name) and a
 // short label for showing it to the player ("←", "Esc").
 class KeyNames {
-  public:
+public:
     KeyNames() = delete;
 
     // Empty for Key::None and Key::Count.

@@ -9,14 +9,14 @@ namespace Engine {
 // the device left and right. Wraps the real source and adds to what it reported; with no sensor
 // the device lies flat, face up.
 class MobileEmulation final : public InputSource {
-  public:
+public:
     static constexpr int emulatedFingerId = 0;
     static constexpr float tiltG = 0.5f;  // sideways pull of a held tilt, in g
 
     explicit MobileEmulation(InputSource& inner) : inner_(inner) {}
     void Sample(InputState& state) override;
 
-  private:
+private:
     InputSource& inner_;
     Vector3 innerTilt_{0.0f, 0.0f, -1.0f};
 };

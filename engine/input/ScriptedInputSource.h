@@ -14,7 +14,7 @@ namespace Engine {
 // Input told by code (tests, the autopilot): each call is queued and happens at the next sample,
 // in the order given. Axis values and tilt stay until changed.
 class ScriptedInputSource final : public InputSource {
-  public:
+public:
     void KeyDown(Key key);
     void KeyUp(Key key);
     // Down and up within the same frame.
@@ -32,7 +32,7 @@ class ScriptedInputSource final : public InputSource {
 
     void Sample(InputState& state) override;
 
-  private:
+private:
     std::vector<std::function<void(InputState&)>> queued_;
 };
 

@@ -11,7 +11,7 @@ namespace Engine {
 // Input from SDL's event queue: keyboard (the phone's back key as Escape), mouse, finger touches,
 // the accelerometer and game controllers. Window and quit events go to the current Window.
 class SdlInputSource final : public InputSource {
-  public:
+public:
     SdlInputSource();
     ~SdlInputSource() override;
     SdlInputSource(const SdlInputSource&) = delete;
@@ -21,7 +21,7 @@ class SdlInputSource final : public InputSource {
     // One event into `state` (Sample calls this for each queued event).
     void Handle(const SDL_Event& event, InputState& state);
 
-  private:
+private:
     struct Devices;
     std::unique_ptr<Devices> devices_;
 };

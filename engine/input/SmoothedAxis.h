@@ -7,7 +7,7 @@ namespace Engine {
 // through 0 when the direction flips. Exact in time: between changes the value is a closed form,
 // so it does not matter how often it is read.
 class SmoothedAxis {
-  public:
+public:
     static constexpr float sensitivity = 3.0f;
     static constexpr float gravity = 3.0f;
 
@@ -16,7 +16,7 @@ class SmoothedAxis {
     [[nodiscard]] float raw() const { return raw_; }
     void Reset();
 
-  private:
+private:
     float raw_ = 0.0f;
     float anchorValue_ = 0.0f;
     double anchorTime_ = 0.0;

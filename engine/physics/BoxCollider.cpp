@@ -2,14 +2,18 @@
 
 #include <btBulletCollisionCommon.h>
 
-
 namespace Engine {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.Name("BoxCollider").Base<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    type.Name("BoxCollider")
+        .Base<Collider>()
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
 }
 
-ColliderShapeKey BoxCollider::ShapeKey() const { return {center, size, nullptr}; }
+ColliderShapeKey BoxCollider::ShapeKey() const {
+    return {center, size, nullptr};
+}
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale) const {
     const Vector3 half = 0.5f * glm::abs(size * scale);

@@ -6,9 +6,13 @@
 
 namespace Engine {
 
-void Collider::Describe(TypeBuilder<Collider>& type) { type.Name("Collider"); }
+void Collider::Describe(TypeBuilder<Collider>& type) {
+    type.Name("Collider");
+}
 
-Collider::~Collider() { Leave(); }
+Collider::~Collider() {
+    Leave();
+}
 
 void Collider::OnEnable() {
     if (body_ != nullptr) return;
@@ -16,7 +20,9 @@ void Collider::OnEnable() {
     body_ = world_->Add(*this);
 }
 
-void Collider::OnDisable() { Leave(); }
+void Collider::OnDisable() {
+    Leave();
+}
 
 void Collider::Leave() {
     if (body_ == nullptr) return;

@@ -2,10 +2,9 @@
 
 #include <array>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/scene/AssetDatabase.h"
@@ -40,8 +39,8 @@ LayerTable& Table() {
     return table;
 }
 
-// Reads {"layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Interactable"]};
-// throws with the reason when the file breaks a rule.
+// Reads {"layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
+// "Interactable"]}; throws with the reason when the file breaks a rule.
 LayerNames ParseSettings(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot open the file");

@@ -1,9 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <unordered_map>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -33,7 +33,9 @@ private:
     std::shared_ptr<const MeshTriangles> triangles_;
 };
 
-std::string MeshName(const Mesh& mesh) { return mesh.name.empty() ? std::string("(unnamed)") : mesh.name; }
+std::string MeshName(const Mesh& mesh) {
+    return mesh.name.empty() ? std::string("(unnamed)") : mesh.name;
+}
 
 // Null when the mesh has no usable triangles; a broken index list is logged with the mesh and the object.
 std::shared_ptr<MeshTriangles> BuildTriangles(const std::shared_ptr<Mesh>& mesh, const std::string& owner) {
@@ -41,14 +43,15 @@ std::shared_ptr<MeshTriangles> BuildTriangles(const std::shared_ptr<Mesh>& mesh,
     if (triangles.empty()) return nullptr;
     if (triangles.size() % 3 != 0) {
         Log::Error("physics: mesh '" + MeshName(*mesh) + "' of the mesh collider on '" + owner + "' has " +
-                   std::to_string(triangles.size()) + " triangle indices, not a multiple of 3; it collides with nothing");
+                   std::to_string(triangles.size()) +
+                   " triangle indices, not a multiple of 3; it collides with nothing");
         return nullptr;
     }
     for (std::uint32_t index : triangles) {
         if (index >= mesh->vertices.size()) {
             Log::Error("physics: mesh '" + MeshName(*mesh) + "' of the mesh collider on '" + owner +
-                       "' refers to vertex " + std::to_string(index) + " of " + std::to_string(mesh->vertices.size()) +
-                       "; it collides with nothing");
+                       "' refers to vertex " + std::to_string(index) + " of " +
+                       std::to_string(mesh->vertices.size()) + "; it collides with nothing");
             return nullptr;
         }
     }
@@ -80,7 +83,8 @@ std::shared_ptr<MeshTriangles> SharedTriangles(const std::shared_ptr<Mesh>& mesh
         // The address alone could be a newer mesh's; the snapshot's own source decides.
         auto triangles = found->second.lock();
         const Mesh& current = *mesh;
-        if (triangles && triangles->revision == current.version() && triangles->source.lock().get() == &current) {
+        if (triangles && triangles->revision == current.version() &&
+            triangles->source.lock().get() == &current) {
             return triangles;
         }
     }

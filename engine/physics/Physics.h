@@ -20,7 +20,8 @@ public:
     // untouched, when nothing is within reach. A negative radius or distance, a NaN distance, or a
     // non-finite origin, direction or radius is logged (once per world) and meets nothing.
     [[nodiscard]] static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
-                                         float maxDistance, RaycastHit& hit, int layerMask = DefaultRaycastLayers);
+                                         float maxDistance, RaycastHit& hit,
+                                         int layerMask = DefaultRaycastLayers);
 
     // Brings the colliders up to date with their transforms without a query.
     static void SyncTransforms();

@@ -1,11 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,8 +34,12 @@ namespace {
 constexpr int colliderGroup = btBroadphaseProxy::StaticFilter;
 constexpr int colliderMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
 
-btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBullet(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 btTransform BodyTransform(const Transform& transform, const Vector3& center, const Vector3& scale) {
     const Quaternion rotation = transform.rotation();
@@ -57,7 +61,8 @@ bool OnMaskedLayer(const btBroadphaseProxy* proxy, int layerMask) {
 
 // The deepest collider the query sphere already penetrates.
 struct StartOverlapCallback : btCollisionWorld::ContactResultCallback {
-    StartOverlapCallback(const btCollisionObject& querySphere, int mask) : query(&querySphere), layerMask(mask) {}
+    StartOverlapCallback(const btCollisionObject& querySphere, int mask)
+        : query(&querySphere), layerMask(mask) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ContactResultCallback::needsCollision(proxy) && OnMaskedLayer(proxy, layerMask);
@@ -105,7 +110,9 @@ std::vector<RuntimeWorld>& Registry() {
     return registry;
 }
 
-const Runtime* CurrentRuntime() { return Runtime::HasCurrent() ? &Runtime::Current() : nullptr; }
+const Runtime* CurrentRuntime() {
+    return Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
+}
 
 // Bitwise, so a NaN field does not look changed on every query and the check needs no float branches.
 bool SameShape(const ColliderShapeKey& a, const ColliderShapeKey& b) {
@@ -114,15 +121,18 @@ bool SameShape(const ColliderShapeKey& a, const ColliderShapeKey& b) {
     return std::memcmp(&a, &b, sizeof(ColliderShapeKey)) == 0;
 }
 
-bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool IsFinite(const btTransform& t) {
     const btMatrix3x3& basis = t.getBasis();
-    return IsFinite(FromBullet(t.getOrigin())) && IsFinite(FromBullet(basis[0])) && IsFinite(FromBullet(basis[1])) &&
-           IsFinite(FromBullet(basis[2]));
+    return IsFinite(FromBullet(t.getOrigin())) && IsFinite(FromBullet(basis[0])) &&
+           IsFinite(FromBullet(basis[1])) && IsFinite(FromBullet(basis[2]));
 }
 
-void FillHit(RaycastHit& hit, const PhysicsBody& body, float distance, const Vector3& point, const Vector3& normal) {
+void FillHit(RaycastHit& hit, const PhysicsBody& body, float distance, const Vector3& point,
+             const Vector3& normal) {
     hit.distance = distance;
     hit.point = point;
     hit.normal = normal;
@@ -162,7 +172,8 @@ struct PhysicsWorld::Impl {
     void Misplace(PhysicsBody& body);
     void Unlink(PhysicsBody& body);
     [[nodiscard]] float ReachLimit(const Vector3& origin, float radius) const;
-    [[nodiscard]] bool AcceptsQuery(const Vector3& origin, float radius, const Vector3& direction, float maxDistance);
+    [[nodiscard]] bool AcceptsQuery(const Vector3& origin, float radius, const Vector3& direction,
+                                    float maxDistance);
     [[nodiscard]] bool OverlapAtStart(const btSphereShape& sphere, const Vector3& origin, int layerMask,
                                       RaycastHit& hit);
     [[nodiscard]] bool Sweep(const btSphereShape& sphere, const Vector3& origin, const Vector3& direction,
@@ -211,8 +222,9 @@ void PhysicsWorld::Impl::Misplace(PhysicsBody& body) {
     Unlink(body);
     if (body.misplaced) return;
     body.misplaced = true;
-    Log::Error("physics: the collider on '" + body.collider->gameObject()->Path() +
-               "' has a non-finite position, rotation, scale or size; it collides with nothing until that is fixed");
+    Log::Error(
+        "physics: the collider on '" + body.collider->gameObject()->Path() +
+        "' has a non-finite position, rotation, scale or size; it collides with nothing until that is fixed");
 }
 
 void PhysicsWorld::Impl::Unlink(PhysicsBody& body) {
@@ -226,7 +238,8 @@ float PhysicsWorld::Impl::ReachLimit(const Vector3& origin, float radius) const 
     btVector3 low;
     btVector3 high;
     broadphase.getBroadphaseAabb(low, high);
-    const Vector3 farthest = glm::max(glm::abs(FromBullet(low) - origin), glm::abs(FromBullet(high) - origin));
+    const Vector3 farthest =
+        glm::max(glm::abs(FromBullet(low) - origin), glm::abs(FromBullet(high) - origin));
     return glm::length(farthest) + 2 * radius + 1;
 }
 
@@ -236,9 +249,11 @@ bool PhysicsWorld::Impl::AcceptsQuery(const Vector3& origin, float radius, const
                        !std::isnan(maxDistance) && maxDistance >= 0;
     if (!valid && !badQueryLogged) {
         badQueryLogged = true;
-        Log::Error("physics: SphereCast needs a finite origin and direction, a radius >= 0 and a max distance >= 0 "
-                   "(got radius " + std::to_string(radius) + ", max distance " + std::to_string(maxDistance) +
-                   "); such queries meet nothing");
+        Log::Error(
+            "physics: SphereCast needs a finite origin and direction, a radius >= 0 and a max distance >= 0 "
+            "(got radius " +
+            std::to_string(radius) + ", max distance " + std::to_string(maxDistance) +
+            "); such queries meet nothing");
     }
     return valid;
 }
@@ -251,7 +266,8 @@ bool PhysicsWorld::Impl::OverlapAtStart(const btSphereShape& sphere, const Vecto
     StartOverlapCallback overlap(query, layerMask);
     world.contactTest(&query, overlap);
     if (overlap.met == nullptr) return false;
-    FillHit(hit, *BodyOf(overlap.met), 0, FromBullet(overlap.point), glm::normalize(FromBullet(overlap.normal)));
+    FillHit(hit, *BodyOf(overlap.met), 0, FromBullet(overlap.point),
+            glm::normalize(FromBullet(overlap.normal)));
     return true;
 }
 
@@ -321,14 +337,16 @@ void PhysicsWorld::Remove(PhysicsBody* body) {
     states.pop_back();
 }
 
-std::size_t PhysicsWorld::BodyCount() const { return impl_->states.size(); }
+std::size_t PhysicsWorld::BodyCount() const {
+    return impl_->states.size();
+}
 
 void PhysicsWorld::SyncTransforms() {
     for (SyncState& state : impl_->states) impl_->Sync(state);
 }
 
-bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                              RaycastHit& hit, int layerMask) {
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                              float maxDistance, RaycastHit& hit, int layerMask) {
     if (!impl_->AcceptsQuery(origin, radius, direction, maxDistance)) return false;
     SyncTransforms();
     if (impl_->world.getNumCollisionObjects() == 0) return false;

@@ -31,8 +31,8 @@ public:
 
     // Brings every moved or reshaped collider up to date; only those are touched.
     void SyncTransforms();
-    [[nodiscard]] bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                                  RaycastHit& hit, int layerMask);
+    [[nodiscard]] bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                  float maxDistance, RaycastHit& hit, int layerMask);
 
 private:
     struct Impl;

@@ -1,10 +1,9 @@
 #include "engine/physics/SphereCollider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -15,7 +14,9 @@ void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
         .Field("radius", &SphereCollider::radius);
 }
 
-ColliderShapeKey SphereCollider::ShapeKey() const { return {center, Vector3(radius, 0, 0), nullptr}; }
+ColliderShapeKey SphereCollider::ShapeKey() const {
+    return {center, Vector3(radius, 0, 0), nullptr};
+}
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& scale) const {
     const Vector3 magnitude = glm::abs(scale);

@@ -2,15 +2,14 @@
 
 #include <array>
 #include <concepts>
-#include <string>
-#include <type_traits>
-#include <utility>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/reflect/LoadContext.h"
 
@@ -36,10 +35,14 @@ template <typename E>
 struct EnumNames;
 
 template <typename T>
-concept DescribedEnum = std::is_enum_v<T> && requires { EnumNames<T>::entries; };
+concept DescribedEnum = std::is_enum_v<T> && requires {
+    EnumNames<T>::entries;
+};
 
 template <typename T>
-concept Record = std::is_class_v<T> && requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Record = std::is_class_v<T> && requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 // How one C++ field type reads from JSON, copies (with reference remapping) and dumps. Plain values,
 // vectors, enums, arrays and records are here; colours, Refs, assets and action lists bring theirs
@@ -166,7 +169,9 @@ struct FieldCodec<std::vector<V>> {
 template <Record R>
 struct FieldCodec<R> {
     static constexpr const char* kind = "record";
-    static void Load(const Json& v, R& out, LoadContext& c) { codec_detail::LoadRecord(TypeOf<R>(), &out, v, c); }
+    static void Load(const Json& v, R& out, LoadContext& c) {
+        codec_detail::LoadRecord(TypeOf<R>(), &out, v, c);
+    }
     static void Copy(const R& s, R& d, CopyContext& c) { codec_detail::CopyRecord(TypeOf<R>(), &d, &s, c); }
     static Json Dump(const R& v) { return codec_detail::DumpRecord(TypeOf<R>(), &v); }
 };

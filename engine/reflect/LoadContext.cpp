@@ -9,7 +9,9 @@ std::string LoadContext::Where() const {
     return where;
 }
 
-void LoadContext::Fail(std::string_view reason) const { throw SceneLoadError(Where() + ": " + std::string(reason)); }
+void LoadContext::Fail(std::string_view reason) const {
+    throw SceneLoadError(Where() + ": " + std::string(reason));
+}
 
 void LoadContext::Defer(std::function<void(LoadContext&)> fixup) {
     pending_.push_back({objectPath, field, std::move(fixup)});

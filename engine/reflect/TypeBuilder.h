@@ -29,8 +29,7 @@ public:
     }
     // Inherits the base's described fields and methods (and its order unless Order is called after).
     template <typename B>
-        requires std::derived_from<T, B>
-    TypeBuilder& Base() {
+    requires std::derived_from<T, B> TypeBuilder& Base() {
         info_.base = &TypeOf<B>();
         info_.executionOrder = info_.base->executionOrder;
         return *this;

@@ -2,11 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/reflect/Argument.h"
 
@@ -67,11 +66,15 @@ const TypeInfo& TypeOf() {
 }  // namespace Engine
 
 // Inside a component's class body, first: the type accessors the engine needs.
-#define ENGINE_COMPONENT(T)                                                                          \
-public:                                                                                              \
-    static const ::Engine::TypeInfo& StaticType() { return ::Engine::TypeOf<T>(); }                  \
-    [[nodiscard]] const ::Engine::TypeInfo& Type() const override { return StaticType(); }           \
-                                                                                                     \
+#define ENGINE_COMPONENT(T)                                         \
+public:                                                             \
+    static const ::Engine::TypeInfo& StaticType() {                 \
+        return ::Engine::TypeOf<T>();                               \
+    }                                                               \
+    [[nodiscard]] const ::Engine::TypeInfo& Type() const override { \
+        return StaticType();                                        \
+    }                                                               \
+                                                                    \
 private:
 
 #include "engine/reflect/TypeBuilder.h"

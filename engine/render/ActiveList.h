@@ -9,14 +9,14 @@ namespace Engine {
 // never walks the scene to find them.
 template <typename T>
 class ActiveList {
-  public:
+public:
     void Add(T* item) {
         if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
     }
     void Remove(T* item) { std::erase(items_, item); }
     [[nodiscard]] const std::vector<T*>& Items() const { return items_; }
 
-  private:
+private:
     std::vector<T*> items_;
 };
 

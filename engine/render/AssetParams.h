@@ -12,7 +12,7 @@ namespace Engine {
 // Typed reads of a procedural asset's parameters with defaults; a value of the wrong type throws
 // SceneLoadError naming the asset file and the parameter.
 class AssetParams {
-  public:
+public:
     AssetParams(std::string path, const nlohmann::json& description);
 
     [[nodiscard]] float Float(std::string_view key, float fallback) const;
@@ -32,7 +32,7 @@ class AssetParams {
     // One value as a colour; false when it is not one.
     static bool ParseColor(const nlohmann::json& value, Color& out);
 
-  private:
+private:
     std::string path_;
     const nlohmann::json& description_;
 };

@@ -23,7 +23,7 @@ struct EnumNames<CameraClearFlags> {
 // A perspective view looking along its transform's +Z. Cameras draw in order of depth.
 class Camera final : public Component {
     ENGINE_COMPONENT(Camera)
-  public:
+public:
     static void Describe(TypeBuilder<Camera>& type);
 
     float fieldOfView = 60.0f;  // vertical, degrees

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
-#include "engine/system/Application.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/system/Application.h"
 
 namespace Engine {
 namespace {

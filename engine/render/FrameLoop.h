@@ -19,7 +19,7 @@ struct FrameLoopOptions {
 // to Application::targetFrameRate whether or not the swap waits for the display; or, for
 // reproducible pictures, on a fixed clock as fast as the device draws.
 class FrameLoop {
-  public:
+public:
     // 0, or 1 when the screenshot asked for could not be written.
     static int Run(Runtime& runtime, const FrameLoopOptions& options);
 };

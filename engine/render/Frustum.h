@@ -9,12 +9,12 @@ namespace Engine {
 
 // The six planes of a view-projection, for culling world-space boxes.
 class Frustum {
-  public:
+public:
     explicit Frustum(const Matrix4& viewProjection);
     // False only when the box lies wholly outside one plane.
     [[nodiscard]] bool Intersects(const Bounds& box) const;
 
-  private:
+private:
     std::array<Vector4, 6> planes_;
 };
 

@@ -31,7 +31,7 @@ struct Vertex {
 };
 
 class MeshGpu final : public GpuResource {
-  public:
+public:
     explicit MeshGpu(ContextAlive alive) : alive_(std::move(alive)) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
@@ -46,19 +46,19 @@ class MeshGpu final : public GpuResource {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
 
-  private:
+private:
     ContextAlive alive_;
 };
 
 class TextureGpu final : public GpuResource {
-  public:
+public:
     explicit TextureGpu(ContextAlive alive) : alive_(std::move(alive)) { glGenTextures(1, &id); }
     ~TextureGpu() override {
         if (*alive_) glDeleteTextures(1, &id);
     }
     GLuint id = 0;
 
-  private:
+private:
     ContextAlive alive_;
 };
 
@@ -73,7 +73,7 @@ struct Uniform {
 };
 
 class ProgramGpu final : public GpuResource {
-  public:
+public:
     explicit ProgramGpu(ContextAlive alive) : alive_(std::move(alive)) {}
     ~ProgramGpu() override {
         if (*alive_ && id != 0) glDeleteProgram(id);
@@ -84,7 +84,7 @@ class ProgramGpu final : public GpuResource {
     std::uint64_t passStamp = 0;
     const Material* lastMaterial = nullptr;
 
-  private:
+private:
     ContextAlive alive_;
 };
 

@@ -14,7 +14,7 @@ class Window;
 // Draws through OpenGL ES 3.0 into the window's context. GPU copies of meshes, textures and
 // programs hang off their assets and are refreshed when the asset's version moves.
 class GlesDevice final : public RenderDevice {
-  public:
+public:
     explicit GlesDevice(Window& window);
     ~GlesDevice() override;
     GlesDevice(const GlesDevice&) = delete;
@@ -32,7 +32,7 @@ class GlesDevice final : public RenderDevice {
     // "OpenGL ES 3.2 Mesa 22.3.6" and the like, for the start-up log line.
     [[nodiscard]] std::string VersionString() const;
 
-  private:
+private:
     struct State;
     void ApplyPassState(const Shader& shader, RenderQueue queue);
     void SetUniforms(const DrawCommand& command, const Shader& shader);

@@ -8,7 +8,7 @@ namespace Engine {
 
 // Renders nothing: keeps the draws of the frame so tests and the headless runner can see them.
 class HeadlessDevice final : public RenderDevice {
-  public:
+public:
     struct Record {
         DrawCommand command;
         int camera = 0;  // index of the camera within the frame
@@ -27,7 +27,7 @@ class HeadlessDevice final : public RenderDevice {
     [[nodiscard]] const std::vector<CameraView>& Cameras() const { return cameras_; }
     [[nodiscard]] int FramesEnded() const { return framesEnded_; }
 
-  private:
+private:
     std::vector<Record> draws_;
     std::vector<CameraView> cameras_;
     int framesEnded_ = 0;

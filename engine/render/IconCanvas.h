@@ -16,7 +16,7 @@ class Texture2D;
 // description stays crisp at any texture size. Shapes added while `scale` is below 1 shrink
 // toward the centre (a glyph inside a badge).
 class IconCanvas {
-  public:
+public:
     using Distance = std::function<float(Vector2 point)>;
     using Shade = std::function<Color(Vector2 point)>;
 
@@ -41,7 +41,7 @@ class IconCanvas {
     [[nodiscard]] static float Outline(float distance, float width);
     [[nodiscard]] static Vector2 Rotate(Vector2 p, Vector2 center, float degrees);
 
-  private:
+private:
     struct Layer {
         Distance distance;
         Shade shade;

@@ -18,7 +18,7 @@ class Texture2D;
 // A shader with its property values. "_MainTex" and "_Color" are the main texture and colour;
 // "_MainTex_ST" holds tiling (xy) and offset (zw).
 class Material final : public Asset {
-  public:
+public:
     static constexpr const char* mainTextureName = "_MainTex";
     static constexpr const char* colorName = "_Color";
 
@@ -60,7 +60,7 @@ class Material final : public Asset {
         return textures_;
     }
 
-  private:
+private:
     std::shared_ptr<Shader> shader_;
     int queueOverride_ = -1;
     std::map<std::string, float, std::less<>> floats_;

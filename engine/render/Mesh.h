@@ -15,7 +15,7 @@ namespace Engine {
 // Triangles with per-vertex positions, normals, uv and colours, and the bounds culling uses.
 // Edits take effect on the GPU at the next draw; set bounds after the vertices to widen them.
 class Mesh final : public Asset {
-  public:
+public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
@@ -37,7 +37,7 @@ class Mesh final : public Asset {
     [[nodiscard]] std::uint64_t version() const { return version_; }
     std::unique_ptr<GpuResource>& Gpu() const { return gpu_; }
 
-  private:
+private:
     Bounds bounds_;
     std::uint64_t version_ = 1;
     mutable std::unique_ptr<GpuResource> gpu_;

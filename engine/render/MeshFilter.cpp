@@ -1,6 +1,5 @@
 #include "engine/render/MeshFilter.h"
 
-
 namespace Engine {
 
 void MeshFilter::Describe(TypeBuilder<MeshFilter>& type) {

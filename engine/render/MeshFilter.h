@@ -12,7 +12,7 @@ namespace Engine {
 // component its own copy on first use (and from then on sharedMesh is that copy).
 class MeshFilter final : public Component {
     ENGINE_COMPONENT(MeshFilter)
-  public:
+public:
     static void Describe(TypeBuilder<MeshFilter>& type);
 
     std::shared_ptr<Mesh> sharedMesh;
@@ -20,7 +20,7 @@ class MeshFilter final : public Component {
     [[nodiscard]] Mesh* mesh();
     void mesh(std::shared_ptr<Mesh> value);
 
-  private:
+private:
     std::shared_ptr<Mesh> instance_;
 };
 

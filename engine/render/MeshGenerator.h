@@ -39,7 +39,7 @@ struct QuadDef {
 
 // Meshes made from parameters. Front faces wind clockwise, as seen by the viewer.
 class MeshGenerator {
-  public:
+public:
     static std::shared_ptr<Mesh> Box(const BoxDef& def);
     static std::shared_ptr<Mesh> RingGap(const RingGapDef& def);
     static std::shared_ptr<Mesh> Wedge(const WedgeDef& def);

@@ -16,7 +16,7 @@ class Mesh;
 // gives this renderer its own instance on first use, so edits touch only this object.
 class MeshRenderer final : public Component {
     ENGINE_COMPONENT(MeshRenderer)
-  public:
+public:
     static void Describe(TypeBuilder<MeshRenderer>& type);
 
     std::shared_ptr<Material> sharedMaterial;
@@ -35,7 +35,7 @@ class MeshRenderer final : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::shared_ptr<Material> instance_;
 };
 

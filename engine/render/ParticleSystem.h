@@ -36,7 +36,7 @@ struct EnumNames<ParticleSpace> {
 // over their life and draws them as camera-facing quads.
 class ParticleSystem final : public Component {
     ENGINE_COMPONENT(ParticleSystem)
-  public:
+public:
     static void Describe(TypeBuilder<ParticleSystem>& type);
 
     bool playOnAwake = true;
@@ -86,7 +86,7 @@ class ParticleSystem final : public Component {
     void OnDisable() override;
     void OnUpdate() override;
 
-  private:
+private:
     void Emit(int count);
     [[nodiscard]] Particle NewParticle();
     [[nodiscard]] Vector3 ToWorld(const Vector3& position) const;

@@ -11,7 +11,7 @@ class AssetParams;
 // procedural textures ("grid", "hexagons", "stripes", "gradient"), "shader", "material" and
 // "sprite". Registered with the render types (RegisterRenderTypes).
 class RenderAssets {
-  public:
+public:
     using Maker = std::shared_ptr<Asset> (*)(const AssetParams& params);
 
     static void RegisterKinds();

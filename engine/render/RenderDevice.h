@@ -19,7 +19,7 @@ struct RenderStats {
 
 // Where frames go: the GLES device draws them, the headless one records them. One is current.
 class RenderDevice {
-  public:
+public:
     virtual ~RenderDevice();
 
     [[nodiscard]] virtual std::string_view Name() const = 0;
@@ -42,7 +42,7 @@ class RenderDevice {
     [[nodiscard]] static RenderDevice* Current();
     static void SetCurrent(RenderDevice* device);
 
-  protected:
+protected:
     void BeginStats() { current_ = {}; }
     void CountDraw(int triangles) {
         ++current_.drawCalls;
@@ -50,7 +50,7 @@ class RenderDevice {
     }
     void EndStats() { last_ = current_; }
 
-  private:
+private:
     RenderStats current_;
     RenderStats last_;
 };

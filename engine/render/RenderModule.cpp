@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-RenderModule::RenderModule(RenderDevice& device) : device_(device) { RenderDevice::SetCurrent(&device_); }
+RenderModule::RenderModule(RenderDevice& device) : device_(device) {
+    RenderDevice::SetCurrent(&device_);
+}
 
 RenderModule::~RenderModule() {
     if (RenderDevice::Current() == &device_) RenderDevice::SetCurrent(nullptr);

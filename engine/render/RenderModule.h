@@ -10,7 +10,7 @@ class RenderDevice;
 // The renderer's part of the frame: draws every camera into the device (3D, before the UI's
 // module draws on top) and shows the frame at its end. Makes its device current.
 class RenderModule final : public RuntimeModule {
-  public:
+public:
     explicit RenderModule(RenderDevice& device);
     ~RenderModule() override;
     RenderModule(const RenderModule&) = delete;
@@ -21,7 +21,7 @@ class RenderModule final : public RuntimeModule {
 
     [[nodiscard]] RenderDevice& Device() { return device_; }
 
-  private:
+private:
     RenderDevice& device_;
     SceneRenderer renderer_;
     bool frameOpen_ = false;

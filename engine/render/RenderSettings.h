@@ -8,7 +8,7 @@ enum class FogMode { Linear };
 
 // Scene-wide render state read by every fogged shader: linear fog by view depth.
 class RenderSettings {
-  public:
+public:
     [[nodiscard]] static bool fog();
     static void fog(bool enabled);
     [[nodiscard]] static FogMode fogMode();

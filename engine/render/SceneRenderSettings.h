@@ -9,7 +9,7 @@ namespace Engine {
 // A scene's fog, applied to RenderSettings when the scene starts, so scene files carry their look.
 class SceneRenderSettings final : public Component {
     ENGINE_COMPONENT(SceneRenderSettings)
-  public:
+public:
     static void Describe(TypeBuilder<SceneRenderSettings>& type);
 
     bool fog = false;

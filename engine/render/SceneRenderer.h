@@ -12,12 +12,12 @@ class RenderDevice;
 // Draws what one camera sees: culls renderers and particle systems by their world bounds, then
 // submits opaque draws front to back (grouped by shader), transparent and additive back to front.
 class SceneRenderer {
-  public:
+public:
     void Render(const Camera& camera, RenderDevice& device);
     // Every enabled camera by depth, into one frame of `device`.
     void RenderAll(RenderDevice& device, int width, int height);
 
-  private:
+private:
     struct Item {
         DrawCommand command;
         float depth = 0;

@@ -4,7 +4,7 @@ namespace Engine {
 
 // The size of the drawable area in pixels, kept current by the window (or the headless runner).
 class Screen {
-  public:
+public:
     [[nodiscard]] static int width();
     [[nodiscard]] static int height();
     [[nodiscard]] static bool fullScreen();

@@ -10,7 +10,7 @@ class Texture2D;
 
 // Pictures of the frame the current device has drawn.
 class ScreenCapture {
-  public:
+public:
     // The frame drawn so far (before it is shown), opaque; null on a device that draws nothing.
     [[nodiscard]] static std::shared_ptr<Texture2D> Capture();
     // Writes that frame as a PNG now; false with `error` set when there is no picture or no file.

@@ -17,7 +17,7 @@ enum class CullMode { Back, Off };
 // A GLSL ES 3.00 program as two source files plus its pass and state, and the global values every
 // program can read (a uniform a material does not set falls back to the global of the same name).
 class Shader final : public Asset {
-  public:
+public:
     std::string vertexPath;
     std::string fragmentPath;
     std::string vertexSource;
@@ -38,7 +38,7 @@ class Shader final : public Asset {
     std::string buildError;
     std::unique_ptr<GpuResource>& Gpu() const { return gpu_; }
 
-  private:
+private:
     mutable std::unique_ptr<GpuResource> gpu_;
 };
 

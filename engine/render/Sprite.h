@@ -11,7 +11,7 @@ class Texture2D;
 
 // A rectangle of a texture (in pixels, origin bottom-left) with a pivot (0..1), for UI images.
 class Sprite final : public Asset {
-  public:
+public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Vector4& rect,
                                           const Vector2& pivot = Vector2(0.5f));
@@ -23,7 +23,7 @@ class Sprite final : public Asset {
     // The rectangle in texture coordinates: min uv (xy) and max uv (zw).
     [[nodiscard]] Vector4 uvRect() const;
 
-  private:
+private:
     std::shared_ptr<Texture2D> texture_;
     Vector4 rect_{0.0f};
     Vector2 pivot_{0.5f};

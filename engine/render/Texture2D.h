@@ -17,7 +17,7 @@ enum class WrapMode { Repeat, Clamp };
 
 // RGBA8 pixels, row 0 at the bottom (as GL samples them). Edits reach the GPU after Apply().
 class Texture2D final : public Asset {
-  public:
+public:
     Texture2D(int width, int height);
 
     [[nodiscard]] int width() const { return width_; }
@@ -43,7 +43,7 @@ class Texture2D final : public Asset {
     [[nodiscard]] std::uint64_t version() const { return version_; }
     std::unique_ptr<GpuResource>& Gpu() const { return gpu_; }
 
-  private:
+private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;

@@ -48,7 +48,7 @@ struct GradientDef {
 };
 
 class TextureGenerator {
-  public:
+public:
     static std::shared_ptr<Texture2D> Grid(const GridDef& def);
     static std::shared_ptr<Texture2D> Hexagons(const HexagonsDef& def);
     static std::shared_ptr<Texture2D> Stripes(const StripesDef& def);

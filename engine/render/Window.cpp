@@ -146,10 +146,11 @@ void Window::SetIcon(const std::string& assetPath) {
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
-        std::memcpy(&pixels[row * static_cast<std::size_t>(h - 1 - y)], &icon->RawPixels()[row * static_cast<std::size_t>(y)], row);
+        std::memcpy(&pixels[row * static_cast<std::size_t>(h - 1 - y)],
+                    &icon->RawPixels()[row * static_cast<std::size_t>(y)], row);
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, static_cast<int>(row),
+                                                              SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         Log::Warning("render: window icon '" + assetPath + "' not set: " + SDL_GetError());
         return;

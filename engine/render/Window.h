@@ -18,7 +18,7 @@ struct WindowOptions {
 // The game's SDL window with its OpenGL ES 3.0 context. Window events reach the runtime as quit,
 // focus and pause; F11 and Alt+Enter toggle fullscreen.
 class Window {
-  public:
+public:
     // Null with `error` set to one line (no display, or SDL's reason the context failed).
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
     ~Window();
@@ -49,7 +49,7 @@ class Window {
     [[nodiscard]] static Window* Current();
     [[nodiscard]] SDL_Window* Native() const { return window_; }
 
-  private:
+private:
     Window() = default;
     void UpdateScreenSize() const;
 

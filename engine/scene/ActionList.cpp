@@ -31,12 +31,14 @@ void ActionList::Invoke() const {
             Log::Error("action '" + action.method + "' is not a method of " + component->Type().name);
             continue;
         }
-        if (method->argument != ArgumentKind::None && std::holds_alternative<std::monostate>(action.argument)) {
+        if (method->argument != ArgumentKind::None &&
+            std::holds_alternative<std::monostate>(action.argument)) {
             Log::Error("action '" + action.method + "' of " + component->Type().name + " on '" +
                        component->gameObject()->Path() + "' needs an argument");
             continue;
         }
-        Runtime::Guard(*component, action.method.c_str(), [&] { method->invoke(*component, action.argument); });
+        Runtime::Guard(*component, action.method.c_str(),
+                       [&] { method->invoke(*component, action.argument); });
     }
 }
 

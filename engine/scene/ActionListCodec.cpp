@@ -64,7 +64,8 @@ void FieldCodec<ActionList>::Load(const Json& value, ActionList& out, LoadContex
             context.Fail("an action needs \"target\" and \"method\" strings");
         }
         for (const auto& [key, unused] : entry.items()) {
-            if (key != "target" && key != "method" && key != "argument") context.Fail("unknown action key '" + key + "'");
+            if (key != "target" && key != "method" && key != "argument")
+                context.Fail("unknown action key '" + key + "'");
         }
         Action& action = out.actions[i];
         action.method = entry["method"].get<std::string>();
@@ -75,7 +76,8 @@ void FieldCodec<ActionList>::Load(const Json& value, ActionList& out, LoadContex
                 action.argument = ToArgument(argument, ArgumentKind::Bool, c);
             } else {
                 const MethodInfo* method = FindActionMethod(target, action.method);
-                if (method == nullptr) c.Fail("no component of '" + path + "' has a method '" + action.method + "'");
+                if (method == nullptr)
+                    c.Fail("no component of '" + path + "' has a method '" + action.method + "'");
                 action.argument = ToArgument(argument, method->argument, c);
             }
             action.target = target->Liveness();
@@ -95,7 +97,8 @@ Json FieldCodec<ActionList>::Dump(const ActionList& actions) {
         Json entry = {{"target", codec_detail::DumpReference(action.target)}, {"method", action.method}};
         std::visit(
             [&](const auto& v) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) entry["argument"] = v;
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                    entry["argument"] = v;
             },
             action.argument);
         out.push_back(entry);

@@ -14,7 +14,7 @@ class Asset;
 template <typename T>
 struct IsAssetPointer : std::false_type {};
 template <typename A>
-    requires std::derived_from<A, Asset>
+requires std::derived_from<A, Asset>
 struct IsAssetPointer<std::shared_ptr<A>> : std::true_type {
     using AssetType = A;
 };
@@ -25,8 +25,7 @@ std::shared_ptr<Asset> LoadAsset(const std::string& path, LoadContext& context);
 }  // namespace codec_detail
 
 template <typename A>
-    requires IsAssetPointer<A>::value
-struct FieldCodec<A> : PlainCopy<A> {
+requires IsAssetPointer<A>::value struct FieldCodec<A> : PlainCopy<A> {
     using AssetType = typename IsAssetPointer<A>::AssetType;
     static constexpr const char* kind = "asset";
     static void Load(const Json& v, A& out, LoadContext& c) {

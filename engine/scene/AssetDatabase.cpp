@@ -2,9 +2,8 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/system/InputGates.h"
 
@@ -37,7 +36,8 @@ bool IsSafeAssetPath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? slash : slash - start);
         if (!InputGates::IsSafeFileName(part)) return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -47,7 +47,8 @@ bool IsSafeAssetPath(std::string_view path) {
 
 std::shared_ptr<Asset> LoadUncached(const std::string& path) {
     Database& db = Db();
-    if (!IsSafeAssetPath(path)) throw SceneLoadError("asset '" + path + "': not a path inside the assets folder");
+    if (!IsSafeAssetPath(path))
+        throw SceneLoadError("asset '" + path + "': not a path inside the assets folder");
     const std::filesystem::path full = db.root / path;
     if (!std::filesystem::is_regular_file(full)) throw SceneLoadError("asset '" + path + "': file not found");
     const std::string extension = full.extension().string();
@@ -60,7 +61,8 @@ std::shared_ptr<Asset> LoadUncached(const std::string& path) {
         }
         const std::string kind = description["kind"].get<std::string>();
         auto loader = db.kinds.find(kind);
-        if (loader == db.kinds.end()) throw SceneLoadError("asset '" + path + "': unknown kind '" + kind + "'");
+        if (loader == db.kinds.end())
+            throw SceneLoadError("asset '" + path + "': unknown kind '" + kind + "'");
         return loader->second(path, &description);
     }
     auto loader = db.extensions.find(extension);
@@ -77,11 +79,17 @@ void AssetDatabase::SetRoot(std::filesystem::path root) {
     Db().cache.clear();
 }
 
-const std::filesystem::path& AssetDatabase::Root() { return Db().root; }
+const std::filesystem::path& AssetDatabase::Root() {
+    return Db().root;
+}
 
-std::filesystem::path AssetDatabase::FullPath(std::string_view path) { return Db().root / path; }
+std::filesystem::path AssetDatabase::FullPath(std::string_view path) {
+    return Db().root / path;
+}
 
-void AssetDatabase::RegisterKind(const std::string& kind, Loader loader) { Db().kinds[kind] = std::move(loader); }
+void AssetDatabase::RegisterKind(const std::string& kind, Loader loader) {
+    Db().kinds[kind] = std::move(loader);
+}
 
 void AssetDatabase::RegisterExtension(const std::string& extension, Loader loader) {
     Db().extensions[extension] = std::move(loader);
@@ -111,6 +119,8 @@ void AssetDatabase::Add(const std::string& path, std::shared_ptr<Asset> asset) {
     Db().cache[path] = std::move(asset);
 }
 
-void AssetDatabase::Clear() { Db().cache.clear(); }
+void AssetDatabase::Clear() {
+    Db().cache.clear();
+}
 
 }  // namespace Engine

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/reflect/SceneLoadError.h"
 #include "engine/scene/Asset.h"

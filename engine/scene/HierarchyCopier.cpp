@@ -38,7 +38,8 @@ GameObject* CopyObjects(const GameObject& original, Scene& scene, Transform* par
         pairs.push_back({component.get(), made});
     }
     for (Transform* child : original.transform()->Children()) {
-        if (!child->IsDestroyed()) CopyObjects(*child->gameObject(), scene, copy->transform(), context, pairs);
+        if (!child->IsDestroyed())
+            CopyObjects(*child->gameObject(), scene, copy->transform(), context, pairs);
     }
     return copy;
 }

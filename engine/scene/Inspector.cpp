@@ -27,8 +27,9 @@ nlohmann::json Inspector::Dump(const GameObject& root) {
     nlohmann::json components = nlohmann::json::array();
     for (const auto& component : root.Components()) {
         if (component.get() == root.transform() || component->IsDestroyed()) continue;
-        components.push_back(
-            {{"type", component->Type().name}, {"enabled", component->enabled()}, {"fields", DumpFields(*component)}});
+        components.push_back({{"type", component->Type().name},
+                              {"enabled", component->enabled()},
+                              {"fields", DumpFields(*component)}});
     }
     out["components"] = components;
     nlohmann::json children = nlohmann::json::array();

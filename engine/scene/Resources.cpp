@@ -1,9 +1,9 @@
 #include "engine/scene/Resources.h"
 
 #include "engine/core/Log.h"
-#include "engine/system/InputGates.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
+#include "engine/system/InputGates.h"
 
 namespace Engine {
 

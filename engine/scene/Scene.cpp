@@ -91,13 +91,16 @@ void Scene::DestroyAll() {
 }
 
 std::unique_ptr<GameObject> Scene::Take(GameObject& object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
     return owned;
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+    objects_.push_back(std::move(object));
+}
 
 }  // namespace Engine

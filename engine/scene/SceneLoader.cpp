@@ -1,10 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -70,7 +69,8 @@ private:
         for (GameObject* root : roots) {
             if (root->name() != rootName) continue;
             if (slash == std::string_view::npos) return root;
-            if (Transform* found = root->transform()->Find(path.substr(slash + 1))) return found->gameObject();
+            if (Transform* found = root->transform()->Find(path.substr(slash + 1)))
+                return found->gameObject();
         }
         return nullptr;
     }
@@ -162,8 +162,10 @@ void BuildComponents(GameObject& go, const Json& list, FileContext& context) {
 
 GameObject* BuildPrefabInstance(const Json& description, Transform* parent, FileContext& context) {
     if (!description["prefab"].is_string()) context.Fail("\"prefab\" must be an asset path");
-    auto prefab = std::dynamic_pointer_cast<Prefab>(codec_detail::LoadAsset(description["prefab"].get<std::string>(), context));
-    if (!prefab || prefab->Root() == nullptr) context.Fail("'" + description["prefab"].get<std::string>() + "' is not a prefab");
+    auto prefab = std::dynamic_pointer_cast<Prefab>(
+        codec_detail::LoadAsset(description["prefab"].get<std::string>(), context));
+    if (!prefab || prefab->Root() == nullptr)
+        context.Fail("'" + description["prefab"].get<std::string>() + "' is not a prefab");
     GameObject* go = HierarchyCopier::Copy(*prefab->Root(), context.scene(), parent);
     if (description.contains("name")) go->name(description["name"].get<std::string>());
     return go;
@@ -176,7 +178,8 @@ GameObject* BuildObject(const Json& description, Transform* parent, FileContext&
     if (!isPrefab && (!description.contains("name") || !description["name"].is_string())) {
         context.Fail("an object needs a \"name\" string");
     }
-    if (description.contains("name") && !description["name"].is_string()) context.Fail("\"name\" must be a string");
+    if (description.contains("name") && !description["name"].is_string())
+        context.Fail("\"name\" must be a string");
 
     GameObject* go = nullptr;
     if (isPrefab) {
@@ -262,7 +265,9 @@ SceneLoader::Json SceneLoader::ParseText(std::string_view text, std::string_view
 SceneLoader::Json SceneLoader::ParseFile(std::string_view relativePath) {
     const auto full = AssetDatabase::FullPath(relativePath);
     std::ifstream in(full);
-    if (!in) throw SceneLoadError(std::string(relativePath) + ": file not found under " + AssetDatabase::Root().string());
+    if (!in)
+        throw SceneLoadError(std::string(relativePath) + ": file not found under " +
+                             AssetDatabase::Root().string());
     std::stringstream buffer;
     buffer << in.rdbuf();
     return ParseText(buffer.str(), relativePath);

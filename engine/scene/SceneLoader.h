@@ -2,11 +2,10 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 namespace Engine {
 

@@ -11,7 +11,8 @@
 namespace Engine {
 
 SceneManager::SceneManager()
-    : active_(std::make_unique<Scene>("Untitled")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+    : active_(std::make_unique<Scene>("Untitled")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -20,12 +21,17 @@ void SceneManager::AttachTo(Runtime& runtime) {
     runtime.AttachScenes(scenes, *scenes);
 }
 
-SceneManager& SceneManager::Current() { return Runtime::Current().Scenes(); }
+SceneManager& SceneManager::Current() {
+    return Runtime::Current().Scenes();
+}
 
-void SceneManager::LoadScene(std::string_view name) { Current().pendingLoad_ = std::string(name); }
+void SceneManager::LoadScene(std::string_view name) {
+    Current().pendingLoad_ = std::string(name);
+}
 
 void SceneManager::LoadSceneNow(std::string_view name) {
-    if (!InputGates::IsSafeFileName(name)) throw SceneLoadError("scene name '" + std::string(name) + "' is not valid");
+    if (!InputGates::IsSafeFileName(name))
+        throw SceneLoadError("scene name '" + std::string(name) + "' is not valid");
     const std::string file = "scenes/" + std::string(name) + ".json";
     auto scene = std::make_unique<Scene>(std::string(name));
     SceneLoader::Load(SceneLoader::ParseFile(file), file, *scene);
@@ -45,13 +51,18 @@ void SceneManager::Replace(std::unique_ptr<Scene> scene) {
     active_->Awake();
 }
 
-std::vector<Scene*> SceneManager::RunningScenes() { return {active_.get(), persistent_.get()}; }
+std::vector<Scene*> SceneManager::RunningScenes() {
+    return {active_.get(), persistent_.get()};
+}
 
-std::vector<ObjectOwner*> SceneManager::RunningOwners() { return {active_.get(), persistent_.get()}; }
+std::vector<ObjectOwner*> SceneManager::RunningOwners() {
+    return {active_.get(), persistent_.get()};
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = *object.transform()->root()->gameObject();
-    if (&root != &object) Log::Warning("DontDestroyOnLoad only works for root objects; keeping '" + root.name() + "'");
+    if (&root != &object)
+        Log::Warning("DontDestroyOnLoad only works for root objects; keeping '" + root.name() + "'");
     Scene& persistent = Current().PersistentScene();
     if (root.scene() != &persistent) root.scene()->MoveTo(root, persistent);
 }

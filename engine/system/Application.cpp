@@ -57,7 +57,8 @@ std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* name) {
 
 std::filesystem::path HomeFolder() {
     if (auto home = AbsoluteFromEnvironment("HOME")) return *home;
-    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr)
+        return user->pw_dir;
     Log::Warning("application: no home folder found; keeping data under the temporary folder");
     return std::filesystem::temp_directory_path();
 }
@@ -89,28 +90,40 @@ void CreateDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        Log::Warning("application: cannot create the data folder " + folder.string() + ": " + error.message() +
-                     "; settings are kept in memory and nothing is saved this session");
+        Log::Warning("application: cannot create the data folder " + folder.string() + ": " +
+                     error.message() + "; settings are kept in memory and nothing is saved this session");
     }
 }
 
 }  // namespace
 
-const std::string& Application::productName() { return State().productName; }
+const std::string& Application::productName() {
+    return State().productName;
+}
 
-void Application::productName(std::string value) { State().productName = std::move(value); }
+void Application::productName(std::string value) {
+    State().productName = std::move(value);
+}
 
-RuntimePlatform Application::platform() { return State().platform; }
+RuntimePlatform Application::platform() {
+    return State().platform;
+}
 
-void Application::platform(RuntimePlatform value) { State().platform = value; }
+void Application::platform(RuntimePlatform value) {
+    State().platform = value;
+}
 
 bool Application::isMobilePlatform() {
     return State().platform == RuntimePlatform::Android || State().platform == RuntimePlatform::iOS;
 }
 
-int Application::targetFrameRate() { return State().targetFrameRate; }
+int Application::targetFrameRate() {
+    return State().targetFrameRate;
+}
 
-void Application::targetFrameRate(int value) { State().targetFrameRate = value > 0 ? value : unpaced; }
+void Application::targetFrameRate(int value) {
+    State().targetFrameRate = value > 0 ? value : unpaced;
+}
 
 const std::filesystem::path& Application::persistentDataPath() {
     ApplicationState& state = State();
@@ -138,7 +151,9 @@ bool Application::OpenURL(std::string_view url) {
     return opener ? opener(url) : DesktopBrowser::Open(url);
 }
 
-void Application::SetUrlOpener(UrlOpener opener) { State().urlOpener = std::move(opener); }
+void Application::SetUrlOpener(UrlOpener opener) {
+    State().urlOpener = std::move(opener);
+}
 
 void Application::Quit() {
     if (Runtime::HasCurrent()) Runtime::Current().RequestQuit();
@@ -146,11 +161,16 @@ void Application::Quit() {
 
 std::string_view Application::PlatformName(RuntimePlatform value) {
     switch (value) {
-        case RuntimePlatform::Linux: return "Linux";
-        case RuntimePlatform::Windows: return "Windows";
-        case RuntimePlatform::macOS: return "macOS";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::iOS: return "iOS";
+        case RuntimePlatform::Linux:
+            return "Linux";
+        case RuntimePlatform::Windows:
+            return "Windows";
+        case RuntimePlatform::macOS:
+            return "macOS";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::iOS:
+            return "iOS";
     }
     return "Unknown";
 }

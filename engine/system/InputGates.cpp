@@ -8,9 +8,15 @@ namespace Engine {
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // RFC 3986: unreserved, reserved and the percent sign. Everything else (space, quotes, angle brackets,
 // backslash, control and non-ASCII bytes) must arrive percent-encoded.
@@ -97,7 +103,8 @@ bool InputGates::IsOpenableUrl(std::string_view url) {
 bool InputGates::IsSafeFileName(std::string_view name) {
     if (name.empty() || name.size() > maxFileNameLength || name == ".") return false;
     if (name.find("..") != std::string_view::npos) return false;
-    return std::ranges::all_of(name, [](char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '-' || c == '.'; });
+    return std::ranges::all_of(
+        name, [](char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '-' || c == '.'; });
 }
 
 std::string InputGates::PrintableForLog(std::string_view text, std::size_t maxLength) {

@@ -27,7 +27,7 @@ struct EnumNames<RuntimePlatform> {
 // hooks ever runs.
 class PlatformActivation : public Component {
     ENGINE_COMPONENT(PlatformActivation)
-  public:
+public:
     static void Describe(TypeBuilder<PlatformActivation>& type);
 
     std::vector<RuntimePlatform> platforms;

@@ -77,7 +77,8 @@ void StartOverAfterDeletion(PrefsState& state) {
     state.clearPending = true;
     for (const auto& [key, value] : state.entries) state.changedKeys.insert(key);
     state.remakeFolder = true;
-    Log::Warning("prefs: " + state.file.string() + " was deleted or replaced while the game ran; writing all " +
+    Log::Warning("prefs: " + state.file.string() +
+                 " was deleted or replaced while the game ran; writing all " +
                  std::to_string(state.entries.size()) + " settings held in memory to a new one");
 }
 
@@ -95,7 +96,9 @@ bool Reconnect(PrefsState& state) {
     return true;
 }
 
-void MarkChanged(std::string_view key) { State().changedKeys.emplace(key); }
+void MarkChanged(std::string_view key) {
+    State().changedKeys.emplace(key);
+}
 
 template <typename T>
 void Set(std::string_view key, T value) {
@@ -137,30 +140,40 @@ void Prefs::Close() {
     State() = PrefsState{};
 }
 
-bool Prefs::IsOpen() { return State().open; }
+bool Prefs::IsOpen() {
+    return State().open;
+}
 
-void Prefs::SetInt(std::string_view key, int value) { Set(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     const int* value = Find<int>(key);
     return value != nullptr ? *value : defaultValue;
 }
 
-void Prefs::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
     const float* value = Find<float>(key);
     return value != nullptr ? *value : defaultValue;
 }
 
-void Prefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     const std::string* value = Find<std::string>(key);
     return value != nullptr ? *value : std::string(defaultValue);
 }
 
-bool Prefs::HasKey(std::string_view key) { return State().entries.contains(key); }
+bool Prefs::HasKey(std::string_view key) {
+    return State().entries.contains(key);
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     auto& entries = State().entries;

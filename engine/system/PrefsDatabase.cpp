@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <system_error>
@@ -30,7 +30,9 @@ bool IsDamageCode(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string Message(sqlite3* connection) { return sqlite3_errmsg(connection); }
+std::string Message(sqlite3* connection) {
+    return sqlite3_errmsg(connection);
+}
 
 SqliteStatement Prepare(sqlite3* connection, const char* sql, int& code) {
     sqlite3_stmt* statement = nullptr;
@@ -68,7 +70,8 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
 std::filesystem::path AsideName(const std::filesystem::path& file) {
     const std::string base = file.string() + ".damaged-" + Timestamp();
     std::filesystem::path candidate = base;
-    for (int n = 2; std::filesystem::exists(candidate) || std::filesystem::exists(WithSuffix(candidate, "-wal")); ++n) {
+    for (int n = 2;
+         std::filesystem::exists(candidate) || std::filesystem::exists(WithSuffix(candidate, "-wal")); ++n) {
         candidate = base + "-" + std::to_string(n);
     }
     return candidate;
@@ -85,8 +88,8 @@ std::optional<std::string> SetAside(const std::filesystem::path& file, const std
         std::filesystem::rename(WithSuffix(file, sidecar), WithSuffix(aside, sidecar), error);
     }
     if (error) {
-        Log::Error("prefs: " + file.string() + " is damaged (" + reason + ") and could not be moved aside: " +
-                   error.message() + "; settings stay in memory only");
+        Log::Error("prefs: " + file.string() + " is damaged (" + reason +
+                   ") and could not be moved aside: " + error.message() + "; settings stay in memory only");
         return "could not move the damaged file aside: " + error.message();
     }
     Log::Error("prefs: " + file.string() + " is damaged (" + reason + "); moved it to " + aside.string() +
@@ -111,7 +114,8 @@ std::optional<PrefValue> ReadValue(sqlite3_stmt* row) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
             return PrefValue(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -131,14 +135,17 @@ std::string FirstFault(const std::string& report) {
     return report.substr(start, report.find('\n', start) - start);
 }
 
-bool FitsInt(std::size_t size) { return size <= static_cast<std::size_t>(INT_MAX); }
+bool FitsInt(std::size_t size) {
+    return size <= static_cast<std::size_t>(INT_MAX);
+}
 
 // A file name as a URI path, so the name can carry query parameters.
 std::string FileUri(const std::filesystem::path& file) {
     constexpr const char* hex = "0123456789ABCDEF";
     std::string uri = "file:";
     for (const unsigned char c : file.string()) {
-        if (std::isalnum(c) != 0 || std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos) {
+        if (std::isalnum(c) != 0 ||
+            std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos) {
             uri += static_cast<char>(c);
         } else {
             uri += '%';
@@ -151,7 +158,9 @@ std::string FileUri(const std::filesystem::path& file) {
 
 }  // namespace
 
-void SqliteStatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void SqliteStatementDeleter::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
 
 PrefsDatabase::PrefsDatabase(sqlite3* connection, std::filesystem::path file)
     : connection_(connection), file_(std::move(file)) {}
@@ -176,7 +185,8 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
     if (attempt.health != Health::Damaged) return std::move(attempt.opened);
     if (auto error = SetAside(file, attempt.opened.error)) return {nullptr, {}, *error};
     attempt = Connect(file);
-    if (attempt.health == Health::Damaged) attempt.opened.error = "a fresh store could not be made: " + attempt.opened.error;
+    if (attempt.health == Health::Damaged)
+        attempt.opened.error = "a fresh store could not be made: " + attempt.opened.error;
     return std::move(attempt.opened);
 }
 
@@ -219,7 +229,8 @@ PrefEntries PrefsDatabase::ReadUntouched(const std::filesystem::path& file) {
 
 std::optional<PrefsDatabase::Problem> PrefsDatabase::Check() {
     std::string result;
-    if (int code = RunConstant(connection_, "PRAGMA quick_check", &result); code != SQLITE_OK) return FromCode(code);
+    if (int code = RunConstant(connection_, "PRAGMA quick_check", &result); code != SQLITE_OK)
+        return FromCode(code);
     if (result == "ok") return std::nullopt;
     return Problem{Health::Damaged, "integrity check failed: " + FirstFault(result)};
 }
@@ -228,11 +239,13 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::Check() {
 std::optional<PrefsDatabase::Problem> PrefsDatabase::ReadExisting(PrefEntries& entries) {
     std::string objects;
     std::string tables;
-    if (int code = RunConstant(connection_, "SELECT count(*) FROM sqlite_schema", &objects); code != SQLITE_OK) {
+    if (int code = RunConstant(connection_, "SELECT count(*) FROM sqlite_schema", &objects);
+        code != SQLITE_OK) {
         return FromCode(code);
     }
     if (int code = RunConstant(connection_,
-                               "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables);
+                               "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                               &tables);
         code != SQLITE_OK) {
         return FromCode(code);
     }
@@ -253,7 +266,8 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::ReadExisting(PrefEntries& e
     sqlite3_reset(select_.get());
     if (code != SQLITE_DONE) return FromCode(code);
     if (skipped > 0) {
-        Log::Warning("prefs: skipped " + std::to_string(skipped) + " unreadable entries in " + file_.string());
+        Log::Warning("prefs: skipped " + std::to_string(skipped) + " unreadable entries in " +
+                     file_.string());
     }
     return std::nullopt;
 }
@@ -264,7 +278,8 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::PrepareForWriting() {
         return FromCode(code);
     }
     if (journalMode != "wal") {
-        Log::Warning("prefs: " + file_.string() + " cannot use write-ahead logging; using journal mode " + journalMode);
+        Log::Warning("prefs: " + file_.string() + " cannot use write-ahead logging; using journal mode " +
+                     journalMode);
     }
     for (const char* sql : {"PRAGMA synchronous=FULL", createTable}) {
         if (int code = RunConstant(connection_, sql); code != SQLITE_OK) return FromCode(code);
@@ -307,7 +322,8 @@ std::optional<std::string> PrefsDatabase::Write(bool clearFirst, const std::vect
 
 bool PrefsDatabase::FileIsGone() const {
     int moved = 0;
-    return sqlite3_file_control(connection_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+    return sqlite3_file_control(connection_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
 }
 
 bool PrefsDatabase::WriteChange(const PrefChange& change) {

@@ -1,6 +1,5 @@
 #include "engine/ui/Button.h"
 
-
 namespace Engine {
 
 void Button::Describe(TypeBuilder<Button>& type) {

@@ -10,7 +10,7 @@ namespace Engine {
 // the scene's onClick actions and then the code listeners of OnClicked.
 class Button : public Selectable {
     ENGINE_COMPONENT(Button)
-  public:
+public:
     static void Describe(TypeBuilder<Button>& type);
 
     ActionList onClick;

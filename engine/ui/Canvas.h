@@ -17,7 +17,7 @@ class RectTransform;
 // 0 = width, 1 = height), so layouts keep their proportions in landscape and portrait alike.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
-  public:
+public:
     static void Describe(TypeBuilder<Canvas>& type);
 
     Vector2 referenceResolution{1920, 1080};
@@ -46,7 +46,7 @@ class Canvas : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     [[nodiscard]] RectTransform* RootRect() const;
     [[nodiscard]] bool IsNested() const;
 };

@@ -22,7 +22,7 @@ struct GroupState {
 // are and-ed with the groups above unless ignoreParentGroups is set.
 class CanvasGroup : public Component {
     ENGINE_COMPONENT(CanvasGroup)
-  public:
+public:
     static void Describe(TypeBuilder<CanvasGroup>& type);
 
     float alpha = 1;

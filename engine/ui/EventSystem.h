@@ -19,7 +19,7 @@ class Selectable;
 // raycasts; its nearest selectable receives the events and decides by being interactable.
 class EventSystem : public Component {
     ENGINE_COMPONENT(EventSystem)
-  public:
+public:
     static void Describe(TypeBuilder<EventSystem>& type);
 
     // Receives the focus when the system starts.
@@ -43,7 +43,7 @@ class EventSystem : public Component {
     // Reads this frame's Input and delivers it.
     void OnUpdate() override;
 
-  private:
+private:
     struct PointerState {
         Ref<Selectable> hovered;
         Ref<Selectable> pressed;

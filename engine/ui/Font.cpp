@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/system/InputGates.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/system/InputGates.h"
 #include "engine/ui/GlyphAtlas.h"
 
 namespace Engine {

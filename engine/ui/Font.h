@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Asset.h"
@@ -17,7 +16,7 @@ class Texture2D;
 // A DejaVu face from the system's fonts (fonts-dejavu-core) with a glyph cache: every glyph is
 // rasterised once per pixel size into the shared glyph atlas, so text draws in few batches.
 class Font final : public Asset {
-  public:
+public:
     // One cached glyph: where it sits in the atlas and how it sits on the line, in pixels.
     struct Glyph {
         Vector4 uv{0.0f};    // min uv (xy), max uv (zw)
@@ -33,7 +32,8 @@ class Font final : public Asset {
     // The folder faces are read from.
     [[nodiscard]] static std::string FaceFolder();
     // A font asset file ({"kind": "font", "face": "DejaVuSans-Bold"}): the asset database's "font" kind.
-    [[nodiscard]] static std::shared_ptr<Asset> LoadAsset(const std::string& path, const nlohmann::json* description);
+    [[nodiscard]] static std::shared_ptr<Asset> LoadAsset(const std::string& path,
+                                                          const nlohmann::json* description);
 
     ~Font() override;
     Font(const Font&) = delete;
@@ -48,7 +48,7 @@ class Font final : public Asset {
     // Texture coordinates of an always-opaque texel, for carets.
     [[nodiscard]] Vector2 SolidUv() const;
 
-  private:
+private:
     Font();
     struct Cache;
     std::unique_ptr<Cache> cache_;

@@ -13,7 +13,7 @@ class Texture2D;
 // plain-colour images draw with, so text and panels share batches. Shelf-packed; when full it
 // starts again empty and counts a new generation, and fonts drop their cached places.
 class GlyphAtlas {
-  public:
+public:
     static constexpr int size = 1024;
 
     [[nodiscard]] static GlyphAtlas& Shared();
@@ -28,7 +28,7 @@ class GlyphAtlas {
     // four bytes per pixel with coverage in the byte at `alphaOffset`.
     void Write(int x, int y, int w, int h, const std::uint8_t* rows, int pitch, int alphaOffset);
 
-  private:
+private:
     GlyphAtlas();
     void Reset();
 

@@ -18,7 +18,7 @@ class UiMesh;
 // projection and one turned edge-on covers nothing.
 class Graphic : public Component {
     ENGINE_COMPONENT(Graphic)
-  public:
+public:
     static void Describe(TypeBuilder<Graphic>& type);
 
     Color color = Color::White();
@@ -34,14 +34,14 @@ class Graphic : public Component {
     // Whether a screen point (pixels, origin bottom-left) falls inside the projected rectangle.
     [[nodiscard]] bool Contains(const Vector2& screenPoint) const;
 
-  protected:
+protected:
     // `vertexColor` is color × tint × group alpha.
     virtual void Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) = 0;
     // A quad over `local` (rect-transform space) with texture coordinates `uv`.
     void AddLocalQuad(UiMesh& mesh, const Rect& local, const Rect& uv, const Color& vertexColor,
                       const std::shared_ptr<Texture2D>& texture) const;
 
-  private:
+private:
     Color tint_ = Color::White();
 };
 

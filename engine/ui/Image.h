@@ -14,7 +14,7 @@ class Sprite;
 // small sprite makes buttons of any size; borders shrink evenly when the rectangle is too small.
 class Image : public Graphic {
     ENGINE_COMPONENT(Image)
-  public:
+public:
     static void Describe(TypeBuilder<Image>& type);
 
     std::shared_ptr<Sprite> sprite;
@@ -24,10 +24,10 @@ class Image : public Graphic {
     float pixelsPerUnitMultiplier = 1;
     bool fillCenter = true;
 
-  protected:
+protected:
     void Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) override;
 
-  private:
+private:
     void PopulateSliced(UiMesh& mesh, const Color& vertexColor, const Rect& area, const Vector4& uv);
 };
 

@@ -17,7 +17,7 @@ class Text;
 // the text (masked for passwords and pins); the placeholder shows while the text is empty.
 class InputField : public Selectable {
     ENGINE_COMPONENT(InputField)
-  public:
+public:
     static void Describe(TypeBuilder<InputField>& type);
 
     Ref<Text> textComponent;
@@ -45,7 +45,7 @@ class InputField : public Selectable {
     void OnUpdate() override;
     void OnDisable() override;
 
-  private:
+private:
     void BeginEdit();
     void EndEdit();
     [[nodiscard]] bool Accepts(char32_t cp, std::size_t at) const;

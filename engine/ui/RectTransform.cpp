@@ -1,6 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-
 namespace Engine {
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& type) {

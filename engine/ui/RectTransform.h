@@ -12,7 +12,7 @@ namespace Engine {
 // sizeDelta is the size beyond the anchors' span. Scale and Euler angles are Transform's own.
 class RectTransform : public Transform {
     ENGINE_COMPONENT(RectTransform)
-  public:
+public:
     static void Describe(TypeBuilder<RectTransform>& type);
 
     [[nodiscard]] Vector2 anchorMin() const { return anchorMin_; }
@@ -37,7 +37,7 @@ class RectTransform : public Transform {
     // upper-right, lower-right.
     [[nodiscard]] std::array<Vector3, 4> GetWorldCorners() const;
 
-  private:
+private:
     [[nodiscard]] const RectTransform* ParentRectTransform() const;
     [[nodiscard]] Vector2 LayoutPosition() const;
     void FoldDirectMove();

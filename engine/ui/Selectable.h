@@ -17,7 +17,7 @@ class Graphic;
 // not, it still catches the pointer but ignores it.
 class Selectable : public Component {
     ENGINE_COMPONENT(Selectable)
-  public:
+public:
     static void Describe(TypeBuilder<Selectable>& type);
 
     bool interactable = true;
@@ -57,7 +57,7 @@ class Selectable : public Component {
     static void ApplyTints(const std::vector<Selectable*>& selectables);
     [[nodiscard]] Color StateColor() const;
 
-  private:
+private:
     [[nodiscard]] Graphic* TintTarget() const;
 
     bool pointerInside_ = false;

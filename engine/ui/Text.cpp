@@ -87,9 +87,9 @@ void Text::Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) {
     const Rect area = rectTransform()->rect();
     const std::u32string cps = Utf8::Decode(text);
     std::vector<Line> lines;
-    const int px = FitPixelSize(cps, *face,
-                                std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale))),
-                                area, canvasScale, lines);
+    const int px = FitPixelSize(
+        cps, *face, std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale))),
+        area, canvasScale, lines);
 
     const float lineHeight = face->LineHeight(px) * lineSpacing * unit;
     const float total = lineHeight * static_cast<float>(lines.size());

@@ -16,7 +16,7 @@ class Font;
 // at every canvas scale.
 class Text : public Graphic {
     ENGINE_COMPONENT(Text)
-  public:
+public:
     static void Describe(TypeBuilder<Text>& type);
 
     std::string text;
@@ -35,17 +35,17 @@ class Text : public Graphic {
 
     [[nodiscard]] Font* ActiveFont() const;
 
-  protected:
+protected:
     void Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) override;
 
-  private:
+private:
     struct Line {
         std::size_t begin, end;  // code point range
         float width;             // pixels
     };
     // The pixel size at which the broken lines fit `area`, and those lines.
-    [[nodiscard]] int FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize, const Rect& area,
-                                   float canvasScale, std::vector<Line>& lines) const;
+    [[nodiscard]] int FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize,
+                                   const Rect& area, float canvasScale, std::vector<Line>& lines) const;
     [[nodiscard]] std::vector<Line> BreakLines(const std::u32string& codepoints, Font& face, int pixelSize,
                                                float maxWidth) const;
 

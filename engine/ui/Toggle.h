@@ -14,7 +14,7 @@ class Graphic;
 // value) and then the code listeners of OnValueChanged.
 class Toggle : public Selectable {
     ENGINE_COMPONENT(Toggle)
-  public:
+public:
     static void Describe(TypeBuilder<Toggle>& type);
 
     Ref<Graphic> graphic;
@@ -31,7 +31,7 @@ class Toggle : public Selectable {
     void OnSubmit() override { Flip(); }
     void OnCreate() override { ShowCheck(); }
 
-  private:
+private:
     void Flip();
     void ShowCheck();
     void Notify();

@@ -14,7 +14,7 @@ class Texture2D;
 // The interface of one frame as triangles, grouped into batches of consecutive quads that share
 // a texture, so the device draws each batch with one call. A null texture means plain colour.
 class UiMesh {
-  public:
+public:
     struct Batch {
         std::shared_ptr<Texture2D> texture;
         std::uint32_t firstIndex = 0;
@@ -29,7 +29,7 @@ class UiMesh {
     [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return indices_; }
     [[nodiscard]] const std::vector<Batch>& Batches() const { return batches_; }
 
-  private:
+private:
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;

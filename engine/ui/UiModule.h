@@ -19,7 +19,7 @@ class Shader;
 // of all visible elements and draws it over the scene through the current render device, one draw
 // per run of quads that share a texture. Add it after the render module.
 class UiModule final : public RuntimeModule {
-  public:
+public:
     UiModule();
     ~UiModule() override;
     UiModule(const UiModule&) = delete;
@@ -33,7 +33,7 @@ class UiModule final : public RuntimeModule {
     void Submit(RenderDevice& device);
     [[nodiscard]] const UiMesh& BuiltMesh() const { return mesh_; }
 
-  private:
+private:
     struct BatchDraw {
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Material> material;

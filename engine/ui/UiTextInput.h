@@ -8,7 +8,7 @@ namespace Engine {
 // phones) while an input field edits. It watches the event queue without taking events from it,
 // so the input source still sees every key.
 class UiTextInput {
-  public:
+public:
     static void Start();
     static void Stop();
     // The text typed since the last call.

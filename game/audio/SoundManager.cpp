@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "game/settings/PlayerSettings.h"
 
-
 namespace Halvex {
 
 using Engine::AudioClip;
@@ -40,9 +39,13 @@ void SoundManager::OnCreate() {
     EffectsVolume(static_cast<float>(Spiralrun::PlayerSettings::EffectsVolumePercent()) / percent);
 }
 
-void SoundManager::MusicVolume(float volume) { Engine::AudioMixer::SetGroupVolume(musicGroup, volume); }
+void SoundManager::MusicVolume(float volume) {
+    Engine::AudioMixer::SetGroupVolume(musicGroup, volume);
+}
 
-void SoundManager::EffectsVolume(float volume) { Engine::AudioMixer::SetGroupVolume(effectsGroup, volume); }
+void SoundManager::EffectsVolume(float volume) {
+    Engine::AudioMixer::SetGroupVolume(effectsGroup, volume);
+}
 
 bool SoundManager::HasManager() {
     if (soundMan) return true;
@@ -55,7 +58,9 @@ void SoundManager::PlaySfx(const std::string& sfxName) {
     PlayClip(soundMan->sounds, sfxName, *soundMan->sfxAudio);
 }
 
-void SoundManager::PlaySfx(const std::shared_ptr<AudioClip>& clip) { PlayOn(*soundMan->sfxAudio, clip); }
+void SoundManager::PlaySfx(const std::shared_ptr<AudioClip>& clip) {
+    PlayOn(*soundMan->sfxAudio, clip);
+}
 
 void SoundManager::PlayMusic(const std::string& trackName) {
     if (!HasManager()) return;

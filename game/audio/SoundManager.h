@@ -59,8 +59,8 @@ public:
 
 private:
     static bool HasManager();
-    static void PlayClip(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips, const std::string& name,
-                         Engine::AudioSource& source);
+    static void PlayClip(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips,
+                         const std::string& name, Engine::AudioSource& source);
     static void PlayOn(Engine::AudioSource& source, const std::shared_ptr<Engine::AudioClip>& clip);
     Engine::Routine FadeOutMusic(float fadeTime);
 };

@@ -6,7 +6,6 @@
 #include "game/services/MaxAdsManager.h"
 #include "sdk/DeploymentSettings.h"
 
-
 namespace Halvex::Spiralrun {
 
 void AllInOneCheats::Describe(Engine::TypeBuilder<AllInOneCheats>& type) {
@@ -23,12 +22,15 @@ std::string AllInOneCheats::DigestOf(const CheatData& cheat) {
 
 void AllInOneCheats::OnEnable() {
     unlocker_ = GetComponent<CheatUnlocker>();
-    if (!unlocker_) throw Engine::NullReferenceError("AllInOneCheats needs a CheatUnlocker on '" + gameObject()->name() + "'");
+    if (!unlocker_)
+        throw Engine::NullReferenceError("AllInOneCheats needs a CheatUnlocker on '" + gameObject()->name() +
+                                         "'");
     std::vector<std::string> passwords;
     for (const CheatData& cheat : cheatsData) {
         std::string digest = DigestOf(cheat);
         if (digest.empty()) {
-            Engine::Log::Error("cheats: the deployment settings have no password digest for cheat \"" + cheat.cheat + "\"");
+            Engine::Log::Error("cheats: the deployment settings have no password digest for cheat \"" +
+                               cheat.cheat + "\"");
             continue;
         }
         passwords.push_back(std::move(digest));
@@ -46,7 +48,8 @@ void AllInOneCheats::OnDisable() {
 }
 
 const Engine::ActionList* AllInOneCheats::GetTargetMethod(const std::string& password) const {
-    const std::string digest = CheatUnlocker::PasswordDigest(Platform::DeploymentSettings::Current().cheatSalt, password);
+    const std::string digest =
+        CheatUnlocker::PasswordDigest(Platform::DeploymentSettings::Current().cheatSalt, password);
     const Engine::ActionList* found = nullptr;
     for (const CheatData& cheat : cheatsData) {
         const std::string expected = DigestOf(cheat);

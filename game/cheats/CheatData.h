@@ -14,7 +14,9 @@ struct CheatData {
     Engine::ActionList targetMethod;
 
     static void Describe(Engine::TypeBuilder<CheatData>& type) {
-        type.Name("Halvex.Spiralrun.CheatData").Field("cheat", &CheatData::cheat).Field("targetMethod", &CheatData::targetMethod);
+        type.Name("Halvex.Spiralrun.CheatData")
+            .Field("cheat", &CheatData::cheat)
+            .Field("targetMethod", &CheatData::targetMethod);
     }
 };
 

@@ -13,7 +13,6 @@
 #include "engine/ui/InputField.h"
 #include "game/cheats/Sha256.h"
 
-
 namespace Halvex::Spiralrun {
 
 namespace {
@@ -161,7 +160,8 @@ void CheatUnlocker::AskForPassword() {
 void CheatUnlocker::OnOkPressed(Engine::InputField& input) {
     const std::string entered = input.text();
     const std::string digest = PasswordDigest(passwordSalt, entered);
-    if (allPasswords_.empty() || std::find(allPasswords_.begin(), allPasswords_.end(), digest) == allPasswords_.end()) {
+    if (allPasswords_.empty() ||
+        std::find(allPasswords_.begin(), allPasswords_.end(), digest) == allPasswords_.end()) {
         OnCheatFailed.Invoke(wrongPassword);
         return;
     }

@@ -6,7 +6,6 @@
 #include "game/settings/TolPlayerPrefs.h"
 #include "game/ui/InfoPopup.h"
 
-
 namespace Halvex::Spiralrun {
 
 void DeveloperActions::Describe(Engine::TypeBuilder<DeveloperActions>& type) {

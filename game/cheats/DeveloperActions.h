@@ -13,7 +13,7 @@ class PlayerControl;
 // game in a way the developer sees, and says what it did in the message popup.
 class DeveloperActions : public Engine::Component {
     ENGINE_COMPONENT(DeveloperActions)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<DeveloperActions>& type);
 
     static constexpr float messageSeconds = 2;
@@ -27,7 +27,7 @@ class DeveloperActions : public Engine::Component {
     // Forgets the best distance, in both forms the store keeps it.
     void ClearRecord();
 
-  private:
+private:
     void Tell(const char* message);
 };
 

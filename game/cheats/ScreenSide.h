@@ -26,10 +26,10 @@ template <>
 struct Engine::EnumNames<Halvex::Spiralrun::ScreenSide> {
     using S = Halvex::Spiralrun::ScreenSide;
     static constexpr std::array entries{
-        EnumEntry<S>{S::TopLeft, "TopLeft"},         EnumEntry<S>{S::TopCenter, "TopCenter"},
-        EnumEntry<S>{S::TopRight, "TopRight"},       EnumEntry<S>{S::MiddleLeft, "MiddleLeft"},
+        EnumEntry<S>{S::TopLeft, "TopLeft"},           EnumEntry<S>{S::TopCenter, "TopCenter"},
+        EnumEntry<S>{S::TopRight, "TopRight"},         EnumEntry<S>{S::MiddleLeft, "MiddleLeft"},
         EnumEntry<S>{S::MiddleCenter, "MiddleCenter"}, EnumEntry<S>{S::MiddleRight, "MiddleRight"},
-        EnumEntry<S>{S::BottomLeft, "BottomLeft"},   EnumEntry<S>{S::BottomCenter, "BottomCenter"},
-        EnumEntry<S>{S::BottomRight, "BottomRight"}, EnumEntry<S>{S::None, "None"},
+        EnumEntry<S>{S::BottomLeft, "BottomLeft"},     EnumEntry<S>{S::BottomCenter, "BottomCenter"},
+        EnumEntry<S>{S::BottomRight, "BottomRight"},   EnumEntry<S>{S::None, "None"},
     };
 };

@@ -11,7 +11,9 @@ struct TapControl {
     int tapCount = 1;
 
     static void Describe(Engine::TypeBuilder<TapControl>& type) {
-        type.Name("Halvex.Spiralrun.TapControl").Field("side", &TapControl::side).Field("tapCount", &TapControl::tapCount);
+        type.Name("Halvex.Spiralrun.TapControl")
+            .Field("side", &TapControl::side)
+            .Field("tapCount", &TapControl::tapCount);
     }
 };
 

@@ -10,7 +10,7 @@ namespace Halvex::Spiralrun {
 // globals, the way a level would, so the bend shader can be seen and checked on its own.
 class BendScroller final : public Engine::Component {
     ENGINE_COMPONENT(BendScroller)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<BendScroller>& type);
 
     float speed = 20.0f;        // units per second
@@ -26,7 +26,7 @@ class BendScroller final : public Engine::Component {
     void OnUpdate() override;
     void OnDestroy() override;
 
-  private:
+private:
     float zOffset_ = 0.0f;
 };
 

@@ -5,7 +5,7 @@ namespace Halvex::Spiralrun {
 // The asset kinds only this game makes: the tube's pieces ("tubeShell"), the craft ("craftHull"),
 // the language flags ("flag") and the interface's icons and emblem ("icon").
 class ContentAssets {
-  public:
+public:
     static void RegisterKinds();
 };
 

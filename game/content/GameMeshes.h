@@ -34,7 +34,7 @@ struct CraftHullDef {
 // The meshes only this game draws: the tube's pieces and the craft. Front faces wind clockwise, as
 // seen by the viewer; impossible parameters throw std::invalid_argument.
 class GameMeshes {
-  public:
+public:
     static std::shared_ptr<Engine::Mesh> TubeShell(const TubeShellDef& def);
     static std::shared_ptr<Engine::Mesh> CraftHull(const CraftHullDef& def);
 };

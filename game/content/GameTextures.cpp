@@ -20,9 +20,11 @@ using Engine::Vector2;
 
 std::shared_ptr<Texture2D> GameTextures::Flag(const FlagDef& def) {
     if (def.bands.empty()) throw std::invalid_argument("a flag needs at least one band");
-    if (def.share <= 0.0f || def.share > 1.0f) throw std::invalid_argument("a flag's share must be within (0, 1]");
+    if (def.share <= 0.0f || def.share > 1.0f)
+        throw std::invalid_argument("a flag's share must be within (0, 1]");
     const float count = static_cast<float>(def.bands.size());
-    const float aspect = static_cast<float>(def.width) * def.share / static_cast<float>(std::max(def.height, 1));
+    const float aspect =
+        static_cast<float>(def.width) * def.share / static_cast<float>(std::max(def.height, 1));
     return TextureGenerator::Paint(def.width, def.height, "flag", [&](float u, float v) {
         if (u > def.share) return def.background;
         const float x = u / def.share;
@@ -47,7 +49,8 @@ std::shared_ptr<Texture2D> GameTextures::Icon(const IconDef& def) {
     if (def.glyph == "logo") canvas.scale = 1.0f;
     if (!IconGlyphs::Draw(def.glyph, canvas, def.color)) {
         std::string known;
-        for (std::string_view name : IconGlyphs::Names()) known += (known.empty() ? "" : ", ") + std::string(name);
+        for (std::string_view name : IconGlyphs::Names())
+            known += (known.empty() ? "" : ", ") + std::string(name);
         throw std::invalid_argument("unknown glyph \"" + def.glyph + "\" (known: " + known + ")");
     }
     auto texture = canvas.Rasterise(def.size);

@@ -38,7 +38,7 @@ struct IconDef {
 
 // The textures only this game draws: the language flags, and the interface's icons and emblem.
 class GameTextures {
-  public:
+public:
     // Throws std::invalid_argument when no band is given.
     static std::shared_ptr<Engine::Texture2D> Flag(const FlagDef& def);
     // Throws std::invalid_argument for an unknown glyph or a size outside 8..1024.

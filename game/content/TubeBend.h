@@ -7,7 +7,7 @@ namespace Halvex::Spiralrun {
 // The tube's lateral curve, shared by the CPU (placement, camera, culling) and the bend shader,
 // which repeats this exact expression order in single precision so both land on the same pixels.
 class TubeBend {
-  public:
+public:
     // Offset of the tube's axis at world z for a course scrolled by `zOffset`; z of the result is 0.
     [[nodiscard]] static Engine::Vector3 Offset(float z, float zOffset, float bend, float bendFreq);
 

@@ -13,6 +13,7 @@ enum class AdvertMode { Disabled = 0, Simple = 1, WatchToContinue = 2 };
 template <>
 struct Engine::EnumNames<Halvex::Spiralrun::AdvertMode> {
     using E = Halvex::Spiralrun::AdvertMode;
-    static constexpr std::array entries{EnumEntry<E>{E::Disabled, "Disabled"}, EnumEntry<E>{E::Simple, "Simple"},
+    static constexpr std::array entries{EnumEntry<E>{E::Disabled, "Disabled"},
+                                        EnumEntry<E>{E::Simple, "Simple"},
                                         EnumEntry<E>{E::WatchToContinue, "WatchToContinue"}};
 };

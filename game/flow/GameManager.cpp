@@ -91,23 +91,41 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
 
 // --- statics -----------------------------------------------------------------------------------
 
-PlayerControl* GameManager::Player() { return instance ? instance->player.Get() : nullptr; }
+PlayerControl* GameManager::Player() {
+    return instance ? instance->player.Get() : nullptr;
+}
 
-Spiralrun::LevelManager* GameManager::LevelManager() { return instance ? instance->levelManager.Get() : nullptr; }
+Spiralrun::LevelManager* GameManager::LevelManager() {
+    return instance ? instance->levelManager.Get() : nullptr;
+}
 
-Spiralrun::MenuSystem* GameManager::MenuSystem() { return instance ? instance->menuSystem.Get() : nullptr; }
+Spiralrun::MenuSystem* GameManager::MenuSystem() {
+    return instance ? instance->menuSystem.Get() : nullptr;
+}
 
-GameState GameManager::CurrentState() { return instance->state; }
+GameState GameManager::CurrentState() {
+    return instance->state;
+}
 
-AdvertMode GameManager::AdvertMode() { return instance->advertMode; }
+AdvertMode GameManager::AdvertMode() {
+    return instance->advertMode;
+}
 
-float GameManager::RecordDistance() { return RunRecord::Distance(); }
+float GameManager::RecordDistance() {
+    return RunRecord::Distance();
+}
 
-void GameManager::RecordDistance(float value) { RunRecord::Distance(value); }
+void GameManager::RecordDistance(float value) {
+    RunRecord::Distance(value);
+}
 
-int GameManager::GetNumberOfHighScoresAchieved() { return Engine::Prefs::GetInt(highScoreAchievedCountKey, 0); }
+int GameManager::GetNumberOfHighScoresAchieved() {
+    return Engine::Prefs::GetInt(highScoreAchievedCountKey, 0);
+}
 
-void GameManager::ShowInfo(const std::string& msg) { instance->infoPopup->ShowMessage(msg, 2, 0.3f); }
+void GameManager::ShowInfo(const std::string& msg) {
+    instance->infoPopup->ShowMessage(msg, 2, 0.3f);
+}
 
 void GameManager::FlashScreen(float fadeTime, bool always) {
     GameManager& self = instance.Require();
@@ -122,7 +140,9 @@ void GameManager::FlashScreen(float fadeTime, bool always) {
     self.ScreenFaderFadeOut(reduced ? std::min(fadeTime, reducedFlashSeconds) : fadeTime);
 }
 
-void GameManager::OnGameOver() { instance->GameOver(); }
+void GameManager::OnGameOver() {
+    instance->GameOver();
+}
 
 // --- settings ----------------------------------------------------------------------------------
 
@@ -130,7 +150,9 @@ void GameManager::IncrementHighScoreAchieved() {
     Engine::Prefs::SetInt(highScoreAchievedCountKey, GetNumberOfHighScoresAchieved() + 1);
 }
 
-bool GameManager::IsSoundEnabled() const { return Engine::Prefs::GetInt(soundToggleKey, 1) == 1; }
+bool GameManager::IsSoundEnabled() const {
+    return Engine::Prefs::GetInt(soundToggleKey, 1) == 1;
+}
 
 void GameManager::EnableSound(bool enable) {
     Engine::Prefs::SetInt(soundToggleKey, enable ? 1 : 0);
@@ -231,7 +253,9 @@ void GameManager::HandleBackKey() {
         case GameState::Paused:
             if (pauseMenu->isActiveAndEnabled()) ResumeGame();
             break;
-        case GameState::Dead: LeaveDeadRun(); break;
+        case GameState::Dead:
+            LeaveDeadRun();
+            break;
     }
 }
 
@@ -253,7 +277,9 @@ void GameManager::HandlePauseKey() {
     }
 }
 
-bool GameManager::SettingsOpen() const { return settingsPanel && settingsPanel->activeSelf(); }
+bool GameManager::SettingsOpen() const {
+    return settingsPanel && settingsPanel->activeSelf();
+}
 
 bool GameManager::SettingsTakeTheBackKey() const {
     const SettingsPanel* panel = settingsPanel->GetComponent<SettingsPanel>();
@@ -272,11 +298,15 @@ void GameManager::OnDestroy() {
     SectionBreak::OnSectionPassed.Remove(this, &GameManager::OnSectionPassed);
 }
 
-HUD& GameManager::Hud() const { return hud.Require(); }
+HUD& GameManager::Hud() const {
+    return hud.Require();
+}
 
 // --- what the craft and the tube announce ------------------------------------------------------
 
-void GameManager::OnProtectedHit() { FlashScreen(PlayerControl::protectedFlash); }
+void GameManager::OnProtectedHit() {
+    FlashScreen(PlayerControl::protectedFlash);
+}
 
 void GameManager::OnCrashed() {
     FlashScreen(PlayerControl::crashFlash, true);
@@ -308,8 +338,9 @@ void GameManager::OnStartGamePressed() {
     Halvex::SoundManager::PlaySfx("ButtonPress");
     menuSystem->ExitAll(0.5f, nullptr);
     if (PlayerControl* craft = player.Get()) {
-        craft->inputMode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0 ? MobileInputMode::Accelerometer
-                                                                                       : MobileInputMode::Touch;
+        craft->inputMode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0
+                               ? MobileInputMode::Accelerometer
+                               : MobileInputMode::Touch;
     }
     AnalyticsManager::LogGameStartEvent(Engine::Prefs::GetInt(Tol::TolController::currentThemeKey, 1));
     ScreenFaderFadeIn(0.8f, [this] { OnEnterStateGame(); });
@@ -424,16 +455,16 @@ void GameManager::ScreenFaderFadeIn(float time, SimpleTween::Callback onComplete
     screenFade->gameObject()->SetActive(true);
     screenFade->alpha = 0;
     Engine::Ref<Engine::CanvasGroup> cover = screenFade;
-    fadeTween = SimpleTween::SimpleTweener::AddTween<float>([cover] { return cover->alpha; }, [cover](float a) { cover->alpha = a; }, 1.0f,
-                                        time);
+    fadeTween = SimpleTween::SimpleTweener::AddTween<float>(
+        [cover] { return cover->alpha; }, [cover](float a) { cover->alpha = a; }, 1.0f, time);
     fadeTween->OnCompleted(std::move(onCompletedCB));
 }
 
 void GameManager::ScreenFaderFadeOut(float time) {
     if (!screenFade->gameObject()->activeSelf()) return;
     Engine::Ref<Engine::CanvasGroup> cover = screenFade;
-    fadeTween = SimpleTween::SimpleTweener::AddTween<float>([cover] { return cover->alpha; }, [cover](float a) { cover->alpha = a; }, 0.0f,
-                                        time);
+    fadeTween = SimpleTween::SimpleTweener::AddTween<float>(
+        [cover] { return cover->alpha; }, [cover](float a) { cover->alpha = a; }, 0.0f, time);
     fadeTween->OnCompleted([cover] {
         if (cover) cover->gameObject()->SetActive(false);
     });
@@ -491,14 +522,18 @@ void GameManager::MoreGamesPressed() {
     }
 }
 
-void GameManager::OnFacebookPressed() { Engine::Application::OpenURL(RemoteSettingsManager::FacebookPageURL()); }
+void GameManager::OnFacebookPressed() {
+    Engine::Application::OpenURL(RemoteSettingsManager::FacebookPageURL());
+}
 
 void GameManager::ControlsPressed() {
     const int mode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey);
     Tol::TolPlayerPrefs::SetInt(Tol::TolController::controlsKey, mode == 0 ? 1 : 0);
 }
 
-void GameManager::OnSoundTogglePressed() { EnableSound(!soundToggle->isOn()); }
+void GameManager::OnSoundTogglePressed() {
+    EnableSound(!soundToggle->isOn());
+}
 
 void GameManager::OpenSettings() {
     Halvex::SoundManager::PlaySfx("ButtonPress");

@@ -15,7 +15,8 @@ void RunStatistics::Observe(GameState state, float tubeDistance, int runSections
     if (runStarted) {
         runs.emplace_back();
         sectionsPassedAtRunStart_ = sectionsPassed;
-    } else if (lastState_ == GameState::Dead && state == GameState::Playing && !runs.empty() && !runs.back().ended) {
+    } else if (lastState_ == GameState::Dead && state == GameState::Playing && !runs.empty() &&
+               !runs.back().ended) {
         ++continues;
     }
     if (state != GameState::InMenus && !runs.empty() && !runs.back().ended) {

@@ -9,9 +9,13 @@
 
 namespace Halvex::Spiralrun {
 
-void CameraShake::Describe(Engine::TypeBuilder<CameraShake>& type) { type.Name("Halvex.Spiralrun.CameraShake"); }
+void CameraShake::Describe(Engine::TypeBuilder<CameraShake>& type) {
+    type.Name("Halvex.Spiralrun.CameraShake");
+}
 
-void CameraShake::Shake(float amount) { shakeAmount = PlayerSettings::CameraShake() ? amount : 0.0f; }
+void CameraShake::Shake(float amount) {
+    shakeAmount = PlayerSettings::CameraShake() ? amount : 0.0f;
+}
 
 void CameraShake::OnUpdate() {
     const float dt = Engine::Time::deltaTime();

@@ -13,6 +13,7 @@ enum class GameState { InMenus = 0, Playing = 1, Paused = 2, Dead = 3 };
 template <>
 struct Engine::EnumNames<Halvex::Spiralrun::GameState> {
     using E = Halvex::Spiralrun::GameState;
-    static constexpr std::array entries{EnumEntry<E>{E::InMenus, "InMenus"}, EnumEntry<E>{E::Playing, "Playing"},
+    static constexpr std::array entries{EnumEntry<E>{E::InMenus, "InMenus"},
+                                        EnumEntry<E>{E::Playing, "Playing"},
                                         EnumEntry<E>{E::Paused, "Paused"}, EnumEntry<E>{E::Dead, "Dead"}};
 };

@@ -6,7 +6,9 @@ namespace Halvex::Spiralrun {
 
 GameStateQuery::Answer GameStateQuery::answer_;
 
-void GameStateQuery::AnswerWith(Answer answer) { answer_ = std::move(answer); }
+void GameStateQuery::AnswerWith(Answer answer) {
+    answer_ = std::move(answer);
+}
 
 GameState GameStateQuery::CurrentState() {
     if (!answer_) throw Engine::NullReferenceError("nobody answers for the game's state");

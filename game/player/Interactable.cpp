@@ -2,7 +2,9 @@
 
 namespace Halvex::Spiralrun {
 
-void Interactable::Describe(Engine::TypeBuilder<Interactable>& type) { type.Name("Halvex.Spiralrun.Interactable"); }
+void Interactable::Describe(Engine::TypeBuilder<Interactable>& type) {
+    type.Name("Halvex.Spiralrun.Interactable");
+}
 
 void Interactable::OnCollected() {
     Apply();

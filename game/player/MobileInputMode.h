@@ -14,5 +14,6 @@ enum class MobileInputMode { Touch = 0, Accelerometer = 1 };
 template <>
 struct Engine::EnumNames<Halvex::Spiralrun::MobileInputMode> {
     using E = Halvex::Spiralrun::MobileInputMode;
-    static constexpr std::array entries{EnumEntry<E>{E::Touch, "Touch"}, EnumEntry<E>{E::Accelerometer, "Accelerometer"}};
+    static constexpr std::array entries{EnumEntry<E>{E::Touch, "Touch"},
+                                        EnumEntry<E>{E::Accelerometer, "Accelerometer"}};
 };

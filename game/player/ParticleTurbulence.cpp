@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 
-
 namespace Halvex {
 
 using Engine::Particle;

@@ -18,7 +18,7 @@ namespace Halvex {
 // noise field. Only positions move; the field evolves with game time, so it stands still while paused.
 class ParticleTurbulence : public Engine::Component {
     ENGINE_COMPONENT(ParticleTurbulence)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<ParticleTurbulence>& type);
 
     float frequency = 0.5f;    // spatial frequency of the field
@@ -35,7 +35,7 @@ class ParticleTurbulence : public Engine::Component {
     // Moves the first `particleCount` particles in place by one frame of turbulence.
     virtual void UpdateParticles(std::span<Engine::Particle> buffer, int particleCount);
 
-  private:
+private:
     // False (with one warning per component) when the object carries no particle system.
     bool FindSystem();
     void FitBuffer();

@@ -42,9 +42,13 @@ float PlayerControl::Speed() const {
     return 2 * (2 * n - 1) + acceleration * speedMultiplier * baseSpeed * speedFactor;
 }
 
-float PlayerControl::SteerSpeed() const { return crashed ? 0 : acceleration * speedMultiplier * baseSteerSpeed; }
+float PlayerControl::SteerSpeed() const {
+    return crashed ? 0 : acceleration * speedMultiplier * baseSteerSpeed;
+}
 
-void PlayerControl::SpeedMultiplier(float value) { speedMultiplier = std::min(value, maxSpeedMultiplier); }
+void PlayerControl::SpeedMultiplier(float value) {
+    speedMultiplier = std::min(value, maxSpeedMultiplier);
+}
 
 void PlayerControl::SetControls() {
     inputMode = Tol::TolPlayerPrefs::GetInt(StorageKeys::controlsKey) != 0 ? MobileInputMode::Accelerometer
@@ -67,9 +71,11 @@ void PlayerControl::Revive() {
 
 float PlayerControl::GetSteerInput() const {
     if (!Engine::Application::isMobilePlatform()) return Engine::Input::GetAxis("Horizontal");
-    if (inputMode == MobileInputMode::Accelerometer) return accelerometerSensitivity * Engine::Input::acceleration().x;
+    if (inputMode == MobileInputMode::Accelerometer)
+        return accelerometerSensitivity * Engine::Input::acceleration().x;
     if (Engine::Input::touchCount() == 0) return 0;
-    return Engine::Input::GetTouch(0).position.x < static_cast<float>(Engine::Screen::width()) * 0.5f ? -1.0f : 1.0f;
+    return Engine::Input::GetTouch(0).position.x < static_cast<float>(Engine::Screen::width()) * 0.5f ? -1.0f
+                                                                                                      : 1.0f;
 }
 
 void PlayerControl::OnStart() {
@@ -79,7 +85,9 @@ void PlayerControl::OnStart() {
     interactLayer = Engine::LayerMask::NameToLayer("Interactable");
 }
 
-void PlayerControl::OnUpdate() { currentSteer = GetSteerInput(); }
+void PlayerControl::OnUpdate() {
+    currentSteer = GetSteerInput();
+}
 
 void PlayerControl::OnFixedUpdate() {
     if (crashed) return;
@@ -114,7 +122,8 @@ void PlayerControl::Probe(float deltaTime) {
 }
 
 void PlayerControl::HitObstacle() {
-    CameraShake* shake = Engine::Camera::main() ? Engine::Camera::main()->GetComponent<CameraShake>() : nullptr;
+    CameraShake* shake =
+        Engine::Camera::main() ? Engine::Camera::main()->GetComponent<CameraShake>() : nullptr;
     if (invincibleTimer > 0) {
         if (shake) shake->Shake(protectedShake);
         OnProtectedHit.Invoke();

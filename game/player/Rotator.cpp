@@ -3,7 +3,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-
 namespace Halvex {
 
 void Rotator::Describe(Engine::TypeBuilder<Rotator>& type) {

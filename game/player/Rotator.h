@@ -9,7 +9,7 @@ namespace Halvex {
 // Spins its object about a local axis at a steady rate in scaled time, so it stops while paused.
 class Rotator : public Engine::Component {
     ENGINE_COMPONENT(Rotator)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<Rotator>& type);
 
     float speed = 100;              // degrees per second

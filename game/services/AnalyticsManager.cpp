@@ -6,7 +6,9 @@
 bool AnalyticsManager::IsFirebaseInitialized = false;
 
 namespace {
-Platform::EngineAnalyticsService& EngineAnalytics() { return Platform::PlatformServices::EngineAnalytics(); }
+Platform::EngineAnalyticsService& EngineAnalytics() {
+    return Platform::PlatformServices::EngineAnalytics();
+}
 }  // namespace
 
 void AnalyticsManager::LogGameStartEvent(int themeIndex) {
@@ -59,7 +61,8 @@ void AnalyticsManager::LogFirebaseEvent(const std::string& eventName,
     if (IsFirebaseInitialized) Platform::PlatformServices::BackendAnalytics().LogEvent(eventName, parameters);
 }
 
-std::vector<Platform::AnalyticsParameter> AnalyticsManager::AdParameters(bool isRewarded,
-                                                                         Platform::AdvertisingNetwork network) {
-    return {{"isRewarded", isRewarded ? "True" : "False"}, {"AdNetwork", std::string(Platform::AdvertisingNetworkName(network))}};
+std::vector<Platform::AnalyticsParameter> AnalyticsManager::AdParameters(
+    bool isRewarded, Platform::AdvertisingNetwork network) {
+    return {{"isRewarded", isRewarded ? "True" : "False"},
+            {"AdNetwork", std::string(Platform::AdvertisingNetworkName(network))}};
 }

@@ -25,9 +25,10 @@ public:
     static void LogAdCompleted(bool isRewarded, Platform::AdvertisingNetwork network);
     static void LogAdSkip(bool isRewarded, Platform::AdvertisingNetwork network);
     static void LogFirebaseEvent(const std::string& eventName);
-    static void LogFirebaseEvent(const std::string& eventName, const std::vector<Platform::AnalyticsParameter>& parameters);
+    static void LogFirebaseEvent(const std::string& eventName,
+                                 const std::vector<Platform::AnalyticsParameter>& parameters);
 
 private:
-    [[nodiscard]] static std::vector<Platform::AnalyticsParameter> AdParameters(bool isRewarded,
-                                                                                Platform::AdvertisingNetwork network);
+    [[nodiscard]] static std::vector<Platform::AnalyticsParameter> AdParameters(
+        bool isRewarded, Platform::AdvertisingNetwork network);
 };

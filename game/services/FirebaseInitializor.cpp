@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "sdk/PlatformServices.h"
-#include "sdk/backend/BackendClient.h"
-#include "sdk/social/SocialClient.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteNotificationsController.h"
 #include "game/services/RemoteSettingsManager.h"
+#include "sdk/PlatformServices.h"
+#include "sdk/backend/BackendClient.h"
+#include "sdk/social/SocialClient.h"
 
 Engine::Event<> FirebaseInitializor::OnInitialized;
 bool FirebaseInitializor::isInitialized = false;
@@ -19,14 +19,16 @@ void FirebaseInitializor::Initialize() {
         return;
     }
     isInitialized = true;
-    Platform::PlatformServices::Backend().CheckAndFixDependenciesAsync(&FirebaseInitializor::OnDependenciesChecked);
+    Platform::PlatformServices::Backend().CheckAndFixDependenciesAsync(
+        &FirebaseInitializor::OnDependenciesChecked);
     Platform::SocialClient& social = Platform::PlatformServices::Social();
     if (!social.IsInitialized()) social.Init();
 }
 
 void FirebaseInitializor::OnDependenciesChecked(Platform::DependencyStatus status) {
     if (status != Platform::DependencyStatus::Available) {
-        Engine::Log::Error("Could not resolve all Firebase dependencies: " + std::string(Platform::DependencyStatusName(status)));
+        Engine::Log::Error("Could not resolve all Firebase dependencies: " +
+                           std::string(Platform::DependencyStatusName(status)));
         return;
     }
     Engine::Log::Info("Firebase: all dependencies resolved");

@@ -5,7 +5,6 @@
 #include "sdk/PlatformServices.h"
 #include "sdk/review/InAppReviewService.h"
 
-
 void GoogleInAppReview::Describe(Engine::TypeBuilder<GoogleInAppReview>& type) {
     type.Name("GoogleInAppReview").Method("ShowOldAndroidReview", &GoogleInAppReview::ShowOldAndroidReview);
 }
@@ -16,15 +15,20 @@ void GoogleInAppReview::Initialize() {
     Engine::SceneManager::DontDestroyOnLoad(*object);
 }
 
-void GoogleInAppReview::ShowOldAndroidReview() { Engine::Object::Destroy(gameObject()); }
+void GoogleInAppReview::ShowOldAndroidReview() {
+    Engine::Object::Destroy(gameObject());
+}
 
-void GoogleInAppReview::OnStart() { StartRoutine(ShowAndroidNativeRate()); }
+void GoogleInAppReview::OnStart() {
+    StartRoutine(ShowAndroidNativeRate());
+}
 
 Engine::Routine GoogleInAppReview::ShowAndroidNativeRate() {
     const auto request = Platform::PlatformServices::InAppReview().RequestReviewFlow();
     co_await Engine::Await(request->operation);
     if (request->errorCode == 0) {
-        const Engine::AsyncOperation launch = Platform::PlatformServices::InAppReview().LaunchReviewFlow(request->reviewInfo);
+        const Engine::AsyncOperation launch =
+            Platform::PlatformServices::InAppReview().LaunchReviewFlow(request->reviewInfo);
         co_await Engine::Await(launch);
     }
     Engine::Object::Destroy(gameObject());

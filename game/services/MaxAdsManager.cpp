@@ -9,7 +9,6 @@
 #include "sdk/PlatformServices.h"
 #include "sdk/ads/AdMediationService.h"
 
-
 Engine::Ref<MaxAdsManager> MaxAdsManager::sharedInstance;
 bool MaxAdsManager::isSdkInitialized = false;
 Engine::Event<> MaxAdsManager::OnRewardedVideoShown;
@@ -19,14 +18,18 @@ std::function<void()> MaxAdsManager::OnRewardedVideoReceivedAward;
 bool MaxAdsManager::showingVideo_ = false;
 
 namespace {
-Platform::AdMediationService& Ads() { return Platform::PlatformServices::Ads(); }
+Platform::AdMediationService& Ads() {
+    return Platform::PlatformServices::Ads();
+}
 }  // namespace
 
 void MaxAdsManager::Describe(Engine::TypeBuilder<MaxAdsManager>& type) {
     type.Name("MaxAdsManager").Method("LoadRewardedAd", &MaxAdsManager::LoadRewardedAd);
 }
 
-const std::string& MaxAdsManager::AdUnit() { return Platform::DeploymentSettings::Current().rewardedAdUnit; }
+const std::string& MaxAdsManager::AdUnit() {
+    return Platform::DeploymentSettings::Current().rewardedAdUnit;
+}
 
 void MaxAdsManager::OnCreate() {
     if (sharedInstance) {
@@ -38,7 +41,9 @@ void MaxAdsManager::OnCreate() {
     Engine::SceneManager::DontDestroyOnLoad(*gameObject());
 }
 
-void MaxAdsManager::OnStart() { FirebaseInitializor::OnInitialized.Add(this, &MaxAdsManager::OnInitialized); }
+void MaxAdsManager::OnStart() {
+    FirebaseInitializor::OnInitialized.Add(this, &MaxAdsManager::OnInitialized);
+}
 
 void MaxAdsManager::OnInitialized() {
     FirebaseInitializor::OnInitialized.Remove(this, &MaxAdsManager::OnInitialized);
@@ -65,7 +70,9 @@ void MaxAdsManager::OnAdSdkInitialized(const std::string& configuration) {
     shared.LoadRewardedAd();
 }
 
-bool MaxAdsManager::IsRewardedVideoAvailable() { return sharedInstance && sharedInstance->IsRewardedAdReady(); }
+bool MaxAdsManager::IsRewardedVideoAvailable() {
+    return sharedInstance && sharedInstance->IsRewardedAdReady();
+}
 
 bool MaxAdsManager::ShowRewardedVideo(std::function<void()> RewardCallback) {
     if (!IsRewardedVideoAvailable()) return false;
@@ -86,9 +93,13 @@ bool MaxAdsManager::ShowRewardedAd() {
     return true;
 }
 
-bool MaxAdsManager::IsShowingRewardedVideo() { return showingVideo_; }
+bool MaxAdsManager::IsShowingRewardedVideo() {
+    return showingVideo_;
+}
 
-bool MaxAdsManager::IsRewardedAdReady() const { return Ads().IsRewardedAdReady(AdUnit()); }
+bool MaxAdsManager::IsRewardedAdReady() const {
+    return Ads().IsRewardedAdReady(AdUnit());
+}
 
 void MaxAdsManager::LoadRewardedAd() {
     if (!IsRewardedAdReady()) Ads().LoadRewardedAd(AdUnit());
@@ -130,7 +141,8 @@ void MaxAdsManager::OnRewardedAdDismissedEvent(const std::string& /*adUnitId*/) 
     LoadRewardedAd();
 }
 
-void MaxAdsManager::OnRewardedAdReceivedRewardEvent(const std::string& /*adUnitId*/, const Platform::AdReward& /*reward*/) {
+void MaxAdsManager::OnRewardedAdReceivedRewardEvent(const std::string& /*adUnitId*/,
+                                                    const Platform::AdReward& /*reward*/) {
     // Nothing to do: the reward callback runs when the video closes.
 }
 

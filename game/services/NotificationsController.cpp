@@ -9,9 +9,10 @@
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationService.h"
 
-
 namespace {
-Platform::LocalNotificationService& Service() { return Platform::PlatformServices::LocalNotifications(); }
+Platform::LocalNotificationService& Service() {
+    return Platform::PlatformServices::LocalNotifications();
+}
 }  // namespace
 
 void NotificationsController::Describe(Engine::TypeBuilder<NotificationsController>& type) {
@@ -35,7 +36,9 @@ void NotificationsController::OnCreate() {
     isSetup = true;
 }
 
-void NotificationsController::OnStart() { ScheduleNotifications(); }
+void NotificationsController::OnStart() {
+    ScheduleNotifications();
+}
 
 void NotificationsController::OnApplicationPause(bool paused) {
     if (!paused) ScheduleNotifications();
@@ -56,4 +59,6 @@ void NotificationsController::AddNotification(int time, const std::string& messa
     Service().SendNotification({Halvex::Spiralrun::productName, message, fireTime}, notificationsChannelId);
 }
 
-void NotificationsController::RemoveLocalNotifications() { Service().CancelAllScheduledNotifications(); }
+void NotificationsController::RemoveLocalNotifications() {
+    Service().CancelAllScheduledNotifications();
+}

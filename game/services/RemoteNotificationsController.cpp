@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/system/InputGates.h"
 #include "engine/system/Prefs.h"
+#include "game/settings/StorageKeys.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/backend/PushMessagingService.h"
-#include "game/settings/StorageKeys.h"
 
 bool RemoteNotificationsController::isInitialized = false;
 std::uint64_t RemoteNotificationsController::tokenHandler_ = 0;

@@ -15,7 +15,9 @@ std::string RemoteSettingsManager::shareURL_;
 bool RemoteSettingsManager::showChristmasButton_ = false;
 
 namespace {
-Platform::RemoteConfigService& Service() { return Platform::PlatformServices::RemoteConfig(); }
+Platform::RemoteConfigService& Service() {
+    return Platform::PlatformServices::RemoteConfig();
+}
 }  // namespace
 
 void RemoteSettingsManager::Init(std::function<void()> OnUpdated) {
@@ -27,7 +29,8 @@ void RemoteSettingsManager::Init(std::function<void()> OnUpdated) {
     SetDefaultValues();
     Service().FetchAsync(std::chrono::nanoseconds(cacheExpiryNanoseconds),
                          [OnUpdated = std::move(OnUpdated)](Platform::FetchStatus status) {
-                             if (status != Platform::FetchStatus::Success) Engine::Log::Error("Error in fetching Remote Config");
+                             if (status != Platform::FetchStatus::Success)
+                                 Engine::Log::Error("Error in fetching Remote Config");
                              Service().ActivateAsync();
                              ReadValues();
                              if (OnUpdated) OnUpdated();
@@ -60,13 +63,17 @@ std::string RemoteSettingsManager::OpenableUrl(const std::string& key, const std
     return builtIn;
 }
 
-bool RemoteSettingsManager::GetBool(const std::string& key) { return Service().GetBool(key); }
+bool RemoteSettingsManager::GetBool(const std::string& key) {
+    return Service().GetBool(key);
+}
 
 int RemoteSettingsManager::GetInt(const std::string& key) {
     return static_cast<int>(static_cast<std::int32_t>(Service().GetLong(key)));
 }
 
-std::string RemoteSettingsManager::GetString(const std::string& key) { return Service().GetString(key); }
+std::string RemoteSettingsManager::GetString(const std::string& key) {
+    return Service().GetString(key);
+}
 
 void RemoteSettingsManager::Reset() {
     isInitialized = false;

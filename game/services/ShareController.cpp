@@ -1,12 +1,13 @@
 #include "game/services/ShareController.h"
 
-
-
 Engine::Ref<ShareController> ShareController::sharedInstance;
 
-void ShareController::Describe(Engine::TypeBuilder<ShareController>& type) { type.Name("ShareController"); }
+void ShareController::Describe(Engine::TypeBuilder<ShareController>& type) {
+    type.Name("ShareController");
+}
 
-void ShareController::ShareMessage(const std::string& /*message*/, const std::shared_ptr<Engine::Texture2D>& /*texture*/) {}
+void ShareController::ShareMessage(const std::string& /*message*/,
+                                   const std::shared_ptr<Engine::Texture2D>& /*texture*/) {}
 
 void ShareController::OnCreate() {
     if (!sharedInstance) sharedInstance = this;

@@ -2,10 +2,10 @@
 
 #include "engine/system/Application.h"
 #include "engine/system/Prefs.h"
-#include "sdk/DeploymentSettings.h"
 #include "game/services/RemoteSettingsManager.h"
 #include "game/services/TolGameCenter.h"
 #include "game/settings/TolPlayerPrefs.h"
+#include "sdk/DeploymentSettings.h"
 
 namespace Tol {
 
@@ -15,9 +15,13 @@ const std::string& TolController::gameCenterMaxDistanceScoreId() {
     return Platform::DeploymentSettings::Current().leaderboardId;
 }
 
-int TolController::GetLanguageIndex() { return TolPlayerPrefs::GetInt(languageIndexKey); }
+int TolController::GetLanguageIndex() {
+    return TolPlayerPrefs::GetInt(languageIndexKey);
+}
 
-std::string TolController::GetLanguageKey() { return Prefs::GetString(languageKey, ""); }
+std::string TolController::GetLanguageKey() {
+    return Prefs::GetString(languageKey, "");
+}
 
 void TolController::SetLanguageIndex(int index, const std::string& key) {
     TolPlayerPrefs::SetInt(languageIndexKey, index);
@@ -25,42 +29,65 @@ void TolController::SetLanguageIndex(int index, const std::string& key) {
     Prefs::Save();
 }
 
-bool TolController::AreTouchControls() { return TolPlayerPrefs::GetInt(controlsKey) == 0; }
+bool TolController::AreTouchControls() {
+    return TolPlayerPrefs::GetInt(controlsKey) == 0;
+}
 
-void TolController::ToggleControls() { TolPlayerPrefs::SetInt(controlsKey, TolPlayerPrefs::GetInt(controlsKey) == 0 ? 1 : 0); }
+void TolController::ToggleControls() {
+    TolPlayerPrefs::SetInt(controlsKey, TolPlayerPrefs::GetInt(controlsKey) == 0 ? 1 : 0);
+}
 
-int TolController::GetHighestScore() { return TolPlayerPrefs::GetInt(highScoreKey); }
+int TolController::GetHighestScore() {
+    return TolPlayerPrefs::GetInt(highScoreKey);
+}
 
-void TolController::SetHighestScore(int score) { TolPlayerPrefs::SetInt(highScoreKey, score); }
+void TolController::SetHighestScore(int score) {
+    TolPlayerPrefs::SetInt(highScoreKey, score);
+}
 
 void TolController::UpdateLevelScore(int score) {
     if (TolPlayerPrefs::GetInt(highScoreKey) < score) TolPlayerPrefs::SetInt(highScoreKey, score);
     if (!IsIos()) return;
-    if (TolGameCenter* center = TolGameCenter::SharedCenter()) center->SubmitScore(score, gameCenterMaxDistanceScoreId());
+    if (TolGameCenter* center = TolGameCenter::SharedCenter())
+        center->SubmitScore(score, gameCenterMaxDistanceScoreId());
 }
 
-void TolController::NotificationScheduled(int notId) { TolPlayerPrefs::SetInt(NotificationKey(notId), 1); }
+void TolController::NotificationScheduled(int notId) {
+    TolPlayerPrefs::SetInt(NotificationKey(notId), 1);
+}
 
-void TolController::NotificationUnScheduled(int notId) { TolPlayerPrefs::SetInt(NotificationKey(notId), 0); }
+void TolController::NotificationUnScheduled(int notId) {
+    TolPlayerPrefs::SetInt(NotificationKey(notId), 0);
+}
 
-bool TolController::IsNotificationScheduled(int notId) { return TolPlayerPrefs::GetInt(NotificationKey(notId)) != 0; }
+bool TolController::IsNotificationScheduled(int notId) {
+    return TolPlayerPrefs::GetInt(NotificationKey(notId)) != 0;
+}
 
-std::string TolController::GetShareURL() { return RemoteSettingsManager::ShareURL(); }
+std::string TolController::GetShareURL() {
+    return RemoteSettingsManager::ShareURL();
+}
 
 void TolController::ShowLeaderboards() {
     if (!IsIos()) return;
     if (TolGameCenter* center = TolGameCenter::SharedCenter()) center->ShowLeaderboard("");
 }
 
-int TolController::GetCurrentTheme() { return Prefs::GetInt(currentThemeKey, 1); }
+int TolController::GetCurrentTheme() {
+    return Prefs::GetInt(currentThemeKey, 1);
+}
 
 void TolController::SetCurrentTheme(int theme) {
     Prefs::SetInt(currentThemeKey, theme);
     Prefs::Save();
 }
 
-std::string TolController::NotificationKey(int notId) { return localNotificationsKey + std::to_string(notId); }
+std::string TolController::NotificationKey(int notId) {
+    return localNotificationsKey + std::to_string(notId);
+}
 
-bool TolController::IsIos() { return Engine::Application::platform() == Engine::RuntimePlatform::iOS; }
+bool TolController::IsIos() {
+    return Engine::Application::platform() == Engine::RuntimePlatform::iOS;
+}
 
 }  // namespace Tol

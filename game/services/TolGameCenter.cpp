@@ -7,10 +7,11 @@
 #include "sdk/PlatformServices.h"
 #include "sdk/gameservices/GameServicesLayer.h"
 
-
 namespace {
 
-Platform::GameServicesLayer& Layer() { return Platform::PlatformServices::GameServices(); }
+Platform::GameServicesLayer& Layer() {
+    return Platform::PlatformServices::GameServices();
+}
 
 // Every piece between underscores, empty ones included ("a_" gives "a" and "").
 std::vector<std::string> SplitAtUnderscores(const std::string& text) {
@@ -40,7 +41,9 @@ void TolGameCenter::Describe(Engine::TypeBuilder<TolGameCenter>& type) {
         .Method("SetVariables", &TolGameCenter::SetVariables);
 }
 
-void TolGameCenter::OnCreate() { ClaimSharedInstance(); }
+void TolGameCenter::OnCreate() {
+    ClaimSharedInstance();
+}
 
 void TolGameCenter::OnEnable() {
     ClaimSharedInstance();
@@ -53,7 +56,9 @@ void TolGameCenter::OnEnable() {
     Layer().OnPlayerVariables.Add(this, &TolGameCenter::SetVariables);
 }
 
-void TolGameCenter::OnStart() { Engine::SceneManager::DontDestroyOnLoad(*gameObject()); }
+void TolGameCenter::OnStart() {
+    Engine::SceneManager::DontDestroyOnLoad(*gameObject());
+}
 
 void TolGameCenter::OnDisable() {
     if (!listening_) return;
@@ -69,7 +74,9 @@ void TolGameCenter::ClaimSharedInstance() {
     if (!sharedInstance) sharedInstance = this;
 }
 
-bool TolGameCenter::OnIos() { return Engine::Application::platform() == Engine::RuntimePlatform::iOS; }
+bool TolGameCenter::OnIos() {
+    return Engine::Application::platform() == Engine::RuntimePlatform::iOS;
+}
 
 void TolGameCenter::Authenticate() {
     if (!OnIos()) return;
@@ -120,12 +127,14 @@ void TolGameCenter::IsAuthenticated(const std::string& error) {
 
 void TolGameCenter::ScoreSubmitted(const std::string& result) {
     const auto pieces = SplitAtUnderscores(result);
-    if (pieces.size() >= 2 && GCScoreSubmitted.HasSubscribers()) GCScoreSubmitted.Invoke(pieces[0], pieces[1]);
+    if (pieces.size() >= 2 && GCScoreSubmitted.HasSubscribers())
+        GCScoreSubmitted.Invoke(pieces[0], pieces[1]);
 }
 
 void TolGameCenter::AchievementSubmitted(const std::string& result) {
     const auto pieces = SplitAtUnderscores(result);
-    if (pieces.size() >= 2 && GCAchievementSubmitted.HasSubscribers()) GCAchievementSubmitted.Invoke(pieces[0], pieces[1]);
+    if (pieces.size() >= 2 && GCAchievementSubmitted.HasSubscribers())
+        GCAchievementSubmitted.Invoke(pieces[0], pieces[1]);
 }
 
 void TolGameCenter::AchievementReset(const std::string& error) {

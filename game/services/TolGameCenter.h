@@ -30,7 +30,9 @@ public:
     ResetAchievementsDelegate GCAchievementsReset;
 
     [[nodiscard]] static TolGameCenter* SharedCenter() { return sharedInstance.Get(); }
-    [[nodiscard]] bool IsGameCenterAuthenticated() const { return currentStatus == GCStatus::kGCAuthenticated; }
+    [[nodiscard]] bool IsGameCenterAuthenticated() const {
+        return currentStatus == GCStatus::kGCAuthenticated;
+    }
     [[nodiscard]] const std::string& PlayerName() const { return playerName; }
     [[nodiscard]] const std::string& PlayerAlias() const { return playerAlias; }
     [[nodiscard]] const std::string& PlayerId() const { return playerId; }

@@ -5,12 +5,12 @@
 #include "sdk/PlatformServices.h"
 #include "sdk/tracking/TrackingConsentLayer.h"
 
-
 Engine::Ref<TolTrackingManager> TolTrackingManager::sharedInstance;
 std::function<void()> TolTrackingManager::CompletionCallback;
 
 void TolTrackingManager::Describe(Engine::TypeBuilder<TolTrackingManager>& type) {
-    type.Name("TolTrackingManager").Method("OnAuthorisationChanged", &TolTrackingManager::OnAuthorisationChanged);
+    type.Name("TolTrackingManager")
+        .Method("OnAuthorisationChanged", &TolTrackingManager::OnAuthorisationChanged);
 }
 
 void TolTrackingManager::RequestIDFA(const std::function<void()>& Callback) {
@@ -22,7 +22,8 @@ void TolTrackingManager::OnStart() {
         sharedInstance = this;
         isShared_ = true;
         Engine::SceneManager::DontDestroyOnLoad(*gameObject());
-        Platform::PlatformServices::TrackingConsent().OnAuthorisationChanged.Add(this, &TolTrackingManager::OnAuthorisationChanged);
+        Platform::PlatformServices::TrackingConsent().OnAuthorisationChanged.Add(
+            this, &TolTrackingManager::OnAuthorisationChanged);
     } else if (sharedInstance.Get() != this) {
         Engine::Object::Destroy(gameObject());
     }

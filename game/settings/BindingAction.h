@@ -15,5 +15,6 @@ template <>
 struct Engine::EnumNames<Halvex::Spiralrun::BindingAction> {
     using E = Halvex::Spiralrun::BindingAction;
     static constexpr std::array entries{EnumEntry<E>{E::SteerLeft, "SteerLeft"},
-                                        EnumEntry<E>{E::SteerRight, "SteerRight"}, EnumEntry<E>{E::Pause, "Pause"}};
+                                        EnumEntry<E>{E::SteerRight, "SteerRight"},
+                                        EnumEntry<E>{E::Pause, "Pause"}};
 };

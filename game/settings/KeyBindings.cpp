@@ -25,7 +25,9 @@ std::string Text(const std::vector<Key>& keys) {
     return text;
 }
 
-bool Contains(const std::vector<Key>& keys, Key key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+bool Contains(const std::vector<Key>& keys, Key key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 // Whether `keys` shares a key with the stored or default keys of an action listed before `action`.
 bool ClashesWithEarlier(BindingAction action, const std::vector<Key>& keys) {
@@ -40,9 +42,12 @@ bool ClashesWithEarlier(BindingAction action, const std::vector<Key>& keys) {
 
 std::vector<Key> KeyBindings::DefaultKeys(BindingAction action) {
     switch (action) {
-        case BindingAction::SteerLeft: return {Key::LeftArrow, Key::A};
-        case BindingAction::SteerRight: return {Key::RightArrow, Key::D};
-        case BindingAction::Pause: return {Key::Escape};
+        case BindingAction::SteerLeft:
+            return {Key::LeftArrow, Key::A};
+        case BindingAction::SteerRight:
+            return {Key::RightArrow, Key::D};
+        case BindingAction::Pause:
+            return {Key::Escape};
     }
     throw std::invalid_argument("key bindings: no such action");
 }
@@ -99,9 +104,12 @@ bool KeyBindings::PauseKeyDown() {
 
 const char* KeyBindings::StorageKey(BindingAction action) {
     switch (action) {
-        case BindingAction::SteerLeft: return StorageKeys::steerLeftKeysKey;
-        case BindingAction::SteerRight: return StorageKeys::steerRightKeysKey;
-        case BindingAction::Pause: return StorageKeys::pauseKeysKey;
+        case BindingAction::SteerLeft:
+            return StorageKeys::steerLeftKeysKey;
+        case BindingAction::SteerRight:
+            return StorageKeys::steerRightKeysKey;
+        case BindingAction::Pause:
+            return StorageKeys::pauseKeysKey;
     }
     throw std::invalid_argument("key bindings: no such action");
 }

@@ -11,27 +11,43 @@ namespace Halvex::Spiralrun {
 
 namespace {
 void ReplaceDamaged(const char* key, int stored, int replacement, const char* expected) {
-    Engine::Log::Warning("settings: the stored value " + std::to_string(stored) + " of \"" + key + "\" is not " +
-                         expected + "; it is reset to " + std::to_string(replacement));
+    Engine::Log::Warning("settings: the stored value " + std::to_string(stored) + " of \"" + key +
+                         "\" is not " + expected + "; it is reset to " + std::to_string(replacement));
     Engine::Prefs::SetInt(key, replacement);
 }
 }  // namespace
 
-bool PlayerSettings::ReduceFlashing() { return ReadFlag(StorageKeys::reduceFlashingKey, false); }
+bool PlayerSettings::ReduceFlashing() {
+    return ReadFlag(StorageKeys::reduceFlashingKey, false);
+}
 
-void PlayerSettings::ReduceFlashing(bool reduce) { WriteFlag(StorageKeys::reduceFlashingKey, reduce); }
+void PlayerSettings::ReduceFlashing(bool reduce) {
+    WriteFlag(StorageKeys::reduceFlashingKey, reduce);
+}
 
-bool PlayerSettings::CameraShake() { return ReadFlag(StorageKeys::cameraShakeKey, true); }
+bool PlayerSettings::CameraShake() {
+    return ReadFlag(StorageKeys::cameraShakeKey, true);
+}
 
-void PlayerSettings::CameraShake(bool shake) { WriteFlag(StorageKeys::cameraShakeKey, shake); }
+void PlayerSettings::CameraShake(bool shake) {
+    WriteFlag(StorageKeys::cameraShakeKey, shake);
+}
 
-int PlayerSettings::MusicVolumePercent() { return ReadPercent(StorageKeys::musicVolumeKey); }
+int PlayerSettings::MusicVolumePercent() {
+    return ReadPercent(StorageKeys::musicVolumeKey);
+}
 
-void PlayerSettings::MusicVolumePercent(int percent) { WritePercent(StorageKeys::musicVolumeKey, percent); }
+void PlayerSettings::MusicVolumePercent(int percent) {
+    WritePercent(StorageKeys::musicVolumeKey, percent);
+}
 
-int PlayerSettings::EffectsVolumePercent() { return ReadPercent(StorageKeys::effectsVolumeKey); }
+int PlayerSettings::EffectsVolumePercent() {
+    return ReadPercent(StorageKeys::effectsVolumeKey);
+}
 
-void PlayerSettings::EffectsVolumePercent(int percent) { WritePercent(StorageKeys::effectsVolumeKey, percent); }
+void PlayerSettings::EffectsVolumePercent(int percent) {
+    WritePercent(StorageKeys::effectsVolumeKey, percent);
+}
 
 bool PlayerSettings::ReadFlag(const char* key, bool defaultValue) {
     const int stored = Engine::Prefs::GetInt(key, defaultValue ? 1 : 0);

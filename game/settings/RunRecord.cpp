@@ -5,8 +5,12 @@
 
 namespace Halvex::Spiralrun {
 
-float RunRecord::Distance() { return Engine::Prefs::GetFloat(StorageKeys::recordDistanceKey, 0); }
+float RunRecord::Distance() {
+    return Engine::Prefs::GetFloat(StorageKeys::recordDistanceKey, 0);
+}
 
-void RunRecord::Distance(float value) { Engine::Prefs::SetFloat(StorageKeys::recordDistanceKey, value); }
+void RunRecord::Distance(float value) {
+    Engine::Prefs::SetFloat(StorageKeys::recordDistanceKey, value);
+}
 
 }  // namespace Halvex::Spiralrun

@@ -10,7 +10,7 @@ namespace Tol {
 // decimal text of its hash, as the text "<hash>$<value>". Reads are tolerant: a missing entry or one
 // whose value field is not a number of the right width reads as 0. Every write is flushed at once.
 class TolPlayerPrefs {
-  public:
+public:
     TolPlayerPrefs() = delete;
 
     static void SetInt(std::string_view key, std::int32_t val);

@@ -7,6 +7,8 @@ namespace Halvex::Spiralrun {
 
 Engine::Event<int> TubeTheme::OnThemeUpdated;
 
-int TubeTheme::Current() { return Engine::Prefs::GetInt(StorageKeys::currentThemeKey, defaultTheme); }
+int TubeTheme::Current() {
+    return Engine::Prefs::GetInt(StorageKeys::currentThemeKey, defaultTheme);
+}
 
 }  // namespace Halvex::Spiralrun

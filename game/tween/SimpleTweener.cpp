@@ -15,7 +15,6 @@
 #include "game/tween/TweenVector2.h"
 #include "game/tween/TweenVector3.h"
 
-
 namespace Halvex::SimpleTween {
 
 namespace {

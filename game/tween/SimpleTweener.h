@@ -24,7 +24,7 @@ concept Tweenable =
 // object is gone.
 class SimpleTweener : public Engine::Component {
     ENGINE_COMPONENT(SimpleTweener)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<SimpleTweener>& type);
 
     // Reads `getter` once for the start value, writes it at once through `setter`, and animates to
@@ -50,7 +50,7 @@ class SimpleTweener : public Engine::Component {
     int activeTweens = 0;
     static Engine::Ref<SimpleTweener> instance;
 
-  private:
+private:
     struct PassGuard;
 
     static std::shared_ptr<Tween> Create(Getter<float> getter, Setter<float> setter, float end,

@@ -19,7 +19,7 @@ using Setter = std::function<void(T)>;
 // seconds and writes the eased value through the typed subclass. Owned by the runner's list;
 // callers keep a shared handle only to configure or stop it.
 class Tween : public std::enable_shared_from_this<Tween> {
-  public:
+public:
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -57,7 +57,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     SimpleTween::Callback callback;
     bool useRealTime = false;
 
-  protected:
+protected:
     // Durations below the minimum (and NaN) are raised to it.
     explicit Tween(float seconds);
     // Writes the value at `blend`, which may leave 0..1 for the overshooting curves.

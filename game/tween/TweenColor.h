@@ -6,7 +6,7 @@
 namespace Halvex::SimpleTween {
 
 class TweenColor final : public Tween {
-  public:
+public:
     // Writes `from` at once through `write`.
     TweenColor(Setter<Engine::Color> write, Engine::Color from, Engine::Color to, float seconds);
 
@@ -14,7 +14,7 @@ class TweenColor final : public Tween {
     Engine::Color startVal;
     Engine::Color endVal;
 
-  protected:
+protected:
     void SetValue(float blend) override;
 };
 

@@ -5,7 +5,7 @@
 namespace Halvex::SimpleTween {
 
 class TweenFloat final : public Tween {
-  public:
+public:
     // Writes `from` at once through `write`.
     TweenFloat(Setter<float> write, float from, float to, float seconds);
 
@@ -13,7 +13,7 @@ class TweenFloat final : public Tween {
     float startVal;
     float endVal;
 
-  protected:
+protected:
     void SetValue(float blend) override;
 };
 

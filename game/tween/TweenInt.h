@@ -6,7 +6,7 @@ namespace Halvex::SimpleTween {
 
 // Blends in float and truncates toward zero, so 0 -> -3 steps through -1 and -2.
 class TweenInt final : public Tween {
-  public:
+public:
     // Writes `from` itself (not its float copy) at once through `write`.
     TweenInt(Setter<int> write, int from, int to, float seconds);
 
@@ -14,7 +14,7 @@ class TweenInt final : public Tween {
     float startVal;
     float endVal;
 
-  protected:
+protected:
     void SetValue(float blend) override;
 };
 

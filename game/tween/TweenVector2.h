@@ -6,7 +6,7 @@
 namespace Halvex::SimpleTween {
 
 class TweenVector2 final : public Tween {
-  public:
+public:
     // Writes `from` at once through `write`.
     TweenVector2(Setter<Engine::Vector2> write, Engine::Vector2 from, Engine::Vector2 to, float seconds);
 
@@ -14,7 +14,7 @@ class TweenVector2 final : public Tween {
     Engine::Vector2 startVal;
     Engine::Vector2 endVal;
 
-  protected:
+protected:
     void SetValue(float blend) override;
 };
 

@@ -6,7 +6,7 @@
 namespace Halvex::SimpleTween {
 
 class TweenVector3 final : public Tween {
-  public:
+public:
     // Writes `from` at once through `write`.
     TweenVector3(Setter<Engine::Vector3> write, Engine::Vector3 from, Engine::Vector3 to, float seconds);
 
@@ -14,7 +14,7 @@ class TweenVector3 final : public Tween {
     Engine::Vector3 startVal;
     Engine::Vector3 endVal;
 
-  protected:
+protected:
     void SetValue(float blend) override;
 };
 

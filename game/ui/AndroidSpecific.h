@@ -23,7 +23,7 @@ class SoundManager;
 // platform's logo, some buttons made inert and the platform's own two music tracks.
 class AndroidSpecific : public Engine::Component {
     ENGINE_COMPONENT(AndroidSpecific)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<AndroidSpecific>& type);
 
     Engine::Ref<Engine::RectTransform> themeChangeButton;

@@ -16,7 +16,7 @@ class Sprite;
 // (read at run start) the seasonal music. Pulses while it has never been pressed.
 class ChristmasButton : public Engine::Component {
     ENGINE_COMPONENT(ChristmasButton)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<ChristmasButton>& type);
 
     static constexpr const char* enabledKey = StorageKeys::christmasThemeEnabledKey;
@@ -40,7 +40,7 @@ class ChristmasButton : public Engine::Component {
     static void ToggleState();
     [[nodiscard]] static bool IsThemeEnabled();
 
-  private:
+private:
     void CheckForInitialState();
     void StopPulseAtRest();
 };

@@ -20,7 +20,6 @@
 #include "game/tween/SimpleTweener.h"
 #include "game/world/LevelManager.h"
 
-
 namespace Halvex::Spiralrun {
 
 using Engine::CanvasGroup;

@@ -22,7 +22,7 @@ namespace Halvex::Spiralrun {
 // it shows.
 class HUD : public Engine::Component {
     ENGINE_COMPONENT(HUD)
-  public:
+public:
     using Callback = std::function<void()>;
 
     static void Describe(Engine::TypeBuilder<HUD>& type);
@@ -60,7 +60,7 @@ class HUD : public Engine::Component {
     [[nodiscard]] static std::string FormatDistance(float distance);
     [[nodiscard]] static std::string FormatSpeed(float speed);
 
-  private:
+private:
     void ShowArrows();
     void HideArrows();
     void ShowCounter(int value);

@@ -19,7 +19,7 @@ namespace Halvex::Spiralrun {
 // swinging away. A new message replaces the current one at once. Scaled time: it freezes in a pause.
 class InfoPopup : public Engine::Component {
     ENGINE_COMPONENT(InfoPopup)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<InfoPopup>& type);
 
     Engine::Ref<Engine::CanvasGroup> canvasGroup;
@@ -34,7 +34,7 @@ class InfoPopup : public Engine::Component {
     // `fadeTime` seconds in, `duration` seconds held, `fadeTime` seconds out.
     void ShowMessage(const std::string& message, float duration, float fadeTime);
 
-  private:
+private:
     void ShowPopup(float duration, float fadeTime);
     void FadeOut(float duration, float fadeTime);
     void SwingOut(float duration, float fadeTime);

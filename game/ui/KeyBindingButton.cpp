@@ -68,7 +68,9 @@ void KeyBindingButton::OnSubmit() {
     StartListening();
 }
 
-bool KeyBindingButton::OnKey(Engine::UiKey /*key*/) { return listening_; }
+bool KeyBindingButton::OnKey(Engine::UiKey /*key*/) {
+    return listening_;
+}
 
 void KeyBindingButton::OnDeselect() {
     StopListening();
@@ -80,7 +82,9 @@ void KeyBindingButton::OnStart() {
     ShowBinding();
 }
 
-void KeyBindingButton::OnEnable() { ShowBinding(); }
+void KeyBindingButton::OnEnable() {
+    ShowBinding();
+}
 
 void KeyBindingButton::OnDisable() {
     StopListening();

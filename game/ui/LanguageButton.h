@@ -11,7 +11,7 @@
 // The package keeps the choice; the button stores nothing itself.
 class LanguageButton : public Engine::Component {
     ENGINE_COMPONENT(LanguageButton)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<LanguageButton>& type);
 
     // The languages in cycling order.
@@ -21,7 +21,7 @@ class LanguageButton : public Engine::Component {
     void SetLanguageSprite();
     void SelfTapped();
 
-  private:
+private:
     // Position of the current language in `languageData`; throws std::out_of_range when absent.
     [[nodiscard]] std::size_t CurrentPosition() const;
 };

@@ -8,7 +8,7 @@
 // Keeps the text widget on its object translated into the current interface language.
 class LanguageUpdate : public Engine::Component {
     ENGINE_COMPONENT(LanguageUpdate)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<LanguageUpdate>& type);
 
     // The localization term the text shows.

@@ -18,7 +18,7 @@ class MenuSystem;
 // message with each, and after each round switches the interface language.
 class MenuGallery : public Engine::Component {
     ENGINE_COMPONENT(MenuGallery)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<MenuGallery>& type);
 
     Engine::Ref<MenuSystem> menuSystem;
@@ -34,7 +34,7 @@ class MenuGallery : public Engine::Component {
     void OnStart() override;
     void OnUpdate() override;
 
-  private:
+private:
     void ShowStop();
 
     int stop_ = 0;

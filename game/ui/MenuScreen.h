@@ -17,7 +17,7 @@ namespace Halvex::Spiralrun {
 // about X. Transitions run in real time, so they animate while the game is paused.
 class MenuScreen : public Engine::Component {
     ENGINE_COMPONENT(MenuScreen)
-  public:
+public:
     // Whether the screen is reached by going deeper or by returning.
     enum class TransitionDirection { Forward = 0, Back = 1 };
 
@@ -40,7 +40,7 @@ class MenuScreen : public Engine::Component {
     // Fades out over `fade` seconds, then deactivates the screen and runs `callback`.
     virtual void Hide(float fade, TransitionDirection direction, SimpleTween::Callback callback);
 
-  private:
+private:
     void StopTransition();
     [[nodiscard]] SimpleTween::Getter<float> AlphaGetter() const;
     [[nodiscard]] SimpleTween::Setter<float> AlphaSetter() const;

@@ -18,7 +18,7 @@ namespace Halvex::Spiralrun {
 // one shows.
 class MenuSystem : public Engine::Component {
     ENGINE_COMPONENT(MenuSystem)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<MenuSystem>& type);
 
     std::map<std::string, Engine::Ref<MenuScreen>, std::less<>> screens;
@@ -40,7 +40,7 @@ class MenuSystem : public Engine::Component {
     // Hides the current screen and forgets the history; nothing on an empty history.
     void ExitAll(float fade, SimpleTween::Callback callback);
 
-  private:
+private:
     [[nodiscard]] std::vector<MenuScreen*> ActiveScreens() const;
 };
 

@@ -13,7 +13,6 @@
 #include "game/tween/SimpleTweener.h"
 #include "game/world/LevelManager.h"
 
-
 namespace Halvex::Spiralrun {
 
 using Engine::Ref;

@@ -20,7 +20,7 @@ namespace Halvex::Spiralrun {
 // arrives. Reached going back it stays as it was.
 class RestartMenu : public MenuScreen {
     ENGINE_COMPONENT(RestartMenu)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<RestartMenu>& type);
 
     Engine::Ref<Engine::CanvasGroup> normalScreen;
@@ -36,7 +36,7 @@ class RestartMenu : public MenuScreen {
     // reads "10m".
     [[nodiscard]] static std::string FormatMeters(float value);
 
-  private:
+private:
     void ShowNewRecord(float record);
     void ShowDistanceAndRecord(float distance, float record);
     static void CountUp(const Engine::Ref<Engine::Text>& text, float to, float delay, float kickTime);

@@ -20,9 +20,12 @@ constexpr float percent = 100;
 
 std::string ActionTerm(BindingAction action) {
     switch (action) {
-        case BindingAction::SteerLeft: return "Settings/SteerLeft";
-        case BindingAction::SteerRight: return "Settings/SteerRight";
-        case BindingAction::Pause: return "Settings/Pause";
+        case BindingAction::SteerLeft:
+            return "Settings/SteerLeft";
+        case BindingAction::SteerRight:
+            return "Settings/SteerRight";
+        case BindingAction::Pause:
+            return "Settings/Pause";
     }
     return {};
 }
@@ -55,12 +58,17 @@ void SettingsPanel::Describe(Engine::TypeBuilder<SettingsPanel>& type) {
         .Method("ResetKeys", &SettingsPanel::ResetKeys);
 }
 
-void SettingsPanel::ReduceFlashingToggled() { PlayerSettings::ReduceFlashing(reduceFlashingToggle->isOn()); }
+void SettingsPanel::ReduceFlashingToggled() {
+    PlayerSettings::ReduceFlashing(reduceFlashingToggle->isOn());
+}
 
-void SettingsPanel::CameraShakeToggled() { PlayerSettings::CameraShake(cameraShakeToggle->isOn()); }
+void SettingsPanel::CameraShakeToggled() {
+    PlayerSettings::CameraShake(cameraShakeToggle->isOn());
+}
 
 void SettingsPanel::ChangeMusicVolume(int steps) {
-    PlayerSettings::MusicVolumePercent(PlayerSettings::MusicVolumePercent() + steps * PlayerSettings::volumeStepPercent);
+    PlayerSettings::MusicVolumePercent(PlayerSettings::MusicVolumePercent() +
+                                       steps * PlayerSettings::volumeStepPercent);
     Halvex::SoundManager::MusicVolume(static_cast<float>(PlayerSettings::MusicVolumePercent()) / percent);
     ShowVolumes();
 }
@@ -110,7 +118,9 @@ void SettingsPanel::RefreshBindings() {
     for (KeyBindingButton* button : GetComponentsInChildren<KeyBindingButton>(true)) button->ShowBinding();
 }
 
-void SettingsPanel::OnStart() { Platform::Localization::OnLocalizeEvent().Add(this, &SettingsPanel::ShowVolumes); }
+void SettingsPanel::OnStart() {
+    Platform::Localization::OnLocalizeEvent().Add(this, &SettingsPanel::ShowVolumes);
+}
 
 void SettingsPanel::OnEnable() {
     ShowStoredValues();

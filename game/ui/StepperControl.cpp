@@ -1,6 +1,5 @@
 #include "game/ui/StepperControl.h"
 
-
 namespace Halvex::Spiralrun {
 
 void StepperControl::Describe(Engine::TypeBuilder<StepperControl>& type) {

@@ -8,7 +8,7 @@
 // Loads another scene in place of this one after a delay of game time (a splash, say).
 class SwitchScene : public Engine::Component {
     ENGINE_COMPONENT(SwitchScene)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<SwitchScene>& type);
 
     std::string sceneName;

@@ -14,7 +14,7 @@
 // until the player has switched once, and announces every switch.
 class ThemeButton : public Engine::Component {
     ENGINE_COMPONENT(ThemeButton)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<ThemeButton>& type);
 
     static constexpr const char* currentThemeKey = StorageKeys::currentThemeKey;
@@ -36,7 +36,7 @@ class ThemeButton : public Engine::Component {
     [[nodiscard]] static bool HasSwitchedTheme();
     static void PersistThemeSwitched();
 
-  private:
+private:
     // Position of the stored theme in `data`; throws std::out_of_range when no entry carries it.
     [[nodiscard]] std::size_t CurrentPosition() const;
 };

@@ -7,8 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
-#include "game/content/TubeBend.h"
 #include "engine/scene/SceneManager.h"
+#include "game/content/TubeBend.h"
 #include "game/player/GameStateQuery.h"
 #include "game/player/PlayerControl.h"
 #include "game/world/LevelBlock.h"
@@ -31,11 +31,17 @@ Engine::Vector3 LevelManager::CalcOffset(float zPos) const {
     return TubeBend::Offset(zPos, zOffset, bendAmp, bendFreq);
 }
 
-PlayerControl* LevelManager::Player() { return instance ? instance->player.Get() : nullptr; }
+PlayerControl* LevelManager::Player() {
+    return instance ? instance->player.Get() : nullptr;
+}
 
-bool LevelManager::EnableGeneration() { return instance->enableGeneration; }
+bool LevelManager::EnableGeneration() {
+    return instance->enableGeneration;
+}
 
-void LevelManager::EnableGeneration(bool value) { instance->enableGeneration = value; }
+void LevelManager::EnableGeneration(bool value) {
+    instance->enableGeneration = value;
+}
 
 void LevelManager::OnStart() {
     instance = this;

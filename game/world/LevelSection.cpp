@@ -46,7 +46,9 @@ void LevelSection::InitBlock(LevelBlock& blockTemplate) {
     copy->transform()->SetParent(blockPool.Get());
 }
 
-int LevelSection::SpecialCount() const { return (firstBlock ? 1 : 0) + (lastBlock ? 1 : 0); }
+int LevelSection::SpecialCount() const {
+    return (firstBlock ? 1 : 0) + (lastBlock ? 1 : 0);
+}
 
 LevelBlock* LevelSection::GenerateBlock(float zPos) {
     Engine::Transform& pool = blockPool.Require();
@@ -58,7 +60,8 @@ LevelBlock* LevelSection::GenerateBlock(float zPos) {
     } else {
         index = Engine::Random::Range(SpecialCount(), pool.childCount());
     }
-    Engine::GameObject* copy = Engine::Object::Instantiate(*pool.GetChild(index)->gameObject(), activeBlocks.Get());
+    Engine::GameObject* copy =
+        Engine::Object::Instantiate(*pool.GetChild(index)->gameObject(), activeBlocks.Get());
     copy->transform()->position({0, 0, zPos});
     if (randomiseRotation) {
         const int turns = Engine::Random::Range(0, 8);

@@ -12,9 +12,12 @@
 
 namespace Platform {
 
-void AdOverlay::Describe(Engine::TypeBuilder<AdOverlay>& type) { type.Name("Platform.AdOverlay"); }
+void AdOverlay::Describe(Engine::TypeBuilder<AdOverlay>& type) {
+    type.Name("Platform.AdOverlay");
+}
 
-AdOverlay* AdOverlay::Open(float rewardSeconds, std::function<void()> onRewarded, std::function<void()> onClosed) {
+AdOverlay* AdOverlay::Open(float rewardSeconds, std::function<void()> onRewarded,
+                           std::function<void()> onClosed) {
     Engine::GameObject* root = OverlayBuilder::CreateCanvas("AdOverlay", {0.02f, 0.02f, 0.05f, 1.0f});
     auto* overlay = root->AddComponent<AdOverlay>();
     overlay->secondsLeft_ = std::max(rewardSeconds, 0.0f);

@@ -21,7 +21,8 @@ public:
 
     // Builds the overlay on its own canvas. onRewarded runs when the countdown ends, onClosed when
     // the player closes it (rewarded or not).
-    static AdOverlay* Open(float rewardSeconds, std::function<void()> onRewarded, std::function<void()> onClosed);
+    static AdOverlay* Open(float rewardSeconds, std::function<void()> onRewarded,
+                           std::function<void()> onClosed);
 
     void Close();
     [[nodiscard]] float SecondsLeft() const { return secondsLeft_; }

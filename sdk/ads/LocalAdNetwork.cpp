@@ -9,14 +9,18 @@
 
 namespace Platform {
 
-LocalAdNetwork::LocalAdNetwork(LocalAdSettings settings, std::uint32_t seed) : settings_(settings), random_(seed) {}
+LocalAdNetwork::LocalAdNetwork(LocalAdSettings settings, std::uint32_t seed)
+    : settings_(settings), random_(seed) {}
 
-void LocalAdNetwork::SetSdkKey(const std::string& sdkKey) { sdkKey_ = sdkKey; }
+void LocalAdNetwork::SetSdkKey(const std::string& sdkKey) {
+    sdkKey_ = sdkKey;
+}
 
 void LocalAdNetwork::InitializeSdk() {
     if (initializing_ || initialized_) return;
     if (sdkKey_.empty()) {
-        Engine::Log::Error("ads: no SDK key is set (deployment settings \"sdkKey\"); the ad network does not start");
+        Engine::Log::Error(
+            "ads: no SDK key is set (deployment settings \"sdkKey\"); the ad network does not start");
         return;
     }
     initializing_ = true;
@@ -36,7 +40,9 @@ bool LocalAdNetwork::IsRewardedAdReady(const std::string& adUnitId) const {
 
 void LocalAdNetwork::LoadRewardedAd(const std::string& adUnitId) {
     if (!initialized_) {
-        Post(0, [adUnitId](LocalAdNetwork& self) { self.OnRewardedAdLoadFailedEvent.Invoke(adUnitId, notInitializedError); });
+        Post(0, [adUnitId](LocalAdNetwork& self) {
+            self.OnRewardedAdLoadFailedEvent.Invoke(adUnitId, notInitializedError);
+        });
         return;
     }
     Unit& unit = units_[adUnitId];
@@ -64,7 +70,9 @@ void LocalAdNetwork::FinishLoad(const std::string& adUnitId) {
 
 void LocalAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
     if (!IsRewardedAdReady(adUnitId)) {
-        Post(0, [adUnitId](LocalAdNetwork& self) { self.OnRewardedAdFailedToDisplayEvent.Invoke(adUnitId, notReadyError); });
+        Post(0, [adUnitId](LocalAdNetwork& self) {
+            self.OnRewardedAdFailedToDisplayEvent.Invoke(adUnitId, notReadyError);
+        });
         return;
     }
     Unit& unit = units_[adUnitId];
@@ -81,7 +89,8 @@ void LocalAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
             }
         },
         [weak, adUnitId] {
-            if (auto self = weak.lock()) self->Post(0, [adUnitId](LocalAdNetwork& network) { network.FinishShow(adUnitId); });
+            if (auto self = weak.lock())
+                self->Post(0, [adUnitId](LocalAdNetwork& network) { network.FinishShow(adUnitId); });
         });
     Post(0, [adUnitId](LocalAdNetwork& self) { self.OnRewardedAdDisplayedEvent.Invoke(adUnitId); });
 }
@@ -102,24 +111,29 @@ void LocalAdNetwork::ShowMediationDebugger() {
 std::string LocalAdNetwork::StatusReport() const {
     std::ostringstream out;
     out << "Network: local ad network\n";
-    out << "SDK key: " << (sdkKey_.empty() ? "missing" : "set, " + std::to_string(sdkKey_.size()) + " characters") << '\n';
+    out << "SDK key: "
+        << (sdkKey_.empty() ? "missing" : "set, " + std::to_string(sdkKey_.size()) + " characters") << '\n';
     out << "Initialised: " << (initialized_ ? "yes" : initializing_ ? "starting" : "no") << '\n';
     out << "Fill rate: " << settings_.fillRate << ", load delay: " << settings_.loadDelaySeconds
         << " s, reward after: " << settings_.rewardSeconds << " s\n";
     if (units_.empty()) out << "No rewarded ad unit used yet\n";
     for (const auto& [id, unit] : units_) {
-        out << "Rewarded " << Engine::InputGates::PrintableForLog(id, 40) << ": " << PhaseName(unit.phase) << ", loads "
-            << unit.loads << ", fills " << unit.fills << ", shows " << unit.shows << '\n';
+        out << "Rewarded " << Engine::InputGates::PrintableForLog(id, 40) << ": " << PhaseName(unit.phase)
+            << ", loads " << unit.loads << ", fills " << unit.fills << ", shows " << unit.shows << '\n';
     }
     return out.str();
 }
 
 const char* LocalAdNetwork::PhaseName(Phase phase) {
     switch (phase) {
-        case Phase::Idle: return "idle";
-        case Phase::Loading: return "loading";
-        case Phase::Ready: return "ready";
-        case Phase::Showing: return "showing";
+        case Phase::Idle:
+            return "idle";
+        case Phase::Loading:
+            return "loading";
+        case Phase::Ready:
+            return "ready";
+        case Phase::Showing:
+            return "showing";
     }
     return "idle";
 }

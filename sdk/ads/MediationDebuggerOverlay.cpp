@@ -15,7 +15,8 @@ MediationDebuggerOverlay* MediationDebuggerOverlay::Open(std::function<std::stri
     auto* overlay = root->AddComponent<MediationDebuggerOverlay>();
     overlay->report_ = std::move(report);
     OverlayBuilder::Label(*root, "Title", "Mediation Debugger", 64, {0, 440}, {1400, 100});
-    Engine::GameObject* panel = OverlayBuilder::Panel(*root, "Panel", {0, -40}, {1400, 760}, {0.08f, 0.10f, 0.18f, 1.0f});
+    Engine::GameObject* panel =
+        OverlayBuilder::Panel(*root, "Panel", {0, -40}, {1400, 760}, {0.08f, 0.10f, 0.18f, 1.0f});
     Engine::Text* body = OverlayBuilder::Label(*panel, "State", "", 36, {0, 0}, {1320, 700});
     body->alignment = Engine::TextAnchor::UpperLeft;
     overlay->body_ = body;
@@ -25,9 +26,13 @@ MediationDebuggerOverlay* MediationDebuggerOverlay::Open(std::function<std::stri
     return overlay;
 }
 
-void MediationDebuggerOverlay::Close() { Engine::Object::Destroy(gameObject()); }
+void MediationDebuggerOverlay::Close() {
+    Engine::Object::Destroy(gameObject());
+}
 
-std::string MediationDebuggerOverlay::Shown() const { return body_ ? body_->text : std::string(); }
+std::string MediationDebuggerOverlay::Shown() const {
+    return body_ ? body_->text : std::string();
+}
 
 void MediationDebuggerOverlay::OnUpdate() {
     if (body_ && report_) body_->text = report_();

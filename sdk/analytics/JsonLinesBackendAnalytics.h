@@ -13,7 +13,8 @@ class JsonLinesBackendAnalytics final : public BackendAnalyticsService {
 public:
     static constexpr const char* fileName = "analytics-backend.jsonl";
 
-    explicit JsonLinesBackendAnalytics(const std::filesystem::path& dataFolder) : file_(dataFolder / fileName, "analytics") {}
+    explicit JsonLinesBackendAnalytics(const std::filesystem::path& dataFolder)
+        : file_(dataFolder / fileName, "analytics") {}
 
     void LogEvent(const std::string& name) override { LogEvent(name, {}); }
     void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;

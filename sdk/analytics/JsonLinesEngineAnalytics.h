@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include "sdk/analytics/EngineAnalyticsService.h"
@@ -16,13 +15,20 @@ class JsonLinesEngineAnalytics final : public EngineAnalyticsService {
 public:
     static constexpr const char* fileName = "analytics-engine.jsonl";
 
-    explicit JsonLinesEngineAnalytics(const std::filesystem::path& dataFolder) : file_(dataFolder / fileName, "engine analytics") {}
+    explicit JsonLinesEngineAnalytics(const std::filesystem::path& dataFolder)
+        : file_(dataFolder / fileName, "engine analytics") {}
 
     void GameStart(const AnalyticsData& data) override { Write("game_start", data); }
     void GameOver(const std::string& levelName, const AnalyticsData& data) override;
-    void AdStart(bool rewarded, AdvertisingNetwork network) override { WriteAd("ad_start", rewarded, network); }
-    void AdOffer(bool rewarded, AdvertisingNetwork network) override { WriteAd("ad_offer", rewarded, network); }
-    void AdComplete(bool rewarded, AdvertisingNetwork network) override { WriteAd("ad_complete", rewarded, network); }
+    void AdStart(bool rewarded, AdvertisingNetwork network) override {
+        WriteAd("ad_start", rewarded, network);
+    }
+    void AdOffer(bool rewarded, AdvertisingNetwork network) override {
+        WriteAd("ad_offer", rewarded, network);
+    }
+    void AdComplete(bool rewarded, AdvertisingNetwork network) override {
+        WriteAd("ad_complete", rewarded, network);
+    }
     void AdSkip(bool rewarded, AdvertisingNetwork network) override { WriteAd("ad_skip", rewarded, network); }
     void CustomEvent(const std::string& name, const AnalyticsData& data) override { Write(name, data); }
 

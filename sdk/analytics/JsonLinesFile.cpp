@@ -1,7 +1,6 @@
 #include "sdk/analytics/JsonLinesFile.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -19,7 +18,8 @@ void JsonLinesFile::Append(const nlohmann::json& record) {
         failureLogged_ = false;
         return;
     }
-    if (!failureLogged_) Engine::Log::Error(owner_ + ": cannot append to " + file_.string() + "; events are dropped");
+    if (!failureLogged_)
+        Engine::Log::Error(owner_ + ": cannot append to " + file_.string() + "; events are dropped");
     failureLogged_ = true;
 }
 

@@ -1,10 +1,9 @@
 #include "sdk/backend/DesktopPushMessaging.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -45,7 +44,8 @@ void DesktopPushMessaging::DeliverInbox() {
         ++number;
         if (line.empty()) continue;
         const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
-        if (entry.is_discarded() || !entry.is_object() || !entry.contains("from") || !entry["from"].is_string()) {
+        if (entry.is_discarded() || !entry.is_object() || !entry.contains("from") ||
+            !entry["from"].is_string()) {
             Engine::Log::Error("push: " + file.string() + " line " + std::to_string(number) +
                                " is not {\"from\": text, \"data\": {...}}; skipped");
             continue;

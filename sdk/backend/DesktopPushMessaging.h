@@ -10,7 +10,8 @@ namespace Platform {
 // Push messaging on the desktop: hands out the installation's registration token (made once and
 // kept in push-token.txt in the data folder) on the frame after it starts, and delivers the
 // messages a developer drops into push-inbox.jsonl ({"from": ..., "data": {...}} per line), once each.
-class DesktopPushMessaging final : public PushMessagingService, public std::enable_shared_from_this<DesktopPushMessaging> {
+class DesktopPushMessaging final : public PushMessagingService,
+                                   public std::enable_shared_from_this<DesktopPushMessaging> {
 public:
     static constexpr const char* tokenFileName = "push-token.txt";
     static constexpr const char* inboxFileName = "push-inbox.jsonl";

@@ -4,14 +4,13 @@
 
 #include <fstream>
 #include <mutex>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
-#include "engine/system/InputGates.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/system/InputGates.h"
 
 namespace Platform {
 
@@ -19,10 +18,13 @@ namespace {
 
 using SystemClock = std::chrono::system_clock;
 
-bool IsUrl(const std::string& source) { return source.starts_with("http://") || source.starts_with("https://"); }
+bool IsUrl(const std::string& source) {
+    return source.starts_with("http://") || source.starts_with("https://");
+}
 
 std::int64_t NowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SystemClock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SystemClock::now().time_since_epoch())
+        .count();
 }
 
 struct Body {
@@ -52,9 +54,12 @@ DesktopRemoteConfig::DesktopRemoteConfig(std::string source, std::filesystem::pa
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-DesktopRemoteConfig::~DesktopRemoteConfig() { cancelled_->store(true); }
+DesktopRemoteConfig::~DesktopRemoteConfig() {
+    cancelled_->store(true);
+}
 
-void DesktopRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry, std::function<void(FetchStatus)> onDone) {
+void DesktopRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry,
+                                     std::function<void(FetchStatus)> onDone) {
     if (fetching_) {
         Engine::Log::Warning("remote config: a fetch is already running; this one is cancelled");
         Engine::MainThread::Post([onDone = std::move(onDone)] { onDone(FetchStatus::Cancelled); });
@@ -70,9 +75,10 @@ void DesktopRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry, std::
         // A local file is read at once: its answer then reaches the game on the next frame, never on
         // one that depends on how busy the machine is.
         const std::filesystem::path file = Engine::AssetDatabase::FullPath(source_);
-        Engine::MainThread::Post([weak, download = Read(source_, file, cancelled_), onDone = std::move(onDone)] {
-            if (auto self = weak.lock()) self->Complete(download, onDone);
-        });
+        Engine::MainThread::Post(
+            [weak, download = Read(source_, file, cancelled_), onDone = std::move(onDone)] {
+                if (auto self = weak.lock()) self->Complete(download, onDone);
+            });
         return;
     }
     if (worker_.joinable()) worker_.join();
@@ -88,8 +94,9 @@ bool DesktopRemoteConfig::UseFreshCache(std::chrono::nanoseconds cacheExpiry) {
     std::ifstream in(cacheFile_);
     if (!in) return false;
     const nlohmann::json cache = nlohmann::json::parse(in, nullptr, false);
-    if (cache.is_discarded() || !cache.is_object() || !cache.contains("fetchedAt") || !cache["fetchedAt"].is_number_integer() ||
-        !cache.contains("source") || cache["source"] != source_ || !cache.contains("values")) {
+    if (cache.is_discarded() || !cache.is_object() || !cache.contains("fetchedAt") ||
+        !cache["fetchedAt"].is_number_integer() || !cache.contains("source") || cache["source"] != source_ ||
+        !cache.contains("values")) {
         return false;
     }
     // A fetch time in the future or before 1970 is damage, and would overflow the age.
@@ -115,19 +122,23 @@ void DesktopRemoteConfig::Complete(const Download& download, const std::function
     const nlohmann::json document = nlohmann::json::parse(download.body, nullptr, false);
     const auto values = RemoteConfigValues::FromJson(document);
     if (!values) {
-        Engine::Log::Error("remote config: " + where + " is not a JSON object of booleans, numbers and texts");
+        Engine::Log::Error("remote config: " + where +
+                           " is not a JSON object of booleans, numbers and texts");
         onDone(FetchStatus::Failure);
         return;
     }
     values_.SetFetched(*values);
-    const nlohmann::json cache = {{"source", source_}, {"fetchedAt", NowMilliseconds()}, {"values", RemoteConfigValues::ToJson(*values)}};
+    const nlohmann::json cache = {{"source", source_},
+                                  {"fetchedAt", NowMilliseconds()},
+                                  {"values", RemoteConfigValues::ToJson(*values)}};
     std::ofstream out(cacheFile_, std::ios::trunc);
     out << cache.dump(2) << '\n';
     if (!out) Engine::Log::Warning("remote config: cannot write the cache " + cacheFile_.string());
     onDone(FetchStatus::Success);
 }
 
-DesktopRemoteConfig::Download DesktopRemoteConfig::Read(const std::string& source, const std::filesystem::path& file,
+DesktopRemoteConfig::Download DesktopRemoteConfig::Read(const std::string& source,
+                                                        const std::filesystem::path& file,
                                                         const std::shared_ptr<std::atomic<bool>>& cancelled) {
     if (source.empty()) return {{}, "no source is set (deployment settings \"remoteConfigSource\")"};
     if (!IsUrl(source)) return ReadFile(file);
@@ -144,8 +155,8 @@ DesktopRemoteConfig::Download DesktopRemoteConfig::ReadFile(const std::filesyste
     return {text.str(), {}};
 }
 
-DesktopRemoteConfig::Download DesktopRemoteConfig::ReadUrl(const std::string& url,
-                                                           const std::shared_ptr<std::atomic<bool>>& cancelled) {
+DesktopRemoteConfig::Download DesktopRemoteConfig::ReadUrl(
+    const std::string& url, const std::shared_ptr<std::atomic<bool>>& cancelled) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr) return {{}, "libcurl did not start"};
     std::string text;

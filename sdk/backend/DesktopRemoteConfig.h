@@ -14,7 +14,8 @@ namespace Platform {
 // Remote configuration read from a JSON file (at once; the answer comes on the next frame) or an
 // http(s) URL (libcurl, on a worker thread). The last fetch is cached in the data folder with its
 // time, and reused while younger than the expiry.
-class DesktopRemoteConfig final : public RemoteConfigService, public std::enable_shared_from_this<DesktopRemoteConfig> {
+class DesktopRemoteConfig final : public RemoteConfigService,
+                                  public std::enable_shared_from_this<DesktopRemoteConfig> {
 public:
     static constexpr std::size_t maxDocumentBytes = 1 << 20;
 
@@ -31,7 +32,9 @@ public:
     [[nodiscard]] bool GetBool(const std::string& key) const override { return values_.GetBool(key); }
     [[nodiscard]] std::int64_t GetLong(const std::string& key) const override { return values_.GetLong(key); }
     [[nodiscard]] double GetDouble(const std::string& key) const override { return values_.GetDouble(key); }
-    [[nodiscard]] std::string GetString(const std::string& key) const override { return values_.GetString(key); }
+    [[nodiscard]] std::string GetString(const std::string& key) const override {
+        return values_.GetString(key);
+    }
 
 private:
     struct Download {

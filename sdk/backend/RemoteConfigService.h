@@ -24,7 +24,8 @@ public:
     virtual void SetDefaultsAsync(RemoteValues defaults) = 0;
     // Values fetched less than `cacheExpiry` ago are reused instead of fetched again. `onDone` runs
     // on the main thread.
-    virtual void FetchAsync(std::chrono::nanoseconds cacheExpiry, std::function<void(FetchStatus)> onDone) = 0;
+    virtual void FetchAsync(std::chrono::nanoseconds cacheExpiry,
+                            std::function<void(FetchStatus)> onDone) = 0;
     virtual void ActivateAsync() = 0;
 
     [[nodiscard]] virtual bool GetBool(const std::string& key) const = 0;

@@ -10,7 +10,8 @@ double RemoteConfigValues::GetDouble(const std::string& key) const {
         if (found == table->end()) continue;
         if (const double* value = std::get_if<double>(&found->second)) return *value;
         // Whole numbers are numbers too.
-        if (const std::int64_t* value = std::get_if<std::int64_t>(&found->second)) return static_cast<double>(*value);
+        if (const std::int64_t* value = std::get_if<std::int64_t>(&found->second))
+            return static_cast<double>(*value);
     }
     return 0;
 }

@@ -23,13 +23,18 @@ public:
     }
     void AdStart(bool rewarded, AdvertisingNetwork network) override { Ad("ad_start", rewarded, network); }
     void AdOffer(bool rewarded, AdvertisingNetwork network) override { Ad("ad_offer", rewarded, network); }
-    void AdComplete(bool rewarded, AdvertisingNetwork network) override { Ad("ad_complete", rewarded, network); }
+    void AdComplete(bool rewarded, AdvertisingNetwork network) override {
+        Ad("ad_complete", rewarded, network);
+    }
     void AdSkip(bool rewarded, AdvertisingNetwork network) override { Ad("ad_skip", rewarded, network); }
-    void CustomEvent(const std::string& name, const AnalyticsData& data) override { events.push_back({name, {}, data}); }
+    void CustomEvent(const std::string& name, const AnalyticsData& data) override {
+        events.push_back({name, {}, data});
+    }
 
 private:
     void Ad(const char* event, bool rewarded, AdvertisingNetwork network) {
-        events.push_back({event, {}, {{"rewarded", rewarded}, {"network", std::string(AdvertisingNetworkName(network))}}});
+        events.push_back(
+            {event, {}, {{"rewarded", rewarded}, {"network", std::string(AdvertisingNetworkName(network))}}});
     }
 };
 

@@ -23,13 +23,16 @@ public:
         requests.push_back("SubmitIncrementalScore " + std::to_string(score) + " " + id);
     }
     void SubmitFloatScore(float score, int decimals, const std::string& id) override {
-        requests.push_back("SubmitFloatScore " + std::to_string(score) + " " + std::to_string(decimals) + " " + id);
+        requests.push_back("SubmitFloatScore " + std::to_string(score) + " " + std::to_string(decimals) +
+                           " " + id);
     }
     void SubmitFloatIncrementalScore(float score, int decimals, const std::string& id) override {
-        requests.push_back("SubmitFloatIncrementalScore " + std::to_string(score) + " " + std::to_string(decimals) + " " + id);
+        requests.push_back("SubmitFloatIncrementalScore " + std::to_string(score) + " " +
+                           std::to_string(decimals) + " " + id);
     }
     void SubmitAchievement(int percentage, const std::string& id, bool showBanner) override {
-        requests.push_back("SubmitAchievement " + std::to_string(percentage) + " " + id + (showBanner ? " banner" : ""));
+        requests.push_back("SubmitAchievement " + std::to_string(percentage) + " " + id +
+                           (showBanner ? " banner" : ""));
     }
 };
 

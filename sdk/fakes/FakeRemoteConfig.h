@@ -30,7 +30,9 @@ public:
     [[nodiscard]] bool GetBool(const std::string& key) const override { return values_.GetBool(key); }
     [[nodiscard]] std::int64_t GetLong(const std::string& key) const override { return values_.GetLong(key); }
     [[nodiscard]] double GetDouble(const std::string& key) const override { return values_.GetDouble(key); }
-    [[nodiscard]] std::string GetString(const std::string& key) const override { return values_.GetString(key); }
+    [[nodiscard]] std::string GetString(const std::string& key) const override {
+        return values_.GetString(key);
+    }
 
     [[nodiscard]] bool HasPendingFetch() const { return static_cast<bool>(pending_); }
     // A successful fetch brings `remote`; a failed one brings nothing.

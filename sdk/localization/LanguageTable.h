@@ -11,7 +11,7 @@ namespace Platform {
 // One language's terms, read from a JSON file:
 //   {"code": "de", "name": "Deutsch", "rightToLeft": false, "terms": {"Menu/Play": "SPIELEN", ...}}
 class LanguageTable {
-  public:
+public:
     // Null with `error` set when the file is missing, not JSON, or not shaped as above.
     [[nodiscard]] static std::optional<LanguageTable> Read(const std::filesystem::path& file,
                                                            std::string& error);
@@ -24,7 +24,7 @@ class LanguageTable {
     // The translation of `term`, or null when this table lacks it.
     [[nodiscard]] const std::string* Find(std::string_view term) const;
 
-  private:
+private:
     std::string code_;
     std::string name_;
     bool rightToLeft_ = false;

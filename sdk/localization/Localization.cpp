@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/scene/AssetDatabase.h"
 #include "engine/system/InputGates.h"
 #include "engine/system/Prefs.h"
-#include "engine/scene/AssetDatabase.h"
 #include "sdk/localization/LanguageTable.h"
 #include "sdk/localization/RightToLeftText.h"
 

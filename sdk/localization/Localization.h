@@ -14,7 +14,7 @@ namespace Platform {
 // language code, kept in the preference store across launches, translations of terms and an event
 // raised when the language changes. Tables load on first use. Main thread only.
 class Localization {
-  public:
+public:
     static constexpr const char* languageCodeKey = "Localization.LanguageCode";
     static constexpr const char* defaultLanguageCode = "en";
 
@@ -47,7 +47,7 @@ class Localization {
     // Raised after the current language has changed.
     [[nodiscard]] static Engine::Event<>& OnLocalizeEvent();
 
-  private:
+private:
     static void EnsureLoaded();
     [[nodiscard]] static std::string ApplyParameters(std::string text);
 };

@@ -4,10 +4,9 @@
 #include <ctime>
 #include <fstream>
 #include <iomanip>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -22,7 +21,9 @@ std::int64_t ToSeconds(SystemClock::time_point time) {
     return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
 }
 
-SystemClock::time_point FromSeconds(std::int64_t seconds) { return SystemClock::time_point(std::chrono::seconds(seconds)); }
+SystemClock::time_point FromSeconds(std::int64_t seconds) {
+    return SystemClock::time_point(std::chrono::seconds(seconds));
+}
 
 std::string LocalTime(SystemClock::time_point time) {
     const std::time_t t = SystemClock::to_time_t(time);
@@ -54,10 +55,12 @@ FileContents Parse(const std::filesystem::path& file) {
         contents.lastId = document.value("lastId", 0);
         for (const json& c : document.value("channels", json::array())) {
             contents.channels.push_back({c.at("id").get<std::string>(), c.at("name").get<std::string>(),
-                                         c.at("description").get<std::string>(), c.at("importance").get<int>()});
+                                         c.at("description").get<std::string>(),
+                                         c.at("importance").get<int>()});
         }
         for (const json& n : document.value("scheduled", json::array())) {
-            contents.scheduled.push_back({n.at("id").get<int>(), n.at("channel").get<std::string>(),
+            contents.scheduled.push_back({n.at("id").get<int>(),
+                                          n.at("channel").get<std::string>(),
                                           {n.at("title").get<std::string>(), n.at("text").get<std::string>(),
                                            FromSeconds(n.at("fireTime").get<std::int64_t>())}});
         }
@@ -82,8 +85,8 @@ void LocalNotificationsDesktop::Load() {
         const auto aside = file_.string() + ".damaged";
         std::error_code error;
         std::filesystem::rename(file_, aside, error);
-        Engine::Log::Error("notifications: " + file_.string() + " " + contents.problem + "; set aside as " + aside +
-                           " and started empty");
+        Engine::Log::Error("notifications: " + file_.string() + " " + contents.problem + "; set aside as " +
+                           aside + " and started empty");
         return;
     }
     channels_ = std::move(contents.channels);
@@ -94,7 +97,8 @@ void LocalNotificationsDesktop::Load() {
 void LocalNotificationsDesktop::Save() const {
     json channels = json::array();
     for (const auto& c : channels_) {
-        channels.push_back({{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
+        channels.push_back(
+            {{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}});
     }
     json scheduled = json::array();
     for (const auto& s : scheduled_) {
@@ -131,7 +135,8 @@ void LocalNotificationsDesktop::ReportSaveFailure(const std::string& problem) co
 }
 
 void LocalNotificationsDesktop::RegisterChannel(const NotificationChannel& channel) {
-    const auto same = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
+    const auto same =
+        std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
     if (same != channels_.end()) {
         *same = channel;
     } else {
@@ -140,8 +145,10 @@ void LocalNotificationsDesktop::RegisterChannel(const NotificationChannel& chann
     Save();
 }
 
-int LocalNotificationsDesktop::SendNotification(const LocalNotification& notification, const std::string& channelId) {
-    const bool known = std::any_of(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channelId; });
+int LocalNotificationsDesktop::SendNotification(const LocalNotification& notification,
+                                                const std::string& channelId) {
+    const bool known =
+        std::any_of(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channelId; });
     if (!known) Engine::Log::Warning("notifications: channel \"" + channelId + "\" is not registered");
     scheduled_.push_back({++lastId_, channelId, notification});
     Save();
@@ -162,7 +169,8 @@ int LocalNotificationsDesktop::PrintScheduled(const std::filesystem::path& dataF
     }
     out << "Channels: " << contents.channels.size() << '\n';
     for (const auto& c : contents.channels) {
-        out << "  " << c.id << " \"" << c.name << "\" (" << c.description << ", importance " << c.importance << ")\n";
+        out << "  " << c.id << " \"" << c.name << "\" (" << c.description << ", importance " << c.importance
+            << ")\n";
     }
     std::stable_sort(contents.scheduled.begin(), contents.scheduled.end(), [](const auto& a, const auto& b) {
         return a.notification.fireTime < b.notification.fireTime;

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <iosfwd>
-#include <vector>
-
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "sdk/notifications/LocalNotificationService.h"
 

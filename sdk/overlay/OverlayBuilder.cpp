@@ -20,8 +20,10 @@ constexpr Engine::Color labelOnButton{0.02f, 0.05f, 0.12f, 1.0f};
 // Parts join their parent's scene: the canvas has already moved to the persistent one, and a part
 // left in the game's scene would go with the next scene load.
 Engine::GameObject* Element(const std::string& name, Engine::GameObject* parent) {
-    Engine::ObjectOwner& scene = parent != nullptr ? *parent->scene() : Engine::SceneManager::Current().ActiveScene();
-    return scene.CreateObject(name, parent ? parent->transform() : nullptr, &Engine::RectTransform::StaticType());
+    Engine::ObjectOwner& scene =
+        parent != nullptr ? *parent->scene() : Engine::SceneManager::Current().ActiveScene();
+    return scene.CreateObject(name, parent ? parent->transform() : nullptr,
+                              &Engine::RectTransform::StaticType());
 }
 
 Engine::RectTransform& Rect(Engine::GameObject& object) {
@@ -51,15 +53,17 @@ Engine::GameObject* OverlayBuilder::CreateCanvas(const std::string& name, const 
     return root;
 }
 
-Engine::GameObject* OverlayBuilder::Panel(Engine::GameObject& parent, const std::string& name, Engine::Vector2 position,
-                                          Engine::Vector2 size, const Engine::Color& color) {
+Engine::GameObject* OverlayBuilder::Panel(Engine::GameObject& parent, const std::string& name,
+                                          Engine::Vector2 position, Engine::Vector2 size,
+                                          const Engine::Color& color) {
     Engine::GameObject* panel = Placed(parent, name, position, size);
     panel->AddComponent<Engine::Image>()->color = color;
     return panel;
 }
 
-Engine::Text* OverlayBuilder::Label(Engine::GameObject& parent, const std::string& name, const std::string& text,
-                                    int fontSize, Engine::Vector2 position, Engine::Vector2 size) {
+Engine::Text* OverlayBuilder::Label(Engine::GameObject& parent, const std::string& name,
+                                    const std::string& text, int fontSize, Engine::Vector2 position,
+                                    Engine::Vector2 size) {
     auto* label = Placed(parent, name, position, size)->AddComponent<Engine::Text>();
     label->text = text;
     label->fontSize = fontSize;
@@ -68,8 +72,9 @@ Engine::Text* OverlayBuilder::Label(Engine::GameObject& parent, const std::strin
     return label;
 }
 
-Engine::Button* OverlayBuilder::Button(Engine::GameObject& parent, const std::string& name, const std::string& label,
-                                       Engine::Vector2 position, Engine::Vector2 size) {
+Engine::Button* OverlayBuilder::Button(Engine::GameObject& parent, const std::string& name,
+                                       const std::string& label, Engine::Vector2 position,
+                                       Engine::Vector2 size) {
     Engine::GameObject* object = Panel(parent, name, position, size, buttonColor);
     auto* button = object->AddComponent<Engine::Button>();
     Label(*object, "Label", label, 36, {0, 0}, size)->color = labelOnButton;

@@ -18,7 +18,8 @@ std::shared_ptr<ReviewFlowRequest> RatingSheetReview::RequestReviewFlow() {
 Engine::AsyncOperation RatingSheetReview::LaunchReviewFlow(const ReviewInfo& /*info*/) {
     Engine::AsyncOperation launched;
     RatingSheet::Open([launched](int stars) mutable {
-        Engine::Log::Info(stars > 0 ? "review: rated " + std::to_string(stars) + " of 5" : std::string("review: not now"));
+        Engine::Log::Info(stars > 0 ? "review: rated " + std::to_string(stars) + " of 5"
+                                    : std::string("review: not now"));
         Engine::MainThread::Post([launched]() mutable { launched.Complete(); });
     });
     return launched;

@@ -13,7 +13,8 @@ class DesktopShareSheet final : public ShareSheetService {
 public:
     static constexpr const char* fileName = "shares.jsonl";
 
-    explicit DesktopShareSheet(const std::filesystem::path& dataFolder) : file_(dataFolder / fileName, "share") {}
+    explicit DesktopShareSheet(const std::filesystem::path& dataFolder)
+        : file_(dataFolder / fileName, "share") {}
 
     void Share(const ShareRequest& request) override;
 

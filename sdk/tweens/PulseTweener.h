@@ -18,7 +18,7 @@ namespace Platform {
 // that object is gone; a pulse ends when it is killed or its transform is destroyed.
 class PulseTweener : public Engine::Component {
     ENGINE_COMPONENT(PulseTweener)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<PulseTweener>& type);
 
     // Scales `target` linearly from its current local scale to `to` over `halfPeriod` seconds and back
@@ -32,7 +32,7 @@ class PulseTweener : public Engine::Component {
 
     static Engine::Ref<PulseTweener> instance;
 
-  private:
+private:
     struct Pulse {
         Engine::Ref<Engine::Transform> target;
         Engine::Vector3 from;

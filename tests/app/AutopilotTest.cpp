@@ -112,7 +112,7 @@ Played Parse(const std::string& lines) {
 // A game in a process of its own, so the difficulties play side by side: the engine keeps its
 // scene and services in statics, one game per process.
 class ChildGame {
-  public:
+public:
     explicit ChildGame(const std::string& difficulty) {
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -147,7 +147,7 @@ class ChildGame {
         return lines;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int fd_ = -1;
 };

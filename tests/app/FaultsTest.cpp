@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/TempFolder.h"
 
@@ -66,8 +65,8 @@ double SummaryRecord(const std::string& output) {
 class RunningGame {
 public:
     RunningGame(const std::string& arguments, const fs::path& outputFile) : outputFile_(outputFile) {
-        const std::string command = std::string("exec env SDL_AUDIODRIVER=dummy ") + SPIRALRUN_EXECUTABLE + " " +
-                                    arguments + " >" + outputFile.string() + " 2>&1";
+        const std::string command = std::string("exec env SDL_AUDIODRIVER=dummy ") + SPIRALRUN_EXECUTABLE +
+                                    " " + arguments + " >" + outputFile.string() + " 2>&1";
         pid_ = fork();
         if (pid_ == 0) {
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -135,18 +134,22 @@ protected:
     fs::path data = root / "data";
 };
 
-// Writes fail with the disk "full" (root ignores file modes, a size limit of zero does not): the game plays on.
+// Writes fail with the disk "full" (root ignores file modes, a size limit of zero does not): the game plays
+// on.
 TEST_F(FaultsTest, AFolderThatTakesNoWritesLetsTheGamePlayWithOneLineAboutTheStore) {
     fs::create_directories(data);
-    const Finished run = RunToEnd("trap \"\" XFSZ; ulimit -f 0;", "--headless --autopilot --seed 5 --seconds 60");
+    const Finished run =
+        RunToEnd("trap \"\" XFSZ; ulimit -f 0;", "--headless --autopilot --seed 5 --seconds 60");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("summary: "), std::string::npos) << run.output;
     EXPECT_GT(SummaryRecord(run.output), 0) << "the record is kept in memory\n" << run.output;
     const auto storeLines = LinesWith(run.output, "prefs.sqlite3");
     ASSERT_EQ(storeLines.size(), 1U) << run.output;
-    EXPECT_TRUE(storeLines[0].find("[error]") != std::string::npos || storeLines[0].find("[warning]") != std::string::npos)
+    EXPECT_TRUE(storeLines[0].find("[error]") != std::string::npos ||
+                storeLines[0].find("[warning]") != std::string::npos)
         << storeLines[0];
-    EXPECT_EQ(fs::file_size(data / "prefs.sqlite3"), 0U) << "nothing reached the disk, so nothing was half-written";
+    EXPECT_EQ(fs::file_size(data / "prefs.sqlite3"), 0U)
+        << "nothing reached the disk, so nothing was half-written";
     ExpectAtMostOneLinePerSubsystem(run.output);
 }
 
@@ -173,12 +176,14 @@ TEST_F(FaultsTest, ADataFolderThatCannotBeMadeLetsTheGamePlayWithItsSettingsInMe
     const auto folderLines = LinesWith(run.output, "cannot create the data folder " + data.string() + ": ");
     ASSERT_EQ(folderLines.size(), 1U) << run.output;
     EXPECT_NE(folderLines[0].find("[warning]"), std::string::npos) << folderLines[0];
-    EXPECT_TRUE(LinesWith(run.output, "prefs.sqlite3").empty()) << "the store knows there is no folder\n" << run.output;
+    EXPECT_TRUE(LinesWith(run.output, "prefs.sqlite3").empty()) << "the store knows there is no folder\n"
+                                                                << run.output;
     ExpectAtMostOneLinePerSubsystem(run.output);
 }
 
 TEST_F(FaultsTest, ADataFolderDeletedMidRunDoesNotStopTheGame) {
-    RunningGame game("--headless --autopilot --seed 5 --seconds 120 --data-dir " + data.string(), root / "output.txt");
+    RunningGame game("--headless --autopilot --seed 5 --seconds 120 --data-dir " + data.string(),
+                     root / "output.txt");
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(WaitForEvent(data, "game_start")) << game.Output();
     fs::remove_all(data);
@@ -189,7 +194,8 @@ TEST_F(FaultsTest, ADataFolderDeletedMidRunDoesNotStopTheGame) {
     EXPECT_GT(SummaryRecord(output), 0) << output;
     for (const std::string& line : LinesWith(output, "[error]")) {
         const std::string message = line.substr(line.find("[error]"));
-        EXPECT_EQ(LinesWith(output, message).size(), 1U) << "a failing write is reported once, not every frame: " << line;
+        EXPECT_EQ(LinesWith(output, message).size(), 1U)
+            << "a failing write is reported once, not every frame: " << line;
     }
     EXPECT_EQ(LinesWith(output, "prefs.sqlite3 was deleted or replaced").size(), 1U) << output;
     ExpectAtMostOneLinePerSubsystem(output);

@@ -6,14 +6,14 @@
 
 #include "app/CommandLine.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/system/Prefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/system/Prefs.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/settings/StorageKeys.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelSection.h"
-#include "game/settings/StorageKeys.h"
 #include "tests/app/ScreenRegions.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/KeepGlDriverLoaded.h"
@@ -46,7 +46,7 @@ bool IsPinkTitle(const Engine::Color& c) {
 // launches, and reaches its state through the controller and the keys, as the buttons and the
 // player would.
 class GameStateScreenshotTest : public ::testing::Test {
-  protected:
+protected:
     // Launches the game with the back-end started, remote settings `remote` on top of the defaults.
     void Launch(Platform::RemoteValues remote = {}) {
         Testing::KeepGlDriverLoaded();
@@ -152,7 +152,8 @@ const Region menuButtonText{265, 262, 375, 278};
 TEST_F(GameStateScreenshotTest, GameOverOfAFirstRunShowsTheNewRecordViewAlone) {
     Launch();
     StartRun();
-    ASSERT_TRUE(runner->StepUntil([&] { return game->state == GameState::Dead; }, 40.0)) << "the craft never crashed";
+    ASSERT_TRUE(runner->StepUntil([&] { return game->state == GameState::Dead; }, 40.0))
+        << "the craft never crashed";
     StepSeconds(1.5 + 1.4);  // the screen's delay, then its count-up and kick
     const auto picture = Shot();
     ASSERT_TRUE(picture);
@@ -169,7 +170,8 @@ TEST_F(GameStateScreenshotTest, GameOverBelowTheRecordShowsBothFiguresAndTheCont
     launch.fakes.ads->ready = true;
     Launch();
     StartRun();
-    ASSERT_TRUE(runner->StepUntil([&] { return game->state == GameState::Dead; }, 40.0)) << "the craft never crashed";
+    ASSERT_TRUE(runner->StepUntil([&] { return game->state == GameState::Dead; }, 40.0))
+        << "the craft never crashed";
     StepSeconds(1.5 + 1.4);
     const auto picture = Shot();
     ASSERT_TRUE(picture);

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -27,10 +27,12 @@ App::Options Options(const std::string& arguments) {
 // fresh data folder, and gives its summary line up to the frame-time figures, which vary with the
 // machine.
 std::string Play(const std::string& arguments) {
-    const Testing::LaunchFixture launch(Engine::RuntimePlatform::Linux, Testing::LaunchFixture::Services::Desktop);
+    const Testing::LaunchFixture launch(Engine::RuntimePlatform::Linux,
+                                        Testing::LaunchFixture::Services::Desktop);
     const App::Options options = Options(arguments);
     Testing::GameRunner game(options);
-    const long frames = static_cast<long>(options.seconds.value_or(60.0) / Testing::GameRunner::frameSeconds + 0.5);
+    const long frames =
+        static_cast<long>(options.seconds.value_or(60.0) / Testing::GameRunner::frameSeconds + 0.5);
     long played = 0;
     for (; played < frames && !game.runtime().QuitRequested(); ++played) game.Step();
     const std::string summary = App::HeadlessRunner::Summary(played, 0, 0);
@@ -51,7 +53,8 @@ TEST_P(GoldenReplayTest, TheSameSeedPlaysTheSameGameTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GoldenReplayTest,
-                         ::testing::Values("--seed 5 --seconds 120", "--seed 7 --difficulty hard --seconds 90"));
+                         ::testing::Values("--seed 5 --seconds 120",
+                                           "--seed 7 --difficulty hard --seconds 90"));
 
 // Guards the test above against a seed that is read but never reaches the game.
 TEST(GoldenReplaySeedTest, AnotherSeedPlaysAnotherGame) {

@@ -12,10 +12,10 @@
 #include "engine/core/LogCapture.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/system/Application.h"
-#include "engine/system/InputGates.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture2D.h"
+#include "engine/system/Application.h"
+#include "engine/system/InputGates.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/TempFolder.h"
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using namespace Engine;
 
 class ScreenshotHotkeyTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Application::persistentDataPath(data.path()); }
     void TearDown() override { Application::persistentDataPath({}); }
     Testing::TempFolder data{"hotkey"};

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -5,8 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/TempFolder.h"
 
@@ -47,7 +46,8 @@ protected:
 };
 
 TEST_F(SpiralrunTest, ABadOptionOrValueIsOneLineAndExitCodeTwo) {
-    for (const char* arguments : {"--bogus", "--difficulty impossible", "--size 12by34", "--seconds -3", "--seed x"}) {
+    for (const char* arguments :
+         {"--bogus", "--difficulty impossible", "--size 12by34", "--seconds -3", "--seed x"}) {
         const Outcome outcome = RunGame(Env(), arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments << "\n" << outcome.output;
         EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
@@ -75,7 +75,8 @@ TEST_F(SpiralrunTest, HeadlessRunStepsTheSceneAndPrintsOneSummaryLine) {
 
 TEST_F(SpiralrunTest, WithoutADisplayAndWithoutHeadlessItSaysSoAndFails) {
     WriteScene("Empty", R"({"objects": []})");
-    const Outcome outcome = RunGame("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Env(), "--scene Empty " + DataDir());
+    const Outcome outcome =
+        RunGame("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Env(), "--scene Empty " + DataDir());
     EXPECT_NE(outcome.exitCode, 0);
     EXPECT_NE(outcome.output.find("display"), std::string::npos) << outcome.output;
 }

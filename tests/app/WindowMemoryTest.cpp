@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/WindowMemory.h"
-#include "engine/system/Prefs.h"
 #include "engine/render/Texture2D.h"
+#include "engine/system/Prefs.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct Launch {
 // Launches the game in an invisible window on an empty scene with one data folder for every
 // launch of the test, and measures the window by the screenshot of its second frame.
 class WindowMemoryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fs::create_directories(root / "assets" / "scenes");
         fs::create_directories(root / "data");

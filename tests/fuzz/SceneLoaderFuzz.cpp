@@ -64,7 +64,7 @@ struct Entry {
 // A component with a field of every kind the loader reads, whose hooks use what was loaded.
 class FieldProbe : public Engine::Component {
     ENGINE_COMPONENT(FieldProbe)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<FieldProbe>& type) {
         type.Name("Fuzz.FieldProbe")
             .Field("flag", &FieldProbe::flag)
@@ -117,7 +117,7 @@ class FieldProbe : public Engine::Component {
     void Scale(float factor) { speed *= factor; }
     void Rename(const std::string& name) { title = name; }
 
-  private:
+private:
     int pings = 0;
 };
 
@@ -127,7 +127,6 @@ class FieldProbe : public Engine::Component {
 }
 
 }  // namespace
-
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Engine::RegisterCoreTypes();

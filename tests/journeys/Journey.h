@@ -37,7 +37,7 @@ struct JourneySetup {
 // touches, tilt) and checks only what a player can observe: the screen shown, captions, the drawn
 // picture, what is stored on disk, whether sound comes out, the files the services leave.
 class Journey {
-  public:
+public:
     static constexpr int width = 640;
     static constexpr int height = 360;
 
@@ -119,7 +119,7 @@ class Journey {
     // Its on-screen centre in pixels from the bottom-left corner.
     [[nodiscard]] static Engine::Vector2 CentreOf(const Engine::GameObject& object);
 
-  private:
+private:
     void Launch();
     void Quit();
     // The on-screen centre of the control at `path` when a pointer there reaches it; fails the

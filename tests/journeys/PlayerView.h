@@ -14,7 +14,7 @@ class Journey;
 // disk, what sounds and how loud, the files in the data folder, the links opened and whether the
 // game has quit. Two views differ exactly when a player could tell them apart.
 class PlayerView {
-  public:
+public:
     [[nodiscard]] static PlayerView Of(const Journey& journey);
 
     // What changed from `before` to this view, one line per difference; empty when nothing did.
@@ -22,7 +22,7 @@ class PlayerView {
     [[nodiscard]] std::vector<std::string> ChangesSince(const PlayerView& before,
                                                         const std::string& ownPath = "") const;
 
-  private:
+private:
     std::string screen_;
     std::set<std::string> drawn_;                  // paths of the interface elements drawn
     std::map<std::string, std::string> captions_;  // path -> text

@@ -1,15 +1,13 @@
-#include "sdk/DeploymentSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LogCapture.h"
-#include "engine/system/InputGates.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/system/InputGates.h"
+#include "sdk/DeploymentSettings.h"
 #include "tests/sdk/PlatformTestFolder.h"
 
 namespace Platform {
@@ -21,7 +19,8 @@ bool AllOf(const std::string& text, int (*test)(int)) {
 
 TEST(DeploymentSettingsTest, TheShippedFileHoldsEveryValueInItsForm) {
     Engine::LogCapture log;
-    const DeploymentSettings s = DeploymentSettings::Load(Engine::AssetDatabase::FullPath("config/deployment.json"));
+    const DeploymentSettings s =
+        DeploymentSettings::Load(Engine::AssetDatabase::FullPath("config/deployment.json"));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
     EXPECT_EQ(s.sdkKey.size(), 86u);
     EXPECT_TRUE(std::all_of(s.sdkKey.begin(), s.sdkKey.end(),
@@ -36,7 +35,8 @@ TEST(DeploymentSettingsTest, TheShippedFileHoldsEveryValueInItsForm) {
     ASSERT_FALSE(s.cheatPasswordDigests.empty());
     for (const auto& [name, digest] : s.cheatPasswordDigests) {
         EXPECT_EQ(digest.size(), 64u) << name;
-        EXPECT_TRUE(AllOf(digest, [](int c) { return std::isxdigit(c) && !std::isupper(c) ? 1 : 0; })) << name;
+        EXPECT_TRUE(AllOf(digest, [](int c) { return std::isxdigit(c) && !std::isupper(c) ? 1 : 0; }))
+            << name;
     }
     EXPECT_TRUE(std::filesystem::exists(Engine::AssetDatabase::FullPath(s.remoteConfigSource)));
 }
@@ -44,7 +44,8 @@ TEST(DeploymentSettingsTest, TheShippedFileHoldsEveryValueInItsForm) {
 TEST(DeploymentSettingsTest, WrongTypesAndBrokenFilesAreLoggedAndKeepTheDefaults) {
     Engine::LogCapture log;
     const auto s = DeploymentSettings::FromJson(
-        nlohmann::json::parse(R"({"sdkKey": 5, "leaderboardId": "board", "localAds": {"fillRate": "high", "loadDelaySeconds": 0.5},
+        nlohmann::json::parse(
+            R"({"sdkKey": 5, "leaderboardId": "board", "localAds": {"fillRate": "high", "loadDelaySeconds": 0.5},
                                   "cheatPasswordDigests": {"good": "abc", "bad": 1}})"),
         "deployment.json");
     EXPECT_EQ(s.sdkKey, "");

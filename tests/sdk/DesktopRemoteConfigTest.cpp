@@ -1,5 +1,3 @@
-#include "sdk/backend/DesktopRemoteConfig.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -7,12 +5,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/LogCapture.h"
+#include "sdk/backend/DesktopRemoteConfig.h"
 #include "tests/sdk/PlatformTestFolder.h"
 
 namespace Platform {
@@ -58,7 +56,8 @@ private:
 };
 
 std::string HttpAnswer(const std::string& status, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
@@ -66,7 +65,8 @@ class DesktopRemoteConfigTest : public ::testing::Test {
 protected:
     std::shared_ptr<DesktopRemoteConfig> Make(const std::string& source) {
         auto config = std::make_shared<DesktopRemoteConfig>(source, folder / "cache.json");
-        config->SetDefaultsAsync({{"showFacebookButton", true}, {"shareURL", std::string("https://default.example")}});
+        config->SetDefaultsAsync(
+            {{"showFacebookButton", true}, {"shareURL", std::string("https://default.example")}});
         return config;
     }
     // Fetches a file: the answer comes with the next drain of the main-thread queue, never later,
@@ -141,7 +141,8 @@ TEST_F(DesktopRemoteConfigTest, AYoungCacheIsReusedAndAnExpiredOneIsNot) {
 
     AgeCache(std::chrono::hours(13));
     auto expired = Make(file.string());
-    EXPECT_EQ(Fetch(*expired, std::chrono::hours(12)), FetchStatus::Failure) << "13 h is past 12: the source is read again";
+    EXPECT_EQ(Fetch(*expired, std::chrono::hours(12)), FetchStatus::Failure)
+        << "13 h is past 12: the source is read again";
 }
 
 TEST_F(DesktopRemoteConfigTest, AnHttpSourceIsFetchedWithLibcurl) {

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/LogCapture.h"
 #include "sdk/analytics/JsonLinesBackendAnalytics.h"
 #include "sdk/analytics/JsonLinesEngineAnalytics.h"
 #include "tests/sdk/PlatformTestFolder.h"
-#include "engine/core/LogCapture.h"
 
 namespace Platform {
 namespace {
@@ -23,7 +22,8 @@ std::vector<nlohmann::json> Lines(const std::filesystem::path& file) {
 
 TEST(JsonLinesAnalyticsTest, EachEventIsOneJsonObjectAppendedToItsFile) {
     Testing::PlatformTestFolder folder;
-    Testing::PlatformTestFolder::Write(folder / JsonLinesEngineAnalytics::fileName, R"({"event": "earlier"})" "\n");
+    Testing::PlatformTestFolder::Write(folder / JsonLinesEngineAnalytics::fileName, R"({"event": "earlier"})"
+                                                                                    "\n");
     JsonLinesEngineAnalytics engine(folder.path());
     engine.GameStart({{"theme", 3}});
     engine.GameOver("", {});

@@ -1,5 +1,3 @@
-#include "sdk/ads/LocalAdNetwork.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/ads/AdOverlay.h"
+#include "sdk/ads/LocalAdNetwork.h"
 #include "sdk/ads/MediationDebuggerOverlay.h"
 #include "tests/support/SceneHarness.h"
 
@@ -27,23 +26,29 @@ class LocalAdNetworkTest : public ::testing::Test {
 protected:
     LocalAdNetworkTest() { Engine::Screen::SetSize(1920, 1080); }
 
-    std::shared_ptr<LocalAdNetwork> Make(float fillRate, float rewardSeconds = 1.0f, float loadDelaySeconds = 0.0f,
-                                         std::uint32_t seed = 7u) {
-        auto network = std::make_shared<LocalAdNetwork>(LocalAdSettings{loadDelaySeconds, fillRate, rewardSeconds}, seed);
+    std::shared_ptr<LocalAdNetwork> Make(float fillRate, float rewardSeconds = 1.0f,
+                                         float loadDelaySeconds = 0.0f, std::uint32_t seed = 7u) {
+        auto network = std::make_shared<LocalAdNetwork>(
+            LocalAdSettings{loadDelaySeconds, fillRate, rewardSeconds}, seed);
         network->OnSdkInitializedEvent.Add([this](const std::string&) { events.push_back("started"); });
-        network->OnRewardedAdLoadedEvent.Add([this](const std::string& id) { events.push_back("loaded " + id); });
-        network->OnRewardedAdLoadFailedEvent.Add(
-            [this](const std::string&, int code) { events.push_back("load failed " + std::to_string(code)); });
-        network->OnRewardedAdFailedToDisplayEvent.Add(
-            [this](const std::string&, int code) { events.push_back("display failed " + std::to_string(code)); });
-        network->OnRewardedAdDisplayedEvent.Add([this](const std::string&) { events.push_back("displayed"); });
+        network->OnRewardedAdLoadedEvent.Add(
+            [this](const std::string& id) { events.push_back("loaded " + id); });
+        network->OnRewardedAdLoadFailedEvent.Add([this](const std::string&, int code) {
+            events.push_back("load failed " + std::to_string(code));
+        });
+        network->OnRewardedAdFailedToDisplayEvent.Add([this](const std::string&, int code) {
+            events.push_back("display failed " + std::to_string(code));
+        });
+        network->OnRewardedAdDisplayedEvent.Add(
+            [this](const std::string&) { events.push_back("displayed"); });
         network->OnRewardedAdHiddenEvent.Add([this](const std::string&) { events.push_back("hidden"); });
-        network->OnRewardedAdReceivedRewardEvent.Add(
-            [this](const std::string&, const AdReward& reward) { events.push_back("reward " + reward.label); });
+        network->OnRewardedAdReceivedRewardEvent.Add([this](const std::string&, const AdReward& reward) {
+            events.push_back("reward " + reward.label);
+        });
         return network;
     }
-    std::shared_ptr<LocalAdNetwork> Started(float fillRate, float rewardSeconds = 1.0f, float loadDelaySeconds = 0.0f,
-                                            std::uint32_t seed = 7u) {
+    std::shared_ptr<LocalAdNetwork> Started(float fillRate, float rewardSeconds = 1.0f,
+                                            float loadDelaySeconds = 0.0f, std::uint32_t seed = 7u) {
         auto network = Make(fillRate, rewardSeconds, loadDelaySeconds, seed);
         network->SetSdkKey("key");
         network->InitializeSdk();
@@ -102,8 +107,8 @@ TEST_F(LocalAdNetworkTest, StartsLoadsAndShowsAVideoThatRewardsAfterItsCountdown
     Overlay()->transform()->Find("CloseButton")->GetComponent<Engine::Button>()->Press();
     harness.Step(2);
     EXPECT_EQ(Overlay(), nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"started", "loaded " + std::string(unit), "displayed", "reward continue",
-                                                "hidden"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"started", "loaded " + std::string(unit), "displayed",
+                                                "reward continue", "hidden"}));
 }
 
 TEST_F(LocalAdNetworkTest, TheCloseButtonWorksAtOnceAndGrantsNothing) {
@@ -127,7 +132,8 @@ TEST_F(LocalAdNetworkTest, UnfilledLoadsFailAndShowingWithoutAVideoFailsToDispla
     harness.Step();
     network->ShowRewardedAd(unit);
     harness.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"load failed 204", "display failed -2"})) << "one load at a time";
+    EXPECT_EQ(events, (std::vector<std::string>{"load failed 204", "display failed -2"}))
+        << "one load at a time";
     EXPECT_EQ(Overlay(), nullptr);
 }
 
@@ -148,10 +154,12 @@ TEST_F(LocalAdNetworkTest, TheMediationDebuggerListsTheLiveState) {
     auto* debugger = harness.runtime().Scenes().FindObjectOfType<MediationDebuggerOverlay>();
     ASSERT_NE(debugger, nullptr);
     EXPECT_NE(debugger->Shown().find("Initialised: yes"), std::string::npos);
-    EXPECT_NE(debugger->Shown().find("SDK key: set, 3 characters"), std::string::npos) << "the key itself is not shown";
+    EXPECT_NE(debugger->Shown().find("SDK key: set, 3 characters"), std::string::npos)
+        << "the key itself is not shown";
     network->LoadRewardedAd(unit);
     harness.Step(2);
-    EXPECT_NE(debugger->Shown().find(std::string("Rewarded ") + unit + ": ready, loads 1, fills 1"), std::string::npos)
+    EXPECT_NE(debugger->Shown().find(std::string("Rewarded ") + unit + ": ready, loads 1, fills 1"),
+              std::string::npos)
         << debugger->Shown();
     debugger->transform()->Find("CloseButton")->GetComponent<Engine::Button>()->Press();
     harness.Step();

@@ -1,10 +1,9 @@
-#include "sdk/notifications/LocalNotificationsDesktop.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/core/LogCapture.h"
+#include "sdk/notifications/LocalNotificationsDesktop.h"
 #include "tests/sdk/PlatformTestFolder.h"
 
 namespace Platform {
@@ -32,8 +31,8 @@ TEST_F(LocalNotificationsDesktopTest, ChannelsAndNotificationsAreKeptInTheDataFo
     EXPECT_EQ(reopened.Channels()[0].description, "Come back");
     ASSERT_EQ(reopened.ScheduledNotifications().size(), 2u);
     EXPECT_EQ(reopened.ScheduledNotifications()[1].notification.text, "sooner");
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(reopened.ScheduledNotifications()[1].notification.fireTime -
-                                                               (now + hours(24)))
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(
+                  reopened.ScheduledNotifications()[1].notification.fireTime - (now + hours(24)))
                   .count(),
               0);
     EXPECT_EQ(reopened.SendNotification({"Game", "third", now}, "reminders"), 3) << "numbers keep counting";
@@ -53,7 +52,9 @@ TEST_F(LocalNotificationsDesktopTest, AFolderThatTakesNoFilesIsReportedOnceUntil
     LocalNotificationsDesktop service(data);
     service.RegisterChannel({"reminders", "Reminders", "Come back", 3});
     for (int i = 0; i < 5; ++i) service.SendNotification({"Game", "later", now + hours(i + 1)}, "reminders");
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "notifications: cannot write " + (data / "notifications.json").string()), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error,
+                        "notifications: cannot write " + (data / "notifications.json").string()),
+              1);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
     EXPECT_EQ(service.ScheduledNotifications().size(), 5u) << "the schedule is kept in memory";
 
@@ -100,7 +101,8 @@ TEST_F(LocalNotificationsDesktopTest, ADamagedFileIsSetAsideAndReportedNotOverwr
     LocalNotificationsDesktop service(folder.path());
     EXPECT_TRUE(service.ScheduledNotifications().empty());
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "set aside"), 1);
-    EXPECT_EQ(Testing::PlatformTestFolder::Read(file.string() + ".damaged"), R"({"scheduled": [{"id": "x"}]})");
+    EXPECT_EQ(Testing::PlatformTestFolder::Read(file.string() + ".damaged"),
+              R"({"scheduled": [{"id": "x"}]})");
     service.SendNotification({"Game", "fresh", now}, "reminders");
     EXPECT_EQ(LocalNotificationsDesktop(folder.path()).ScheduledNotifications().size(), 1u);
 }

@@ -1,15 +1,16 @@
-#include "sdk/backend/RemoteConfigValues.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include "sdk/backend/RemoteConfigValues.h"
 
 namespace Platform {
 namespace {
 
 TEST(RemoteConfigValuesTest, ActiveValuesOfTheRightTypeWinAndEverythingElseReadsAsTheDefault) {
     RemoteConfigValues values;
-    values.SetDefaults({{"flag", true}, {"count", std::int64_t{4}}, {"ratio", 0.5}, {"text", std::string("built-in")}});
+    values.SetDefaults(
+        {{"flag", true}, {"count", std::int64_t{4}}, {"ratio", 0.5}, {"text", std::string("built-in")}});
     values.SetFetched({{"flag", std::string("false")},
                        {"count", std::int64_t{9}},
                        {"ratio", std::int64_t{2}},
@@ -29,12 +30,13 @@ TEST(RemoteConfigValuesTest, ActiveValuesOfTheRightTypeWinAndEverythingElseReads
 }
 
 TEST(RemoteConfigValuesTest, DocumentsOfPlainValuesRoundTripAndOthersAreRefused) {
-    const auto parsed = RemoteConfigValues::FromJson(
-        nlohmann::json::parse(R"({"a": true, "b": 12, "c": 1.5, "d": "text"})"));
+    const auto parsed =
+        RemoteConfigValues::FromJson(nlohmann::json::parse(R"({"a": true, "b": 12, "c": 1.5, "d": "text"})"));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(std::get<std::int64_t>(parsed->at("b")), 12);
     EXPECT_EQ(RemoteConfigValues::FromJson(RemoteConfigValues::ToJson(*parsed)), parsed);
-    for (const char* bad : {R"([1, 2])", R"("text")", R"({"nested": {"x": 1}})", R"({"list": [1]})", R"({"none": null})"}) {
+    for (const char* bad :
+         {R"([1, 2])", R"("text")", R"({"nested": {"x": 1}})", R"({"list": [1]})", R"({"none": null})"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(RemoteConfigValues::FromJson(nlohmann::json::parse(bad)));
     }

@@ -23,7 +23,7 @@ namespace Testing {
 // the game plays the same every time, from `defaultSeed`. Going, it saves and closes the store as
 // the end of a launch does.
 class GameRunner {
-  public:
+public:
     static constexpr double frameSeconds = App::HeadlessRunner::frameSeconds;
     static constexpr unsigned long long defaultSeed = 11;
 
@@ -52,7 +52,7 @@ class GameRunner {
     [[nodiscard]] Engine::ScriptedInputSource& input() { return game_->modules().Script(); }
     [[nodiscard]] App::EngineModules& modules() { return game_->modules(); }
 
-  private:
+private:
     std::unique_ptr<App::Game> game_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-
 namespace Testing {
 
 std::vector<std::string>& HookProbe::Journal() {
@@ -21,8 +20,12 @@ void EarlyProbe::Describe(Engine::TypeBuilder<EarlyProbe>& type) {
     type.Name("Test.EarlyProbe").Base<HookProbe>().Order(-100);
 }
 
-void LateProbe::Describe(Engine::TypeBuilder<LateProbe>& type) { type.Name("Test.LateProbe").Base<HookProbe>().Order(100); }
+void LateProbe::Describe(Engine::TypeBuilder<LateProbe>& type) {
+    type.Name("Test.LateProbe").Base<HookProbe>().Order(100);
+}
 
-void HookProbe::RegisterTypes() { Engine::TypeRegistry::Register<HookProbe, EarlyProbe, LateProbe>(); }
+void HookProbe::RegisterTypes() {
+    Engine::TypeRegistry::Register<HookProbe, EarlyProbe, LateProbe>();
+}
 
 }  // namespace Testing

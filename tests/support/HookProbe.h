@@ -29,8 +29,12 @@ public:
     void OnFixedUpdate() override { Record("OnFixedUpdate"); }
     void OnDisable() override { Record("OnDisable"); }
     void OnDestroy() override { Record("OnDestroy"); }
-    void OnApplicationPause(bool paused) override { Record(paused ? "OnApplicationPause(true)" : "OnApplicationPause(false)"); }
-    void OnApplicationFocus(bool focused) override { Record(focused ? "OnApplicationFocus(true)" : "OnApplicationFocus(false)"); }
+    void OnApplicationPause(bool paused) override {
+        Record(paused ? "OnApplicationPause(true)" : "OnApplicationPause(false)");
+    }
+    void OnApplicationFocus(bool focused) override {
+        Record(focused ? "OnApplicationFocus(true)" : "OnApplicationFocus(false)");
+    }
     void Ping() { Record("Ping"); }
 
 protected:

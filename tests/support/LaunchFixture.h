@@ -31,7 +31,7 @@ namespace Testing {
 // platform service is a fake reachable through `fakes` and the deployment settings are known ones;
 // with the desktop services the game makes its own, from the shipped deployment file.
 class LaunchFixture {
-  public:
+public:
     enum class Services { Fakes, Desktop };
 
     static constexpr const char* adUnit = "0123456789abcdef";
@@ -74,7 +74,7 @@ class LaunchFixture {
     // The fakes in use; handles to no installed service with the desktop services.
     ServiceFakes fakes;
 
-  private:
+private:
     void Start() {
         ResetStatics();
         Engine::Application::persistentDataPath(folder_.path());

@@ -36,7 +36,8 @@ struct ServiceFakes {
     std::shared_ptr<Platform::FakeInAppReview> review = std::make_shared<Platform::FakeInAppReview>();
     std::shared_ptr<Platform::FakeShareSheet> share = std::make_shared<Platform::FakeShareSheet>();
     std::shared_ptr<Platform::FakeGameServices> gameServices = std::make_shared<Platform::FakeGameServices>();
-    std::shared_ptr<Platform::TrackingConsentLayer> tracking = std::make_shared<Platform::TrackingConsentLayer>();
+    std::shared_ptr<Platform::TrackingConsentLayer> tracking =
+        std::make_shared<Platform::TrackingConsentLayer>();
 };
 
 // Replaces every platform service by a fresh fake and hands back the fakes.

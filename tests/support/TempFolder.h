@@ -15,7 +15,7 @@ namespace Testing {
 // Hold one for as long as a test needs its files: a fixture member lasts the whole test, restarts
 // included. Named spiralrun-<process id>-<label>-<random>, so suites run side by side never share one.
 class TempFolder {
-  public:
+public:
     // `label` says in the folder's name what it is for ("prefs", "assets").
     explicit TempFolder(std::string_view label = "test") {
         const std::string name =
@@ -37,7 +37,7 @@ class TempFolder {
         return path_ / name;
     }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -1,6 +1,6 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"

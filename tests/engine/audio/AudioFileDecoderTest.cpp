@@ -1,5 +1,3 @@
-#include "engine/audio/AudioFileDecoder.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFileDecoder.h"
 #include "engine/scene/AssetDatabase.h"
 #include "tests/support/TempFolder.h"
 
@@ -62,14 +61,16 @@ TEST_F(AudioFileDecoderTest, WavLoadsAsFloatSamplesNamedAfterTheFile) {
     EXPECT_EQ(clip->FrameCount(), 3u);
     const std::vector<float> expected = {0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f, 0.25f, -0.25f};
     ASSERT_EQ(clip->Samples().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(clip->Samples()[i], expected[i], 1e-4f) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(clip->Samples()[i], expected[i], 1e-4f) << i;
 }
 
 TEST_F(AudioFileDecoderTest, BrokenFilesNameTheFile) {
     WriteText("Garbage.wav", "RIFF this is not audio");
     WriteText("Garbage.ogg", "OggS nor is this");
     WriteText("Empty.wav", "");
-    for (const char* path : {"audio/Garbage.wav", "audio/Garbage.ogg", "audio/Empty.wav", "audio/Missing.ogg"}) {
+    for (const char* path :
+         {"audio/Garbage.wav", "audio/Garbage.ogg", "audio/Empty.wav", "audio/Missing.ogg"}) {
         SCOPED_TRACE(path);
         try {
             (void)Engine::AssetDatabase::Load<Engine::AudioClip>(path);
@@ -90,7 +91,8 @@ TEST_F(AudioFileDecoderTest, ScoresRenderIntoClips) {
     EXPECT_EQ(named->name, "Pause");
     EXPECT_EQ(named->FrameCount(), 4000u);
     EXPECT_EQ(Engine::AssetDatabase::Load<Engine::AudioClip>("audio/Unnamed.json")->name, "Unnamed");
-    EXPECT_THROW((void)Engine::AssetDatabase::Load<Engine::AudioClip>("audio/Broken.json"), Engine::SceneLoadError);
+    EXPECT_THROW((void)Engine::AssetDatabase::Load<Engine::AudioClip>("audio/Broken.json"),
+                 Engine::SceneLoadError);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/scene/AssetDatabase.h"
 #include "tests/support/SceneHarness.h"
@@ -93,8 +92,10 @@ TEST_F(AudioSourceTest, LoopingSourceWrapsAndOneShotEnds) {
         bool playing;
         float time;
     };
-    const Case cases[] = {
-        {true, 1.25, true, 0.25f}, {true, 3.5, true, 0.5f}, {false, 0.75, true, 0.75f}, {false, 1.25, false, 0.0f}};
+    const Case cases[] = {{true, 1.25, true, 0.25f},
+                          {true, 3.5, true, 0.5f},
+                          {false, 0.75, true, 0.75f},
+                          {false, 1.25, false, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "loop " << c.loop << " after " << c.after);
         source->loop(c.loop);
@@ -163,7 +164,8 @@ TEST_F(AudioSourceTest, AGroupVolumeScalesItsSourcesLiveAndLeavesTheOthers) {
 
     {
         Engine::AudioModule restarted{Engine::AudioModule::Output::Headless};
-        EXPECT_FLOAT_EQ(Engine::AudioMixer::GroupVolume("Music"), 1.0f) << "a new module starts at full volume";
+        EXPECT_FLOAT_EQ(Engine::AudioMixer::GroupVolume("Music"), 1.0f)
+            << "a new module starts at full volume";
     }
     Engine::AudioDevice::Install(&module.Device());
 }
@@ -247,7 +249,8 @@ TEST_F(AudioSourceTest, DisablingStopsAndDestroyingFreesTheChannel) {
     next->clip(clip);
     next->Play();
     EXPECT_TRUE(next->isPlaying());
-    EXPECT_EQ(module.Device().AcquireChannel(), 1) << "the destroyed source's channel went back to the device";
+    EXPECT_EQ(module.Device().AcquireChannel(), 1)
+        << "the destroyed source's channel went back to the device";
 }
 
 // Scene files configure sources; playOnAwake starts the clip when the object comes alive.

@@ -1,5 +1,3 @@
-#include "engine/audio/SdlAudioDevice.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/LogCapture.h"
 #include "tests/support/SceneHarness.h"
 
@@ -27,16 +26,16 @@ std::shared_ptr<AudioClip> Tone(double seconds) {
     return std::make_shared<AudioClip>("Tone", 1, rate, std::move(pcm));
 }
 
-void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 // The real mixer on SDL's dummy driver, which consumes sound in real time without a sound card.
 class SdlAudioDeviceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
-    SdlAudioDeviceTest() {
-        source = harness.Create("Speaker")->AddComponent<AudioSource>();
-    }
+    SdlAudioDeviceTest() { source = harness.Create("Speaker")->AddComponent<AudioSource>(); }
     Engine::SdlAudioDevice& Device() { return static_cast<Engine::SdlAudioDevice&>(module.Device()); }
 
     Engine::AudioModule module;

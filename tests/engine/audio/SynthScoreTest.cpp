@@ -1,12 +1,10 @@
-#include "engine/audio/SynthScore.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/SynthScore.h"
 #include "engine/reflect/SceneLoadError.h"
 
 namespace {
@@ -21,7 +19,7 @@ json MinimalScore() {
 
 TEST(SynthScoreTest, NoteNamesMapToMidiNumbers) {
     const std::pair<const char*, int> cases[] = {
-        {"A4", 69}, {"C4", 60}, {"C#4", 61}, {"Bb2", 46}, {"c5", 72}, {"C-1", 0}, {"G9", 127},
+        {"A4", 69}, {"C4", 60}, {"C#4", 61}, {"Bb2", 46}, {"c5", 72},   {"C-1", 0}, {"G9", 127},
         {"H4", -1}, {"C", -1},  {"C44", -1}, {"#4", -1},  {"Cb-1", -1}, {"", -1},
     };
     for (const auto& [name, midi] : cases) EXPECT_EQ(SynthScore::NoteNumber(name), midi) << name;
@@ -49,8 +47,13 @@ TEST(SynthScoreTest, ReadsTheScoreAndItsDefaults) {
 TEST(SynthScoreTest, PatternsRestHoldPlayChordsAndRepeat) {
     json description = MinimalScore();
     description["voices"]["drum"] = {{"wave", "noise"}, {"pitch", "C2"}};
-    description["tracks"] = {{{"voice", "lead"}, {"step", 0.5}, {"pattern", "A4 - . | C4+E4 x"}, {"repeat", 2},
-                              {"start", 1}, {"transpose", 12}, {"velocity", 0.5}},
+    description["tracks"] = {{{"voice", "lead"},
+                              {"step", 0.5},
+                              {"pattern", "A4 - . | C4+E4 x"},
+                              {"repeat", 2},
+                              {"start", 1},
+                              {"transpose", 12},
+                              {"velocity", 0.5}},
                              {{"voice", "drum"}, {"step", 1}, {"pattern", "x"}}};
     description["beats"] = 8;
     const SynthScore score = SynthScore::Parse(description, "audio/Test.json");
@@ -68,7 +71,8 @@ TEST(SynthScoreTest, PatternsRestHoldPlayChordsAndRepeat) {
         EXPECT_EQ(score.voices[static_cast<std::size_t>(score.notes[i].voice)].name, "lead");
         EXPECT_DOUBLE_EQ(score.notes[i].startBeat, expected[i].start);
         EXPECT_DOUBLE_EQ(score.notes[i].beats, expected[i].beats);
-        EXPECT_NEAR(score.notes[i].frequency, 440.0f * std::pow(2.0f, (expected[i].midi - 69) / 12.0f), 0.05f);
+        EXPECT_NEAR(score.notes[i].frequency, 440.0f * std::pow(2.0f, (expected[i].midi - 69) / 12.0f),
+                    0.05f);
         EXPECT_FLOAT_EQ(score.notes[i].velocity, 0.5f);
     }
     EXPECT_EQ(score.voices[static_cast<std::size_t>(score.notes.back().voice)].name, "drum");
@@ -85,17 +89,36 @@ TEST(SynthScoreTest, BrokenScoresNameTheFileAndTheField) {
         {"unknown top field", {{"tmepo", 100}}, "audio/Bad.json: tmepo: unknown field"},
         {"missing length", {{"beats", nullptr}}, "beats"},
         {"negative tempo", {{"tempo", -5}}, "tempo: must lie in"},
-        {"unknown wave", {{"voices", {{"lead", {{"wave", "organ"}}}}}}, "voices.lead.wave: unknown wave \"organ\""},
-        {"unknown voice field", {{"voices", {{"lead", {{"wave", "saw"}, {"attak", 1}}}}}}, "voices.lead.attak"},
-        {"bad lowpass", {{"voices", {{"lead", {{"wave", "saw"}, {"lowpass", {100, 0, 1}}}}}}}, "voices.lead.lowpass"},
-        {"no such voice", {{"tracks", {{{"voice", "bass"}, {"notes", {{0, "C2", 1}}}}}}}, "tracks[0].voice: no voice named 'bass'"},
-        {"bad pitch", {{"tracks", {{{"voice", "lead"}, {"notes", {{0, "H2", 1}}}}}}}, "tracks[0].notes[0]: not a pitch"},
-        {"zero length note", {{"tracks", {{{"voice", "lead"}, {"notes", {{0, "C2", 0}}}}}}}, "tracks[0].notes[0]"},
-        {"hold at the start", {{"tracks", {{{"voice", "lead"}, {"step", 1}, {"pattern", "- C4"}}}}}, "'-' holds nothing"},
-        {"pattern without step", {{"tracks", {{{"voice", "lead"}, {"pattern", "C4"}}}}}, "tracks[0].step: missing"},
-        {"notes and pattern", {{"tracks", {{{"voice", "lead"}, {"step", 1}, {"pattern", "C4"}, {"notes", json::array()}}}}},
+        {"unknown wave",
+         {{"voices", {{"lead", {{"wave", "organ"}}}}}},
+         "voices.lead.wave: unknown wave \"organ\""},
+        {"unknown voice field",
+         {{"voices", {{"lead", {{"wave", "saw"}, {"attak", 1}}}}}},
+         "voices.lead.attak"},
+        {"bad lowpass",
+         {{"voices", {{"lead", {{"wave", "saw"}, {"lowpass", {100, 0, 1}}}}}}},
+         "voices.lead.lowpass"},
+        {"no such voice",
+         {{"tracks", {{{"voice", "bass"}, {"notes", {{0, "C2", 1}}}}}}},
+         "tracks[0].voice: no voice named 'bass'"},
+        {"bad pitch",
+         {{"tracks", {{{"voice", "lead"}, {"notes", {{0, "H2", 1}}}}}}},
+         "tracks[0].notes[0]: not a pitch"},
+        {"zero length note",
+         {{"tracks", {{{"voice", "lead"}, {"notes", {{0, "C2", 0}}}}}}},
+         "tracks[0].notes[0]"},
+        {"hold at the start",
+         {{"tracks", {{{"voice", "lead"}, {"step", 1}, {"pattern", "- C4"}}}}},
+         "'-' holds nothing"},
+        {"pattern without step",
+         {{"tracks", {{{"voice", "lead"}, {"pattern", "C4"}}}}},
+         "tracks[0].step: missing"},
+        {"notes and pattern",
+         {{"tracks", {{{"voice", "lead"}, {"step", 1}, {"pattern", "C4"}, {"notes", json::array()}}}}},
          "needs either notes or a pattern"},
-        {"note after the end", {{"tracks", {{{"voice", "lead"}, {"notes", {{9, "C4", 1}}}}}}}, "after the end"},
+        {"note after the end",
+         {{"tracks", {{{"voice", "lead"}, {"notes", {{9, "C4", 1}}}}}}},
+         "after the end"},
         {"silent score", {{"tracks", json::array()}}, "play no notes"},
     };
     for (const Case& c : cases) {

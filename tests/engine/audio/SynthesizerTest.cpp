@@ -1,19 +1,17 @@
-#include "engine/audio/Synthesizer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numeric>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/SynthScore.h"
+#include "engine/audio/Synthesizer.h"
 
 namespace {
 
-using Engine::SynthScore;
 using Engine::Synthesizer;
+using Engine::SynthScore;
 using nlohmann::json;
 
 std::vector<float> Render(const json& description) {
@@ -88,7 +86,8 @@ TEST(SynthesizerTest, LoopingScoresCarryTailsAcrossTheSeam) {
     EXPECT_GT(Peak({looped.begin(), looped.begin() + 800}), 0.05f);
     EXPECT_EQ(Peak({once.begin(), once.begin() + 800}), 0.0f);
     float largestStep = 0;
-    for (std::size_t i = 1; i < looped.size(); ++i) largestStep = std::max(largestStep, std::abs(looped[i] - looped[i - 1]));
+    for (std::size_t i = 1; i < looped.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(looped[i] - looped[i - 1]));
     EXPECT_LE(std::abs(looped.back() - looped.front()), largestStep) << "no click at the seam";
     EXPECT_NEAR(once.back(), 0.0f, 1e-6f) << "a one-shot ends in silence";
 }

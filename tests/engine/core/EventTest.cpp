@@ -1,7 +1,7 @@
-#include "engine/core/Event.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "engine/core/Event.h"
 
 using ::testing::ElementsAre;
 

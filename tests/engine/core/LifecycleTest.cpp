@@ -1,16 +1,15 @@
-#include "engine/core/Lifecycle.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/HookProbe.h"
 #include "tests/support/SceneHarness.h"
 
-using ::testing::ElementsAre;
 using Testing::EarlyProbe;
+using ::testing::ElementsAre;
 using Testing::HookProbe;
 using Testing::LateProbe;
 
@@ -40,8 +39,8 @@ TEST_F(LifecycleTest, SceneLoadRunsCreateEnableThenStartBeforeTheFirstTick) {
     EXPECT_THAT(journal(), ElementsAre("root:OnCreate", "root:OnEnable", "child:OnCreate", "child:OnEnable"));
     journal().clear();
     harness.Step(1, 0.02);
-    EXPECT_THAT(journal(), ElementsAre("root:OnStart", "child:OnStart", "root:OnFixedUpdate", "child:OnFixedUpdate",
-                                       "root:OnUpdate", "child:OnUpdate"));
+    EXPECT_THAT(journal(), ElementsAre("root:OnStart", "child:OnStart", "root:OnFixedUpdate",
+                                       "child:OnFixedUpdate", "root:OnUpdate", "child:OnUpdate"));
 }
 
 TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenFirstAndReactivatingEnablesParentFirst) {
@@ -109,7 +108,9 @@ TEST_F(LifecycleTest, InstantiatingFromATemplateUnderAnInactiveParentGivesAnActi
 class Destroyer : public HookProbe {
     ENGINE_COMPONENT(Destroyer)
 public:
-    static void Describe(Engine::TypeBuilder<Destroyer>& type) { type.Name("Test.Destroyer").Base<HookProbe>().Order(-50); }
+    static void Describe(Engine::TypeBuilder<Destroyer>& type) {
+        type.Name("Test.Destroyer").Base<HookProbe>().Order(-50);
+    }
     Engine::Object* victim = nullptr;
     void OnUpdate() override {
         HookProbe::OnUpdate();
@@ -188,8 +189,9 @@ TEST_F(LifecycleTest, ExecutionOrderDecidesEachPhaseAcrossTypesThenCreationOrder
     Probe(go, "plain2");
     journal().clear();
     harness.Step(1, 0.001);
-    EXPECT_THAT(journal(), ElementsAre("early:OnStart", "plain1:OnStart", "plain2:OnStart", "late:OnStart",
-                                       "early:OnUpdate", "plain1:OnUpdate", "plain2:OnUpdate", "late:OnUpdate"));
+    EXPECT_THAT(journal(),
+                ElementsAre("early:OnStart", "plain1:OnStart", "plain2:OnStart", "late:OnStart",
+                            "early:OnUpdate", "plain1:OnUpdate", "plain2:OnUpdate", "late:OnUpdate"));
 }
 
 TEST_F(LifecycleTest, DisablingAComponentStopsItsTicksButNotItsSiblings) {
@@ -206,7 +208,9 @@ TEST_F(LifecycleTest, DisablingAComponentStopsItsTicksButNotItsSiblings) {
 class Thrower : public HookProbe {
     ENGINE_COMPONENT(Thrower)
 public:
-    static void Describe(Engine::TypeBuilder<Thrower>& type) { type.Name("Test.Thrower").Base<HookProbe>().Order(-10); }
+    static void Describe(Engine::TypeBuilder<Thrower>& type) {
+        type.Name("Test.Thrower").Base<HookProbe>().Order(-10);
+    }
     void OnUpdate() override {
         Engine::Ref<Engine::GameObject> missing;
         (void)missing->name();

@@ -1,9 +1,9 @@
-#include "engine/core/Noise.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/Noise.h"
 
 namespace Engine {
 namespace {
@@ -17,12 +17,18 @@ void ForGrid(float from, float to, float step, Visit visit) {
 }
 
 TEST(NoisePerlinTest, SameInputSameOutput) {
-    ForGrid(-20.0f, 20.0f, 0.73f, [](float x, float y) { ASSERT_EQ(Noise::Perlin(x, y), Noise::Perlin(x, y)); });
+    ForGrid(-20.0f, 20.0f, 0.73f,
+            [](float x, float y) { ASSERT_EQ(Noise::Perlin(x, y), Noise::Perlin(x, y)); });
 }
 
 TEST(NoisePerlinTest, HalfAtEveryLatticePoint) {
-    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, -1.0f}, {17.0f, -3.0f},
-                        {255.0f, 256.0f}, {-300.0f, 1000.0f}}) {
+    for (auto [x, y] : {std::pair{0.0f, 0.0f},
+                        {1.0f, 0.0f},
+                        {0.0f, 1.0f},
+                        {-1.0f, -1.0f},
+                        {17.0f, -3.0f},
+                        {255.0f, 256.0f},
+                        {-300.0f, 1000.0f}}) {
         EXPECT_NEAR(Noise::Perlin(x, y), 0.5f, 1e-6f) << x << "," << y;
     }
 }
@@ -52,8 +58,9 @@ TEST(NoisePerlinTest, SmallStepGivesSmallChangeAcrossCellBorders) {
     // Right at the borders, where a wrong floor or fade would jump.
     for (float border = -5.0f; border <= 5.0f; border += 1.0f) {
         for (float other : {-2.3f, 0.4f, 3.9f}) {
-            steepest = std::max({steepest, std::abs(Noise::Perlin(border - step, other) - Noise::Perlin(border, other)),
-                                 std::abs(Noise::Perlin(other, border - step) - Noise::Perlin(other, border))});
+            steepest = std::max(
+                {steepest, std::abs(Noise::Perlin(border - step, other) - Noise::Perlin(border, other)),
+                 std::abs(Noise::Perlin(other, border - step) - Noise::Perlin(other, border))});
         }
     }
     EXPECT_LT(steepest, 0.005f);
@@ -75,7 +82,8 @@ TEST(NoisePerlinTest, VariesAlongBothAxesWithoutRepeatingEachCell) {
 }
 
 TEST(NoisePerlinTest, OddInputsStayFinite) {
-    for (auto [x, y] : {std::pair{1e30f, 3.5f}, {-1e30f, -1e30f}, {INFINITY, 0.0f}, {NAN, 1.0f}, {0.25f, -INFINITY}}) {
+    for (auto [x, y] :
+         {std::pair{1e30f, 3.5f}, {-1e30f, -1e30f}, {INFINITY, 0.0f}, {NAN, 1.0f}, {0.25f, -INFINITY}}) {
         const float n = Noise::Perlin(x, y);
         EXPECT_TRUE(std::isfinite(n)) << x << "," << y;
         EXPECT_GE(n, -0.05f);

@@ -1,10 +1,10 @@
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <map>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace Engine {
 namespace {
@@ -47,7 +47,8 @@ TEST(RandomIntRangeTest, StaysInsideTheHalfOpenRangeAndReachesEveryValue) {
         if (c.max - c.min <= 6) {
             EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.max - c.min)) << c.min << ".." << c.max;
             // Every face of a die within a quarter of its fair share.
-            for (auto [value, count] : seen) EXPECT_NEAR(count, 20000 / (c.max - c.min), 20000 / (c.max - c.min) / 4);
+            for (auto [value, count] : seen)
+                EXPECT_NEAR(count, 20000 / (c.max - c.min), 20000 / (c.max - c.min) / 4);
         }
     }
 }

@@ -1,9 +1,8 @@
-#include "engine/core/Routine.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tests/support/SceneHarness.h"
@@ -20,7 +19,9 @@ public:
         type.Name("Test.Runner").Method("Mark", &Runner::Mark);
     }
     std::vector<std::string> marks;
-    void Note(const std::string& what) { marks.push_back(what + "@" + std::to_string(Engine::Time::frameCount())); }
+    void Note(const std::string& what) {
+        marks.push_back(what + "@" + std::to_string(Engine::Time::frameCount()));
+    }
     static inline int totalMarks = 0;
     void Mark() {
         ++totalMarks;

@@ -1,9 +1,8 @@
-#include "engine/core/Runtime.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tests/support/SceneHarness.h"
@@ -38,7 +37,8 @@ TEST_F(RuntimeTest, FixedStepsFollowScaledTimeThroughTheAccumulator) {
     harness.Step(1, 0.01);  // the left-over completes a third
     EXPECT_EQ(counter->fixedTicks, 3);
     EXPECT_FLOAT_EQ(counter->fixedDelta, 0.02f);
-    EXPECT_FLOAT_EQ(Engine::Time::deltaTime(), 0.01f) << "deltaTime is the frame's again after the fixed steps";
+    EXPECT_FLOAT_EQ(Engine::Time::deltaTime(), 0.01f)
+        << "deltaTime is the frame's again after the fixed steps";
     Engine::Time::timeScale(0.5f);
     harness.Step(1, 0.08);  // 0.04 of scaled time
     EXPECT_EQ(counter->fixedTicks, 5);

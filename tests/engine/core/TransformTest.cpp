@@ -1,9 +1,8 @@
-#include "engine/core/Transform.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 
-#include <gtest/gtest.h>
-
+#include "engine/core/Transform.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {

@@ -16,7 +16,7 @@ using namespace Engine;
 // Records, in every frame tick, what the game would read from Input.
 class InputProbe final : public Component {
     ENGINE_COMPONENT(InputProbe)
-  public:
+public:
     static void Describe(TypeBuilder<InputProbe>& type) { type.Name("Tests.InputProbe"); }
     std::vector<bool> escapeDown, escapeHeld, escapeUp;
     std::vector<float> horizontal;
@@ -30,7 +30,7 @@ class InputProbe final : public Component {
 
 // A runtime whose input comes from a script, sampled in the frame-begin phase.
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { harness_.runtime().AddModule(&module_); }
     void TearDown() override { harness_.runtime().RemoveModule(&module_); }
     InputProbe* Probe() { return harness_.Create("Probe")->AddComponent<InputProbe>(); }
@@ -205,7 +205,7 @@ TEST_F(InputTest, MouseButtonsAndPosition) {
 
 // The phone stand-in: the scripted mouse and keys pass through the emulation as they would from SDL.
 class MobileEmulationTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { harness_.runtime().AddModule(&module_); }
     void TearDown() override { harness_.runtime().RemoveModule(&module_); }
     void Frame() { harness_.Step(1, 0.1); }

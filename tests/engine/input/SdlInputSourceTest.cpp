@@ -12,7 +12,7 @@ using namespace Engine;
 
 // SDL events as the platform sends them, turned into engine input.
 class SdlInputSourceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Screen::SetSize(160, 120);
         state_.BeginFrame();

@@ -16,7 +16,7 @@ using namespace Engine;
 
 class PlatformProbe final : public Component {
     ENGINE_COMPONENT(PlatformProbe)
-  public:
+public:
     static void Describe(TypeBuilder<PlatformProbe>& type) { type.Name("Tests.PlatformProbe"); }
     std::vector<std::string> calls;
     void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }

@@ -1,12 +1,11 @@
-#include "engine/physics/Collider.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -189,7 +188,8 @@ TEST_F(ColliderSync, LoadedFromASceneFileWithNamedLayersAndAMeshAsset) {
                                             Engine::LayerMask::GetMask("Interactable")));
     EXPECT_EQ(hit.collider->gameObject()->name(), "Pickup");
     EXPECT_NEAR(hit.distance, 7.5f, tolerance);
-    ASSERT_TRUE(Engine::Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 20, hit, Engine::LayerMask::GetMask("Default")));
+    ASSERT_TRUE(Engine::Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 20, hit,
+                                            Engine::LayerMask::GetMask("Default")));
     EXPECT_EQ(hit.collider->gameObject()->name(), "Fin");
     EXPECT_NEAR(hit.distance, 11.5f, tolerance);
     EXPECT_EQ(dynamic_cast<Engine::MeshCollider*>(hit.collider)->sharedMesh, fin);

@@ -1,18 +1,18 @@
-#include "engine/physics/LayerMask.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/LogCapture.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-const std::filesystem::path projectSettings = std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets/config/layers.json";
+const std::filesystem::path projectSettings =
+    std::filesystem::path(SPIRALRUN_SOURCE_DIR) / "assets/config/layers.json";
 
 // Every test leaves the project's own layer names in place for the rest of the suite.
 class LayerSettings : public ::testing::Test {
@@ -48,7 +48,8 @@ TEST_F(LayerSettings, ProjectFileNamesTheGameLayers) {
 }
 
 TEST_F(LayerSettings, NamesAndMasksRoundTrip) {
-    ASSERT_TRUE(Engine::LayerMask::LoadSettings(Write(R"({"layers": ["Default", "TransparentFX", "Ignore Raycast", "",
+    ASSERT_TRUE(
+        Engine::LayerMask::LoadSettings(Write(R"({"layers": ["Default", "TransparentFX", "Ignore Raycast", "",
         "Water", "UI", "", "", "Pickups", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
         "", "", "", "Top"]})")));
 
@@ -69,7 +70,8 @@ TEST_F(LayerSettings, NamesAndMasksRoundTrip) {
 
 TEST_F(LayerSettings, DefaultRaycastMaskIsEverythingButIgnoreRaycast) {
     for (int layer = 0; layer < Engine::LayerMask::layerCount; ++layer) {
-        const bool included = (static_cast<unsigned>(Engine::Physics::DefaultRaycastLayers) & (1u << layer)) != 0;
+        const bool included =
+            (static_cast<unsigned>(Engine::Physics::DefaultRaycastLayers) & (1u << layer)) != 0;
         EXPECT_EQ(included, layer != Engine::LayerMask::NameToLayer("Ignore Raycast")) << "layer " << layer;
     }
 }
@@ -80,7 +82,9 @@ struct BrokenSettings {
     const char* reason;
 };
 
-std::ostream& operator<<(std::ostream& out, const BrokenSettings& broken) { return out << broken.name; }
+std::ostream& operator<<(std::ostream& out, const BrokenSettings& broken) {
+    return out << broken.name;
+}
 
 class BrokenLayerSettings : public LayerSettings, public ::testing::WithParamInterface<BrokenSettings> {};
 
@@ -107,12 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "layer 3 is not a string"},
         BrokenSettings{"RenamedBuiltIn", R"({"layers": ["Default", "TransparentFX", "Pickups"]})",
                        "layer 2 is built in"},
-        BrokenSettings{"BuiltInLeftOut", R"({"layers": ["Default"]})", "built-in layer \"TransparentFX\" is missing"},
+        BrokenSettings{"BuiltInLeftOut", R"({"layers": ["Default"]})",
+                       "built-in layer \"TransparentFX\" is missing"},
         BrokenSettings{"RepeatedName",
                        R"({"layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
                            "Pickups", "Pickups"]})",
                        "layer 9 repeats"},
-        BrokenSettings{"TooManyLayers", R"({"layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI",
+        BrokenSettings{"TooManyLayers",
+                       R"({"layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI",
             "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""]})",
                        "more than 32"}),
     [](const auto& param) { return std::string(param.param.name); });

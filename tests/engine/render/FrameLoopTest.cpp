@@ -22,7 +22,7 @@ using namespace Engine;
 // Asks to quit in its frame tick once the runtime has run `quitAfter` frames.
 class Quitter final : public Component {
     ENGINE_COMPONENT(Quitter)
-  public:
+public:
     static void Describe(TypeBuilder<Quitter>& type) { type.Name("Tests.Quitter"); }
     int quitAfter = 0;
     int frames = 0;
@@ -44,7 +44,7 @@ TEST(FrameLoop, RunsTheAskedFramesAndStopsOnQuit) {
 // Records each frame's real duration as the runtime saw it; a slow frame stands in for a loaded machine.
 class FrameTimes final : public Component {
     ENGINE_COMPONENT(FrameTimes)
-  public:
+public:
     static void Describe(TypeBuilder<FrameTimes>& type) { type.Name("Tests.FrameTimes"); }
     std::vector<float> seen;
     void OnUpdate() override {

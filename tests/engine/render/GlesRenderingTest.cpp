@@ -20,7 +20,7 @@ using namespace Engine;
 
 // Draws scenes into the shared offscreen context and reads the pixels back before presenting.
 class GlesRendering : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         device_ = Testing::GlesTestContext::Device();
         ASSERT_TRUE(device_);

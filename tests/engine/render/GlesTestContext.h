@@ -13,7 +13,7 @@ namespace Testing {
 // One offscreen window and GLES device for the whole test program: making contexts is slow, and
 // every test draws into a fresh frame anyway.
 class GlesTestContext {
-  public:
+public:
     static constexpr int width = 160;
     static constexpr int height = 120;
 
@@ -26,7 +26,7 @@ class GlesTestContext {
         return context->device_.get();
     }
 
-  private:
+private:
     GlesTestContext() {
         window_ = Engine::Window::Create({width, height, false, "render tests"}, error_);
         if (window_) device_ = std::make_unique<Engine::GlesDevice>(*window_);

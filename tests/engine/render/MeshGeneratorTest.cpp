@@ -30,33 +30,32 @@ TEST_P(GeneratedMesh, BoundsHoldTheShape) {
     Testing::ExpectMeshBounds(*GetParam().make(), GetParam().min, GetParam().max, GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, GeneratedMesh,
-    ::testing::Values(MeshCase{"box",
-                               [] {
-                                   return MeshGenerator::Box({{2, 4, 6}, {1, 0, 0}});
-                               },
-                               {0, -2, -3},
-                               {2, 2, 3}},
-                      MeshCase{"ringGap",
-                               [] {
-                                   return MeshGenerator::RingGap({7, 9, 1, 90, 90, 32});
-                               },
-                               {-9, -9, 0},
-                               {9, 9 * std::sin(glm::radians(45.0f)), 1}},
-                      MeshCase{"wedge",
-                               [] {
-                                   return MeshGenerator::Wedge({2, 1.5f, 3});
-                               },
-                               {-1, 0, 0},
-                               {1, 1.5f, 3}},
-                      MeshCase{"quad",
-                               [] {
-                                   return MeshGenerator::Quad({{2, 1}});
-                               },
-                               {-1, -0.5f, 0},
-                               {1, 0.5f, 0}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, GeneratedMesh,
+                         ::testing::Values(MeshCase{"box",
+                                                    [] {
+                                                        return MeshGenerator::Box({{2, 4, 6}, {1, 0, 0}});
+                                                    },
+                                                    {0, -2, -3},
+                                                    {2, 2, 3}},
+                                           MeshCase{"ringGap",
+                                                    [] {
+                                                        return MeshGenerator::RingGap({7, 9, 1, 90, 90, 32});
+                                                    },
+                                                    {-9, -9, 0},
+                                                    {9, 9 * std::sin(glm::radians(45.0f)), 1}},
+                                           MeshCase{"wedge",
+                                                    [] {
+                                                        return MeshGenerator::Wedge({2, 1.5f, 3});
+                                                    },
+                                                    {-1, 0, 0},
+                                                    {1, 1.5f, 3}},
+                                           MeshCase{"quad",
+                                                    [] {
+                                                        return MeshGenerator::Quad({{2, 1}});
+                                                    },
+                                                    {-1, -0.5f, 0},
+                                                    {1, 0.5f, 0}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RingGap, LeavesTheGapOpen) {
     const auto mesh = MeshGenerator::RingGap({7, 9, 1, 60, 90, 48});

@@ -9,7 +9,7 @@ namespace {
 using namespace Engine;
 
 class ParticleSystemTest : public ::testing::Test {
-  protected:
+protected:
     ParticleSystem* Make(float rate, float lifetime, int maxParticles = 1000) {
         GameObject* go = scene_.Create("Dust");
         go->SetActive(false);

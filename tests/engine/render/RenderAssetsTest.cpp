@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // A scratch assets folder holding the files a test writes.
 class RenderAssetsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fs::create_directories(root_ / "shaders");
         AssetDatabase::SetRoot(root_.path());
@@ -109,13 +109,13 @@ TEST_P(BadProceduralKind, FailsNamingTheFileAndTheProblem) {
     EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadProceduralKind,
-    ::testing::Values(BadParameter{R"({"kind": "box", "size": [1, 2]})", "\"size\""},
-                      BadParameter{R"({"kind": "grid", "line": [2]})", "\"line\""},
-                      BadParameter{R"({"kind": "ringGap", "innerRadius": 5, "outerRadius": 4})",
-                                   "innerRadius"},
-                      BadParameter{R"({"kind": "stripes", "count": 0})", "count"}));
+INSTANTIATE_TEST_SUITE_P(Cases, BadProceduralKind,
+                         ::testing::Values(BadParameter{R"({"kind": "box", "size": [1, 2]})", "\"size\""},
+                                           BadParameter{R"({"kind": "grid", "line": [2]})", "\"line\""},
+                                           BadParameter{
+                                               R"({"kind": "ringGap", "innerRadius": 5, "outerRadius": 4})",
+                                               "innerRadius"},
+                                           BadParameter{R"({"kind": "stripes", "count": 0})", "count"}));
 
 TEST_F(RenderAssetsTest, MaterialReadsShaderTextureColourAndProperties) {
     Write("textures/Grid.json", R"({"kind": "grid", "width": 8, "height": 8})");

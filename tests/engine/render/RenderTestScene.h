@@ -21,7 +21,7 @@ namespace Testing {
 // A harness with the render kinds registered, the real assets folder, a clean render state and
 // helpers to place a camera and meshes.
 class RenderTestScene : public SceneHarness {
-  public:
+public:
     RenderTestScene() {
         Engine::AssetDatabase::SetRoot(std::string(SPIRALRUN_SOURCE_DIR) + "/assets");
         Engine::AssetDatabase::Clear();

@@ -12,7 +12,7 @@ using namespace Engine;
 
 // Frames submitted to the headless device, which keeps every draw of the frame.
 class SceneRendererTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Screen::SetSize(1280, 720); }
     const std::vector<HeadlessDevice::Record>& Frame() {
         renderer_.RenderAll(device_, Screen::width(), Screen::height());

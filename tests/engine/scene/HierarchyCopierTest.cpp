@@ -1,8 +1,7 @@
-#include "engine/scene/HierarchyCopier.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/scene/HierarchyCopier.h"
 #include "tests/support/HookProbe.h"
 #include "tests/support/SceneHarness.h"
 

@@ -1,8 +1,8 @@
-#include "engine/scene/Inspector.h"
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Inspector.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/support/HookProbe.h"
 #include "tests/support/SceneHarness.h"

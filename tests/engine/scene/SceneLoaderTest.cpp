@@ -1,8 +1,6 @@
-#include "engine/scene/SceneLoader.h"
+#include <gtest/gtest.h>
 
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Color.h"
 #include "engine/core/Transform.h"
@@ -12,6 +10,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/support/HookProbe.h"
 #include "tests/support/SceneHarness.h"
 #include "tests/support/TempFolder.h"
@@ -23,7 +22,8 @@ enum class Mood { Calm, Angry };
 template <>
 struct Engine::EnumNames<loader_test::Mood> {
     using Mood = loader_test::Mood;
-    static constexpr std::array entries{EnumEntry<Mood>{Mood::Calm, "Calm"}, EnumEntry<Mood>{Mood::Angry, "Angry"}};
+    static constexpr std::array entries{EnumEntry<Mood>{Mood::Calm, "Calm"},
+                                        EnumEntry<Mood>{Mood::Angry, "Angry"}};
 };
 
 namespace {
@@ -35,7 +35,9 @@ using Testing::HookProbe;
 struct Stats {
     int hits = 0;
     std::string tag;
-    static void Describe(Engine::TypeBuilder<Stats>& type) { type.Name("Test.Stats").Field("hits", &Stats::hits).Field("tag", &Stats::tag); }
+    static void Describe(Engine::TypeBuilder<Stats>& type) {
+        type.Name("Test.Stats").Field("hits", &Stats::hits).Field("tag", &Stats::tag);
+    }
 };
 
 class Sampler : public Engine::Component {
@@ -113,7 +115,8 @@ TEST_F(SceneLoaderTest, LoadsEveryFieldKindAndResolvesReferencesAfterTheWholeFil
 
     s->onClick.Invoke();
     EXPECT_EQ(HookProbe::Journal().back(), "menu:OnDisable");
-    EXPECT_NE(std::find(HookProbe::Journal().begin(), HookProbe::Journal().end(), "menu:Ping"), HookProbe::Journal().end());
+    EXPECT_NE(std::find(HookProbe::Journal().begin(), HookProbe::Journal().end(), "menu:Ping"),
+              HookProbe::Journal().end());
     EXPECT_FALSE(harness.scene().Find("Menu")->activeSelf());
 }
 
@@ -126,7 +129,7 @@ struct BrokenCase {
 
 // Assets come from a folder of the test's own that holds the case's prefab.
 class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {
-  protected:
+protected:
     void SetUp() override {
         Engine::TypeRegistry::Register<Sampler>();
         std::filesystem::create_directories(assets / "prefabs");
@@ -150,7 +153,8 @@ TEST_P(BrokenSceneTest, StopsWithOneMessageNamingFileObjectAndField) {
     } catch (const Engine::SceneLoadError& error) {
         const std::string message = error.what();
         EXPECT_NE(message.find("broken.json"), std::string::npos) << message;
-        for (const char* fragment : c.fragments) EXPECT_NE(message.find(fragment), std::string::npos) << message;
+        for (const char* fragment : c.fragments)
+            EXPECT_NE(message.find(fragment), std::string::npos) << message;
     }
     EXPECT_NE(harness.scene().Find("Keep"), nullptr) << "the running scene stays as it was";
 }
@@ -234,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Resources come from a folder of the test's own.
 class PrefabTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(assets / "resources");
         Engine::AssetDatabase::SetRoot(assets.path());

@@ -1,7 +1,4 @@
-#include "engine/system/Application.h"
-
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <fstream>
@@ -12,6 +9,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/Runtime.h"
+#include "engine/system/Application.h"
 #include "tests/support/TempFolder.h"
 
 namespace Engine {
@@ -50,9 +48,10 @@ TEST(ApplicationPlatformTest, DefaultsToTheBuildPlatformAndTakesTheOverride) {
         std::string_view name;
         bool mobile;
     };
-    for (const Case& c : {Case{RuntimePlatform::Android, "Android", true}, Case{RuntimePlatform::iOS, "iOS", true},
-                          Case{RuntimePlatform::Windows, "Windows", false},
-                          Case{RuntimePlatform::macOS, "macOS", false}, Case{RuntimePlatform::Linux, "Linux", false}}) {
+    for (const Case& c :
+         {Case{RuntimePlatform::Android, "Android", true}, Case{RuntimePlatform::iOS, "iOS", true},
+          Case{RuntimePlatform::Windows, "Windows", false}, Case{RuntimePlatform::macOS, "macOS", false},
+          Case{RuntimePlatform::Linux, "Linux", false}}) {
         Application::platform(c.platform);
         EXPECT_EQ(Application::platform(), c.platform);
         EXPECT_EQ(Application::isMobilePlatform(), c.mobile) << c.name;

@@ -1,7 +1,4 @@
-#include "engine/system/DesktopBrowser.h"
-
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <chrono>
@@ -11,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/LogCapture.h"
+#include "engine/system/DesktopBrowser.h"
 #include "tests/support/TempFolder.h"
 
 namespace Engine {
@@ -24,7 +22,8 @@ protected:
         std::filesystem::create_directory(folder_ / "bin");
         const std::filesystem::path script = folder_ / "bin" / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\n"
-                              << "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" << Record() << ".part'\n"
+                              << "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" << Record()
+                              << ".part'\n"
                               << "mv '" << Record() << ".part' '" << Record() << "'\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         UsePath((folder_ / "bin").string() + ":" + oldPath_);
@@ -51,8 +50,8 @@ protected:
 
 TEST_F(DesktopBrowserTest, PassesTheUrlAsOneArgumentWithoutAShell) {
     const std::filesystem::path marker = folder_ / "shell-ran";
-    const std::string url = "https://example.com/?a=1&b=2;c=$(touch " + marker.string() + ")|x `touch " +
-                            marker.string() + "` *";
+    const std::string url =
+        "https://example.com/?a=1&b=2;c=$(touch " + marker.string() + ")|x `touch " + marker.string() + "` *";
     ASSERT_TRUE(DesktopBrowser::Open(url));
     EXPECT_EQ(WaitForRecord(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(marker));

@@ -22,7 +22,7 @@ constexpr const char* phoneScene = R"({"objects": [
                  "components": [{"type": "Test.HookProbe", "fields": {"label": "phone"}}]}]}]})";
 
 class PlatformActivationTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { Application::platform(RuntimePlatform::Linux); }
 };
 

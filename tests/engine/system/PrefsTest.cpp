@@ -1,9 +1,6 @@
-#include "engine/system/Prefs.h"
-
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "engine/system/Prefs.h"
 #include "tests/support/TempFolder.h"
 
 namespace Engine {
@@ -64,7 +62,8 @@ std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& file)
     const std::string prefix = file.filename().string() + ".damaged-";
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm")) found.push_back(entry.path());
+        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -96,16 +95,30 @@ struct Kind<float> {
     static void Set(std::string_view key, float value) { Prefs::SetFloat(key, value); }
     static float Get(std::string_view key, float fallback) { return Prefs::GetFloat(key, fallback); }
     static std::vector<float> Samples() {
-        return {0.0f, 0.1f, -2.5f, 1e-40f, std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+        return {0.0f,
+                0.1f,
+                -2.5f,
+                1e-40f,
+                std::numeric_limits<float>::max(),
+                std::numeric_limits<float>::lowest()};
     }
     static float Fallback() { return 9.75f; }
 };
 template <>
 struct Kind<std::string> {
     static void Set(std::string_view key, const std::string& value) { Prefs::SetString(key, value); }
-    static std::string Get(std::string_view key, const std::string& fallback) { return Prefs::GetString(key, fallback); }
+    static std::string Get(std::string_view key, const std::string& fallback) {
+        return Prefs::GetString(key, fallback);
+    }
     static std::vector<std::string> Samples() {
-        return {"", "plain", "with\0nul"s, "\xc3\xbcnic\xc3\xb8" "de", std::string(100000, 'x'), "1$2", "'); DROP TABLE prefs; --"};
+        return {"",
+                "plain",
+                "with\0nul"s,
+                "\xc3\xbcnic\xc3\xb8"
+                "de",
+                std::string(100000, 'x'),
+                "1$2",
+                "'); DROP TABLE prefs; --"};
     }
     static std::string Fallback() { return "fallback"; }
 };
@@ -119,7 +132,8 @@ TYPED_TEST(PrefsKindTest, EverySampleSurvivesSaveAndReopen) {
     using K = Kind<TypeParam>;
     Prefs::Open(this->file_);
     const auto samples = K::Samples();
-    for (std::size_t i = 0; i < samples.size(); ++i) K::Set("key " + std::to_string(i) + " '\"?;", samples[i]);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        K::Set("key " + std::to_string(i) + " '\"?;", samples[i]);
     ASSERT_TRUE(Prefs::Save());
     this->Reopen();
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -218,7 +232,8 @@ TEST_F(PrefsTest, UnreadableRowsAreSkippedWithOneWarning) {
     Prefs::Close();
     {
         RawStore disk(file_);
-        ASSERT_TRUE(disk.Execute("INSERT INTO prefs VALUES ('wrong float', 1, 'text'), ('huge int', 0, 9999999999)"));
+        ASSERT_TRUE(
+            disk.Execute("INSERT INTO prefs VALUES ('wrong float', 1, 'text'), ('huge int', 0, 9999999999)"));
     }
     LogCapture log;
     Prefs::Open(file_);
@@ -237,14 +252,18 @@ struct Damage {
 
 void MakeValidStore(const std::filesystem::path& file, int entries) {
     Prefs::Open(file);
-    for (int i = 0; i < entries; ++i) Prefs::SetString("entry" + std::to_string(i), std::string(200, 'a' + i % 26));
+    for (int i = 0; i < entries; ++i)
+        Prefs::SetString("entry" + std::to_string(i), std::string(200, 'a' + i % 26));
     Prefs::Close();
 }
 
 const Damage damages[] = {
-    {"Garbage", [](const std::filesystem::path& file) { WriteBytes(file, "this is not a database at all\n"); }},
+    {"Garbage",
+     [](const std::filesystem::path& file) { WriteBytes(file, "this is not a database at all\n"); }},
     {"HeaderThenJunk",
-     [](const std::filesystem::path& file) { WriteBytes(file, "SQLite format 3\0"s + std::string(4000, '\x7f')); }},
+     [](const std::filesystem::path& file) {
+         WriteBytes(file, "SQLite format 3\0"s + std::string(4000, '\x7f'));
+     }},
     {"CorruptedPage",
      [](const std::filesystem::path& file) {
          MakeValidStore(file, 200);
@@ -256,7 +275,8 @@ const Damage damages[] = {
     {"SomeoneElsesDatabase",
      [](const std::filesystem::path& file) {
          RawStore other(file);
-         ASSERT_TRUE(other.Execute("CREATE TABLE prefs (name TEXT, colour TEXT); INSERT INTO prefs VALUES ('x', 'y')"));
+         ASSERT_TRUE(other.Execute(
+             "CREATE TABLE prefs (name TEXT, colour TEXT); INSERT INTO prefs VALUES ('x', 'y')"));
      }},
 };
 
@@ -287,7 +307,9 @@ TEST_P(PrefsDamageTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsDamageTest, testing::ValuesIn(damages),
-                         [](const testing::TestParamInfo<Damage>& test) { return std::string(test.param.name); });
+                         [](const testing::TestParamInfo<Damage>& test) {
+                             return std::string(test.param.name);
+                         });
 
 TEST_F(PrefsTest, WriteAheadFilesMoveAsideWithTheDamagedFile) {
     WriteBytes(file_, "garbage main file");
@@ -343,8 +365,8 @@ TEST_F(PrefsTest, FailedWriteKeepsValuesLogsOnceAndIsRetried) {
     const std::string big(1 << 20, 'b');
     LogCapture log;
     {
-        FileSizeLimit full(std::max(std::filesystem::file_size(file_),
-                                    std::filesystem::file_size(file_.string() + "-wal")));
+        FileSizeLimit full(
+            std::max(std::filesystem::file_size(file_), std::filesystem::file_size(file_.string() + "-wal")));
         Prefs::SetString("big", big);
         Prefs::SetInt("before", 2);
         EXPECT_FALSE(Prefs::Save());
@@ -416,7 +438,8 @@ struct Vanishing {
 };
 
 const Vanishing vanishings[] = {
-    {"FolderDeleted", [](const std::filesystem::path& file) { std::filesystem::remove_all(file.parent_path()); }},
+    {"FolderDeleted",
+     [](const std::filesystem::path& file) { std::filesystem::remove_all(file.parent_path()); }},
     {"StoreFilesDeleted",
      [](const std::filesystem::path& file) {
          for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
@@ -428,8 +451,9 @@ const Vanishing vanishings[] = {
          const std::filesystem::path other = file.string() + ".other";
          {
              RawStore store(other);
-             ASSERT_TRUE(store.Execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                                       "value NOT NULL) WITHOUT ROWID; INSERT INTO prefs VALUES ('stranger', 0, 9)"));
+             ASSERT_TRUE(
+                 store.Execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                               "value NOT NULL) WITHOUT ROWID; INSERT INTO prefs VALUES ('stranger', 0, 9)"));
          }
          std::filesystem::rename(other, file);
      }},
@@ -463,7 +487,9 @@ TEST_P(PrefsVanishedTest, SaveMakesTheStoreAgainWithEverythingHeldInMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsVanishedTest, testing::ValuesIn(vanishings),
-                         [](const testing::TestParamInfo<Vanishing>& test) { return std::string(test.param.name); });
+                         [](const testing::TestParamInfo<Vanishing>& test) {
+                             return std::string(test.param.name);
+                         });
 
 // Quitting saves with nothing changed since the last save: the values must still reach a new file.
 TEST_F(PrefsTest, CloseAfterTheFolderWasDeletedWritesTheUnchangedValues) {
@@ -505,8 +531,10 @@ void SetGeneration(int generation) {
     Prefs::SetInt("generation", generation);
     for (int i = 0; i < crashKeys; ++i) {
         Prefs::SetInt("int" + std::to_string(i), generation * 100 + i);
-        Prefs::SetFloat("float" + std::to_string(i), static_cast<float>(generation) + 0.25f * static_cast<float>(i));
-        Prefs::SetString("text" + std::to_string(i), std::to_string(generation) + std::string(static_cast<std::size_t>(i) * 50, '#'));
+        Prefs::SetFloat("float" + std::to_string(i),
+                        static_cast<float>(generation) + 0.25f * static_cast<float>(i));
+        Prefs::SetString("text" + std::to_string(i),
+                         std::to_string(generation) + std::string(static_cast<std::size_t>(i) * 50, '#'));
     }
 }
 
@@ -514,8 +542,10 @@ void ExpectGeneration(int generation) {
     EXPECT_EQ(Prefs::GetInt("generation", -1), generation);
     for (int i = 0; i < crashKeys; ++i) {
         EXPECT_EQ(Prefs::GetInt("int" + std::to_string(i), -1), generation * 100 + i);
-        EXPECT_EQ(Prefs::GetFloat("float" + std::to_string(i), -1), static_cast<float>(generation) + 0.25f * static_cast<float>(i));
-        EXPECT_EQ(Prefs::GetString("text" + std::to_string(i)), std::to_string(generation) + std::string(static_cast<std::size_t>(i) * 50, '#'));
+        EXPECT_EQ(Prefs::GetFloat("float" + std::to_string(i), -1),
+                  static_cast<float>(generation) + 0.25f * static_cast<float>(i));
+        EXPECT_EQ(Prefs::GetString("text" + std::to_string(i)),
+                  std::to_string(generation) + std::string(static_cast<std::size_t>(i) * 50, '#'));
     }
 }
 
@@ -547,7 +577,8 @@ TEST_F(PrefsTest, KilledWhileSavingLeavesTheOldOrTheNewValues) {
         }
         close(pipeEnds[1]);
         // Let it get a different distance into its saves each round, then kill it mid-loop.
-        for (int seen = 0, generation = 0; seen < 3 + round * 5 && ReadGeneration(pipeEnds[0], generation); ++seen) {
+        for (int seen = 0, generation = 0; seen < 3 + round * 5 && ReadGeneration(pipeEnds[0], generation);
+             ++seen) {
             lastSaved = generation;
         }
         kill(child, SIGKILL);
@@ -562,7 +593,8 @@ TEST_F(PrefsTest, KilledWhileSavingLeavesTheOldOrTheNewValues) {
         EXPECT_EQ(log.Count(LogLevel::Error), 0) << "round " << round;
         EXPECT_TRUE(AsideFiles(file_).empty());
         const int found = Prefs::GetInt("generation", -1);
-        EXPECT_TRUE(found == lastSaved || found == lastSaved + 1) << "found " << found << ", saved " << lastSaved;
+        EXPECT_TRUE(found == lastSaved || found == lastSaved + 1)
+            << "found " << found << ", saved " << lastSaved;
         ExpectGeneration(found);
         Prefs::Close();
         EXPECT_EQ(RawStore(file_).Text("PRAGMA quick_check"), "ok");

@@ -21,7 +21,7 @@ struct CountedButton {
 };
 
 class EventSystemTest : public testing::Test {
-  protected:
+protected:
     CountedButton& AddButton(const char* name, Engine::GameObject* parent, Vector2 position,
                              Vector2 size = {200, 80}) {
         auto& entry = buttons_.emplace_back();

@@ -11,7 +11,7 @@ using Engine::UiKey;
 
 // A password-dialog style field: a text child shows the value, a placeholder child the hint.
 class InputFieldTest : public testing::Test {
-  protected:
+protected:
     InputFieldTest() {
         Engine::GameObject* object = ui.Panel("PasswordInputField", nullptr, {0, 0}, {400, 60});
         field = object->AddComponent<Engine::InputField>();

@@ -17,7 +17,7 @@ struct Extent {
 
 // A label of 120×50 interface units at scale 1, as a translated button caption would get.
 class TextFitTest : public testing::Test {
-  protected:
+protected:
     Extent Drawn(const std::string& caption, bool shrinkToFit) {
         auto* text = ui.Box("Label", nullptr, {0, 0}, {120, 50})->AddComponent<Engine::Text>();
         text->font = Engine::Font::Load("DejaVuSans-Bold");

@@ -13,7 +13,7 @@ namespace {
 // Remembers the values its switch method was called with.
 class SwitchProbe : public Engine::Component {
     ENGINE_COMPONENT(SwitchProbe)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<SwitchProbe>& type) {
         type.Name("Test.SwitchProbe").Method("Switch", &SwitchProbe::Switch);
     }

@@ -18,7 +18,7 @@ using Testing::GlesTestContext;
 
 // Draws the scene's canvases over a black frame of the offscreen device and reads it back.
 class UiDrawTest : public testing::Test {
-  protected:
+protected:
     UiDrawTest() {
         Engine::Screen::SetSize(GlesTestContext::width, GlesTestContext::height);
         ui.canvas()->GetComponent<Engine::Canvas>()->referenceResolution = {GlesTestContext::width,

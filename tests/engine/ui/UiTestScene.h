@@ -16,7 +16,7 @@ namespace Testing {
 // A scene with one canvas on a 1920×1080 screen (scale 1, so interface units are pixels), an event
 // system, and scripted input sampled every frame.
 class UiTestScene {
-  public:
+public:
     UiTestScene() : input_(scripted_) {
         Engine::Screen::SetSize(1920, 1080);
         harness_.runtime().AddModule(&input_);
@@ -72,7 +72,7 @@ class UiTestScene {
         harness_.Step();
     }
 
-  private:
+private:
     SceneHarness harness_;
     Engine::ScriptedInputSource scripted_;
     Engine::InputModule input_;

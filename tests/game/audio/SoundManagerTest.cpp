@@ -1,5 +1,3 @@
-#include "game/audio/SoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +11,9 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
-#include "tests/game/ui/TempStore.h"
+#include "game/audio/SoundManager.h"
 #include "game/settings/PlayerSettings.h"
+#include "tests/game/ui/TempStore.h"
 #include "tests/support/SceneHarness.h"
 
 namespace {
@@ -26,7 +25,8 @@ using Halvex::SoundManager;
 
 std::shared_ptr<AudioClip> Clip(const std::string& name, double seconds) {
     constexpr int rate = 4000;
-    return std::make_shared<AudioClip>(name, 1, rate, std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.1f));
+    return std::make_shared<AudioClip>(name, 1, rate,
+                                       std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.1f));
 }
 
 // The manager on its object with the game's clip names, on the headless device.
@@ -156,7 +156,7 @@ TEST_F(SoundManagerTest, EnableSoundMutesAndUnmutesBothSources) {
 }
 
 TEST_F(SoundManagerTest, MusicAndEffectsVolumesScaleTheirOwnSourceOnly) {
-    SoundManager::PlaySfx("Explosion");     // channel 0
+    SoundManager::PlaySfx("Explosion");    // channel 0
     SoundManager::PlayMusic("IntroLoop");  // channel 1
     const auto gain = [this](int channel) { return module.Device().Gain(channel); };
     EXPECT_FLOAT_EQ(gain(0), 1.0f);
@@ -240,7 +240,9 @@ TEST_F(SoundManagerTest, AfterTheManagerIsGoneANewOneTakesOver) {
     harness.Step();
     SoundManager::PlaySfx("ButtonPress");
     SoundManager::PlayMusic("IntroLoop");
-    EXPECT_EQ(harness.log().Count(LogLevel::Warning, "Attempt to play a sound with no SoundManager in the scene"), 2);
+    EXPECT_EQ(
+        harness.log().Count(LogLevel::Warning, "Attempt to play a sound with no SoundManager in the scene"),
+        2);
 
     auto* next = harness.Create("Next")->AddComponent<SoundManager>();
     EXPECT_EQ(harness.log().Count(LogLevel::Error), 0);

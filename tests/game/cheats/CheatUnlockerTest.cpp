@@ -1,5 +1,3 @@
-#include "game/cheats/CheatUnlocker.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "game/cheats/AllInOneCheats.h"
+#include "game/cheats/CheatUnlocker.h"
 #include "game/services/MaxAdsManager.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "tests/support/LaunchFixture.h"
@@ -44,16 +43,16 @@ TEST(CheatTapSideTest, RegionsAreStrictBandsOfTheScreen) {
         Vector2 position;
         ScreenSide side;
     } cases[] = {
-        {{10, 790}, ScreenSide::TopLeft},         {{500, 790}, ScreenSide::TopCenter},
-        {{990, 790}, ScreenSide::TopRight},       {{10, 400}, ScreenSide::MiddleLeft},
-        {{500, 400}, ScreenSide::MiddleCenter},   {{990, 400}, ScreenSide::MiddleRight},
-        {{10, 10}, ScreenSide::BottomLeft},       {{500, 10}, ScreenSide::BottomCenter},
-        {{990, 10}, ScreenSide::BottomRight},     {{149.9f, 10}, ScreenSide::BottomLeft},
-        {{150, 10}, ScreenSide::None},            {{425, 400}, ScreenSide::None},
-        {{575, 400}, ScreenSide::None},           {{425.1f, 340.1f}, ScreenSide::MiddleCenter},
-        {{850, 790}, ScreenSide::None},           {{10, 120}, ScreenSide::None},
-        {{10, 680}, ScreenSide::None},            {{300, 400}, ScreenSide::None},
-        {{500, 600}, ScreenSide::None},           {{0, 0}, ScreenSide::BottomLeft},
+        {{10, 790}, ScreenSide::TopLeft},       {{500, 790}, ScreenSide::TopCenter},
+        {{990, 790}, ScreenSide::TopRight},     {{10, 400}, ScreenSide::MiddleLeft},
+        {{500, 400}, ScreenSide::MiddleCenter}, {{990, 400}, ScreenSide::MiddleRight},
+        {{10, 10}, ScreenSide::BottomLeft},     {{500, 10}, ScreenSide::BottomCenter},
+        {{990, 10}, ScreenSide::BottomRight},   {{149.9f, 10}, ScreenSide::BottomLeft},
+        {{150, 10}, ScreenSide::None},          {{425, 400}, ScreenSide::None},
+        {{575, 400}, ScreenSide::None},         {{425.1f, 340.1f}, ScreenSide::MiddleCenter},
+        {{850, 790}, ScreenSide::None},         {{10, 120}, ScreenSide::None},
+        {{10, 680}, ScreenSide::None},          {{300, 400}, ScreenSide::None},
+        {{500, 600}, ScreenSide::None},         {{0, 0}, ScreenSide::BottomLeft},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.position.x << "," << c.position.y);
@@ -97,10 +96,17 @@ protected:
         Tap(bottomRight);
     }
     [[nodiscard]] Engine::InputField& Field() const {
-        return *unlocker->Dialog()->transform()->Find("Background/PasswordInputField")->GetComponent<Engine::InputField>();
+        return *unlocker->Dialog()
+                    ->transform()
+                    ->Find("Background/PasswordInputField")
+                    ->GetComponent<Engine::InputField>();
     }
     void Press(const char* button) {
-        unlocker->Dialog()->transform()->Find(std::string("Background/") + button)->GetComponent<Engine::Button>()->Press();
+        unlocker->Dialog()
+            ->transform()
+            ->Find(std::string("Background/") + button)
+            ->GetComponent<Engine::Button>()
+            ->Press();
         ui.harness().Step();
     }
     void Enter(const std::string& text) {
@@ -163,7 +169,8 @@ TEST_F(CheatUnlockerTest, AWrongPasswordKeepsTheDialogOpenAndTheRightOneRunsItsC
     Enable({{"mediation", probes[0]}, {"second", probes[1]}});
     std::vector<std::string> successes;
     unlocker->OnCheatSuccess.Add([&] { successes.push_back("success"); });
-    unlocker->OnCheatSuccessWithPassword.Add([&](const std::string& entered) { successes.push_back("with " + entered); });
+    unlocker->OnCheatSuccessWithPassword.Add(
+        [&](const std::string& entered) { successes.push_back("with " + entered); });
     CompleteSequence();
 
     for (const char* wrong : {"open-sesame", "OPEN-SESAME", "Open-Sesame ", ""}) {

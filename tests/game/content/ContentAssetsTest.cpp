@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // A scratch assets folder holding the one file a case writes.
 class ContentAssetsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { AssetDatabase::SetRoot(root_.path()); }
     void TearDown() override {
         AssetDatabase::Clear();

@@ -29,7 +29,7 @@ struct BendCase {
 // A short ring of tube shell drawn with the bend shader must be centred where the CPU curve puts
 // the axis: CalcOffset(z) − CalcOffset(0), projected by the camera.
 class GlesBend : public ::testing::TestWithParam<BendCase> {
-  protected:
+protected:
     void SetUp() override {
         device_ = Testing::GlesTestContext::Device();
         ASSERT_TRUE(device_);

@@ -45,7 +45,7 @@ namespace Testing {
 // screens, the difficulty panel, the HUD, the popup, the screen cover and the main menu's
 // buttons and toggles. Input comes from a scripted source; frames are stepped with exact times.
 class FlowScene {
-  public:
+public:
     static constexpr float pieceLength = 50;
 
     FlowScene() {
@@ -150,7 +150,7 @@ class FlowScene {
     Engine::Toggle* controlsToggle = nullptr;
     std::shared_ptr<Engine::Texture2D> sharePicture;
 
-  private:
+private:
     static std::shared_ptr<Engine::AudioClip> Clip(const std::string& name, double seconds) {
         constexpr int rate = 4000;
         return std::make_shared<Engine::AudioClip>(

@@ -17,13 +17,13 @@ namespace Halvex::Spiralrun {
 namespace {
 
 using Engine::Key;
-using Testing::LaunchFixture;
 using Testing::FlowScene;
+using Testing::LaunchFixture;
 
 // The flow scene with a settings panel beside the difficulty panel: one key button for steering
 // left, as the game's panel has one per action.
 class GameManagerSettingsTest : public ::testing::Test {
-  protected:
+protected:
     GameManagerSettingsTest() { Build(); }
 
     void Relaunch() {
@@ -57,7 +57,7 @@ class GameManagerSettingsTest : public ::testing::Test {
     Engine::GameObject* panel = nullptr;
     KeyBindingButton* leftKeys = nullptr;
 
-  private:
+private:
     void Build() {
         scene = std::make_unique<FlowScene>();
         Engine::Scene& built = scene->harness.scene();
@@ -117,8 +117,8 @@ TEST_F(GameManagerSettingsTest, NoMoreThanThreeFlashesShowInAnySecond) {
     // 0.0, 0.1, 0.2 s pass; 0.3 … 0.9 s are refused; from 1.0 s the first one has left the window.
     std::vector<bool> shown;
     for (int i = 0; i < 12; ++i) shown.push_back(flashShows());
-    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false, false, false, false, false, true,
-                                        true}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false, false, false, false, false,
+                                        true, true}));
 }
 
 TEST_F(GameManagerSettingsTest, AFlashAskedForOnEveryStepShowsTheCoverAtMostThreeTimesASecond) {
@@ -205,7 +205,8 @@ TEST_F(GameManagerSettingsTest, EscapeWhileAKeyButtonWaitsCancelsTheWaitAndKeeps
     S().PressBack();
     EXPECT_FALSE(leftKeys->IsListening());
     EXPECT_TRUE(FlowScene::Shown(panel)) << "the back key went to the key button";
-    EXPECT_EQ(KeyBindings::KeysOf(BindingAction::SteerLeft), KeyBindings::DefaultKeys(BindingAction::SteerLeft));
+    EXPECT_EQ(KeyBindings::KeysOf(BindingAction::SteerLeft),
+              KeyBindings::DefaultKeys(BindingAction::SteerLeft));
     EXPECT_EQ(leftKeys->label->text, "← / A");
 
     S().PressBack();

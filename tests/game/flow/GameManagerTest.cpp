@@ -21,8 +21,8 @@ namespace Halvex::Spiralrun {
 namespace {
 
 using Engine::Prefs;
-using Testing::LaunchFixture;
 using Testing::FlowScene;
+using Testing::LaunchFixture;
 
 constexpr const char* newRecord = "NEW RECORD!";
 constexpr const char* shareText =
@@ -30,7 +30,7 @@ constexpr const char* shareText =
 
 // One launch of the game on its own store; Relaunch starts the game again on what was saved.
 class GameManagerTest : public ::testing::Test {
-  protected:
+protected:
     GameManagerTest() : scene(std::make_unique<FlowScene>()) {}
     ~GameManagerTest() override { scene.reset(); }
 
@@ -554,7 +554,8 @@ TEST_F(GameManagerRunEnd, AContinueAfterAVideoCountsDownThenTheRunGoesOnProtecte
     Game().ContinueWithAdvert();
     EXPECT_TRUE(log.Contains("show video mode= WatchToContinue"));
     ASSERT_EQ(launch.fakes.ads->showRequests.size(), 1u);
-    launch.fakes.ads->OnRewardedAdHiddenEvent.Invoke(LaunchFixture::adUnit);  // closed, however long it was watched
+    launch.fakes.ads->OnRewardedAdHiddenEvent.Invoke(
+        LaunchFixture::adUnit);  // closed, however long it was watched
     EXPECT_TRUE(S().CountingDown());
     S().Step();
     EXPECT_TRUE(FlowScene::Shown(S().hud->gameObject()));

@@ -1,8 +1,7 @@
-#include "game/player/CameraShake.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "game/player/CameraShake.h"
 #include "game/settings/PlayerSettings.h"
 #include "tests/game/ui/TempStore.h"
 #include "tests/game/world/WorldFixture.h"

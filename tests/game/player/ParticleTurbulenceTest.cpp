@@ -43,7 +43,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, const std::strin
 
 // A system that emits nothing and whose particles stand still, so every move is the turbulence's.
 class ParticleTurbulenceTest : public testing::Test {
-  public:
+public:
     ParticleTurbulenceTest() {
         Engine::GameObject* dust = harness.Create("Dust");
         dust->SetActive(false);

@@ -1,5 +1,3 @@
-#include "game/player/PlayerControl.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
@@ -10,6 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Screen.h"
 #include "game/player/Interactable.h"
+#include "game/player/PlayerControl.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace {
@@ -68,7 +67,8 @@ TEST_F(PlayerControlTest, SteeringInputPerPlatformAndMode) {
     Engine::Screen::SetSize(800, 600);
     script.SetAxisRaw("Horizontal", 0.25f);
     harness.Step();
-    EXPECT_NEAR(craft->GetSteerInput(), Engine::Input::GetAxis("Horizontal"), 1e-6f) << "desktop reads the axis";
+    EXPECT_NEAR(craft->GetSteerInput(), Engine::Input::GetAxis("Horizontal"), 1e-6f)
+        << "desktop reads the axis";
 
     Engine::Application::platform(Engine::RuntimePlatform::Android);
     craft->inputMode = MobileInputMode::Accelerometer;
@@ -181,14 +181,17 @@ TEST_F(ProbeTest, InvincibleAndProtectedCraftSurviveObstacles) {
     Wall(0.5f);
     harness.Step(5, 0.02);
     EXPECT_FALSE(craft->crashed);
-    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Warning, "SoundManager"), 0) << "no sound when invincible";
+    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Warning, "SoundManager"), 0)
+        << "no sound when invincible";
 }
 
 // Counts its collections.
 class Counter : public Halvex::Spiralrun::Interactable {
     ENGINE_COMPONENT(Counter)
 public:
-    static void Describe(Engine::TypeBuilder<Counter>& type) { type.Name("Test.Counter").Base<Interactable>(); }
+    static void Describe(Engine::TypeBuilder<Counter>& type) {
+        type.Name("Test.Counter").Base<Interactable>();
+    }
     static inline int applied = 0;
     void Apply() override { ++applied; }
 };

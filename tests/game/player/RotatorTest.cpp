@@ -22,7 +22,7 @@ float DegreesBetween(const Quaternion& a, const Quaternion& b) {
 }
 
 class RotatorTest : public testing::Test {
-  protected:
+protected:
     Rotator* Spinner(const Vector3& axis, float speed, const Vector3& startEuler = {0, 0, 0}) {
         Engine::GameObject* ring = harness.Create("Ring");
         ring->transform()->localEulerAngles(startEuler);

@@ -1,10 +1,9 @@
-#include "game/services/AnalyticsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 
+#include "game/services/AnalyticsManager.h"
 #include "tests/support/LaunchFixture.h"
 
 namespace {
@@ -25,29 +24,59 @@ struct EventCase {
 std::vector<EventCase> Cases() {
     using M = AnalyticsManager;
     return {
-        {"game start", [] { M::LogGameStartEvent(3); }, "game_start", {{"theme", 3}}, "GameStart",
+        {"game start",
+         [] { M::LogGameStartEvent(3); },
+         "game_start",
+         {{"theme", 3}},
+         "GameStart",
          std::vector<AnalyticsParameter>{{"theme", "3"}}},
         {"game end", [] { M::LogGameEndEvent(); }, "game_over", {}, "GameEnd", std::nullopt},
         // The distance reaches the manager truncated, as the run hands it over.
-        {"revive", [] { M::LogReviveEvent(static_cast<int>(1234.9f)); }, "Revived", {{"score", 1234}}, "Reveived",
+        {"revive",
+         [] { M::LogReviveEvent(static_cast<int>(1234.9f)); },
+         "Revived",
+         {{"score", 1234}},
+         "Reveived",
          std::vector<AnalyticsParameter>{{"score", "1234"}}},
-        {"tracking answer", [] { M::LogIDFAStatusEvent("denied"); }, "IDFA_Popup", {{"status", std::string("denied")}},
-         "IDFA_Popup", std::vector<AnalyticsParameter>{{"status", "denied"}}},
-        {"ad started", [] { M::LogAdStarted(true, AdvertisingNetwork::AppLovin); }, "ad_start",
-         {{"rewarded", true}, {"network", std::string("AppLovin")}}, "AdStarted",
+        {"tracking answer",
+         [] { M::LogIDFAStatusEvent("denied"); },
+         "IDFA_Popup",
+         {{"status", std::string("denied")}},
+         "IDFA_Popup",
+         std::vector<AnalyticsParameter>{{"status", "denied"}}},
+        {"ad started",
+         [] { M::LogAdStarted(true, AdvertisingNetwork::AppLovin); },
+         "ad_start",
+         {{"rewarded", true}, {"network", std::string("AppLovin")}},
+         "AdStarted",
          std::vector<AnalyticsParameter>{{"isRewarded", "True"}, {"AdNetwork", "AppLovin"}}},
-        {"ad offered", [] { M::LogAdOffered(false, AdvertisingNetwork::UnityAds); }, "ad_offer",
-         {{"rewarded", false}, {"network", std::string("UnityAds")}}, "AdOffered",
+        {"ad offered",
+         [] { M::LogAdOffered(false, AdvertisingNetwork::UnityAds); },
+         "ad_offer",
+         {{"rewarded", false}, {"network", std::string("UnityAds")}},
+         "AdOffered",
          std::vector<AnalyticsParameter>{{"isRewarded", "False"}, {"AdNetwork", "UnityAds"}}},
-        {"ad completed", [] { M::LogAdCompleted(true, AdvertisingNetwork::AdMob); }, "ad_complete",
-         {{"rewarded", true}, {"network", std::string("AdMob")}}, "AdCompleted",
+        {"ad completed",
+         [] { M::LogAdCompleted(true, AdvertisingNetwork::AdMob); },
+         "ad_complete",
+         {{"rewarded", true}, {"network", std::string("AdMob")}},
+         "AdCompleted",
          std::vector<AnalyticsParameter>{{"isRewarded", "True"}, {"AdNetwork", "AdMob"}}},
-        {"ad skipped", [] { M::LogAdSkip(false, AdvertisingNetwork::None); }, "ad_skip",
-         {{"rewarded", false}, {"network", std::string("None")}}, "AdSkipped",
+        {"ad skipped",
+         [] { M::LogAdSkip(false, AdvertisingNetwork::None); },
+         "ad_skip",
+         {{"rewarded", false}, {"network", std::string("None")}},
+         "AdSkipped",
          std::vector<AnalyticsParameter>{{"isRewarded", "False"}, {"AdNetwork", "None"}}},
         {"back-end only", [] { M::LogFirebaseEvent("LevelUp"); }, nullptr, {}, "LevelUp", std::nullopt},
-        {"back-end only with parameters", [] { M::LogFirebaseEvent("LevelUp", {{"level", "2"}}); }, nullptr, {},
-         "LevelUp", std::vector<AnalyticsParameter>{{"level", "2"}}},
+        {"back-end only with parameters",
+         [] {
+             M::LogFirebaseEvent("LevelUp", {{"level", "2"}});
+         },
+         nullptr,
+         {},
+         "LevelUp",
+         std::vector<AnalyticsParameter>{{"level", "2"}}},
     };
 }
 
@@ -100,7 +129,8 @@ TEST_F(AnalyticsManagerTest, BeforeTheBackEndIsReadyOnlyTheEngineEventIsSentAndN
 
     AnalyticsManager::IsFirebaseInitialized = true;
     AnalyticsManager::LogGameEndEvent();
-    ASSERT_EQ(launch.fakes.backendAnalytics->events.size(), 1u) << "the earlier events were not held back for later";
+    ASSERT_EQ(launch.fakes.backendAnalytics->events.size(), 1u)
+        << "the earlier events were not held back for later";
     EXPECT_EQ(launch.fakes.backendAnalytics->events[0].name, "GameEnd");
 }
 

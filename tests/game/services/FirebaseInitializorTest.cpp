@@ -1,10 +1,9 @@
-#include "game/services/FirebaseInitializor.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "engine/core/LogCapture.h"
+#include "game/services/FirebaseInitializor.h"
 #include "game/settings/StorageKeys.h"
 #include "tests/support/LaunchFixture.h"
 
@@ -34,17 +33,21 @@ protected:
 TEST_F(FirebaseInitializorTest, StartsTheBackEndThenTheRemoteSettingsThenRaisesOnce) {
     FirebaseInitializor::Initialize();
     EXPECT_EQ(launch.fakes.backend->checks, 1);
-    EXPECT_EQ(launch.fakes.social->initCalls, 1) << "an uninitialised social client is started without callbacks";
+    EXPECT_EQ(launch.fakes.social->initCalls, 1)
+        << "an uninitialised social client is started without callbacks";
     EXPECT_EQ(raised, 0);
 
     launch.fakes.backend->CompleteCheck(DependencyStatus::Available);
     EXPECT_TRUE(log.Contains("all dependencies resolved"));
     ASSERT_TRUE(launch.fakes.remoteConfig->HasPendingFetch());
     ASSERT_EQ(launch.fakes.remoteConfig->fetchExpiries.size(), 1u);
-    EXPECT_EQ(launch.fakes.remoteConfig->fetchExpiries[0], std::chrono::nanoseconds(8'640'000)) << "86400 ticks of 100 ns";
+    EXPECT_EQ(launch.fakes.remoteConfig->fetchExpiries[0], std::chrono::nanoseconds(8'640'000))
+        << "86400 ticks of 100 ns";
     EXPECT_EQ(std::get<bool>(launch.fakes.remoteConfig->defaults.at("showFacebookButton")), true);
-    EXPECT_EQ(std::get<std::string>(launch.fakes.remoteConfig->defaults.at("facebookPageURL")), Testing::LaunchFixture::socialPage);
-    EXPECT_EQ(std::get<std::string>(launch.fakes.remoteConfig->defaults.at("shareURL")), Testing::LaunchFixture::shareLink);
+    EXPECT_EQ(std::get<std::string>(launch.fakes.remoteConfig->defaults.at("facebookPageURL")),
+              Testing::LaunchFixture::socialPage);
+    EXPECT_EQ(std::get<std::string>(launch.fakes.remoteConfig->defaults.at("shareURL")),
+              Testing::LaunchFixture::shareLink);
     EXPECT_EQ(std::get<bool>(launch.fakes.remoteConfig->defaults.at("showChristmasButton")), false);
 
     // Until the fetch completes the properties keep their initial values, not the defaults.
@@ -53,16 +56,18 @@ TEST_F(FirebaseInitializorTest, StartsTheBackEndThenTheRemoteSettingsThenRaisesO
     EXPECT_TRUE(RemoteSettingsManager::ShareURL().empty());
     EXPECT_FALSE(AnalyticsManager::IsFirebaseInitialized);
 
-    launch.fakes.remoteConfig->CompleteFetch(FetchStatus::Success, {{"showFacebookButton", false},
-                                                           {"shareURL", std::string("https://links.example/new")},
-                                                           {"showChristmasButton", true}});
+    launch.fakes.remoteConfig->CompleteFetch(FetchStatus::Success,
+                                             {{"showFacebookButton", false},
+                                              {"shareURL", std::string("https://links.example/new")},
+                                              {"showChristmasButton", true}});
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(launch.fakes.remoteConfig->activations, 1);
     EXPECT_TRUE(AnalyticsManager::IsFirebaseInitialized);
     EXPECT_FALSE(RemoteSettingsManager::ShowFacebookButton());
     EXPECT_TRUE(RemoteSettingsManager::ShowChristmasButton());
     EXPECT_EQ(RemoteSettingsManager::ShareURL(), "https://links.example/new");
-    EXPECT_EQ(RemoteSettingsManager::FacebookPageURL(), Testing::LaunchFixture::socialPage) << "absent remotely: default";
+    EXPECT_EQ(RemoteSettingsManager::FacebookPageURL(), Testing::LaunchFixture::socialPage)
+        << "absent remotely: default";
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
@@ -128,12 +133,14 @@ struct AddressCase {
     bool accepted;
 };
 
-class RemoteAddressTest : public FirebaseInitializorTest, public ::testing::WithParamInterface<AddressCase> {};
+class RemoteAddressTest : public FirebaseInitializorTest,
+                          public ::testing::WithParamInterface<AddressCase> {};
 
 TEST_P(RemoteAddressTest, OnlyHttpAddressesReplaceTheBuiltInOnes) {
     StartUpToFetch();
     const std::string remote = GetParam().remote;
-    launch.fakes.remoteConfig->CompleteFetch(FetchStatus::Success, {{"facebookPageURL", remote}, {"shareURL", remote}});
+    launch.fakes.remoteConfig->CompleteFetch(FetchStatus::Success,
+                                             {{"facebookPageURL", remote}, {"shareURL", remote}});
     const std::string expectedPage = GetParam().accepted ? remote : Testing::LaunchFixture::socialPage;
     const std::string expectedShare = GetParam().accepted ? remote : Testing::LaunchFixture::shareLink;
     EXPECT_EQ(RemoteSettingsManager::FacebookPageURL(), expectedPage);
@@ -152,10 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Gate, RemoteAddressTest,
 TEST_F(FirebaseInitializorTest, TypedReadsTruncateWideIntegersAndFallBackOnWrongTypes) {
     StartUpToFetch();
     launch.fakes.remoteConfig->CompleteFetch(FetchStatus::Success,
-                                    {{"wide", std::int64_t{(1LL << 32) + 5}},
-                                     {"negative", std::int64_t{-7}},
-                                     {"showFacebookButton", std::string("false")},
-                                     {"showChristmasButton", std::int64_t{1}}});
+                                             {{"wide", std::int64_t{(1LL << 32) + 5}},
+                                              {"negative", std::int64_t{-7}},
+                                              {"showFacebookButton", std::string("false")},
+                                              {"showChristmasButton", std::int64_t{1}}});
     EXPECT_EQ(RemoteSettingsManager::GetInt("wide"), 5);
     EXPECT_EQ(RemoteSettingsManager::GetInt("negative"), -7);
     EXPECT_EQ(RemoteSettingsManager::GetInt("missing"), 0);

@@ -1,8 +1,7 @@
-#include "game/services/GoogleInAppReview.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "game/services/GoogleInAppReview.h"
 #include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
@@ -44,7 +43,8 @@ TEST_F(GoogleInAppReviewTest, AFailedFlowRequestLeavesNoObjectBehindAndLaunchesN
     harness.Step(2);
     EXPECT_TRUE(launch.fakes.review->launchedWith.empty());
     EXPECT_EQ(LiveRequests(), 0u);
-    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Warning) + harness.log().Count(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(harness.log().Count(Engine::LogLevel::Warning) + harness.log().Count(Engine::LogLevel::Error),
+              0);
 }
 
 TEST_F(GoogleInAppReviewTest, OverlappingRequestsRunIndependently) {

@@ -1,11 +1,10 @@
-#include "game/services/MaxAdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "game/services/MaxAdsManager.h"
 #include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
@@ -92,7 +91,8 @@ TEST_F(MaxAdsManagerTest, ClosingAVideoEarlyRunsTheRewardBeforeTheDismissedEvent
     std::vector<std::string> order;
     MaxAdsManager::OnRewardedVideoShown.Add([&] { order.push_back("shown"); });
     MaxAdsManager::OnRewardedVideoDismissed.Add([&] { order.push_back("dismissed"); });
-    MaxAdsManager::OnRewardedVideoLoaded.Add([&](bool ready) { order.push_back(ready ? "ready" : "not ready"); });
+    MaxAdsManager::OnRewardedVideoLoaded.Add(
+        [&](bool ready) { order.push_back(ready ? "ready" : "not ready"); });
     launch.fakes.ads->ready = true;
 
     ASSERT_TRUE(MaxAdsManager::ShowRewardedVideo([&] { order.push_back("reward"); }));

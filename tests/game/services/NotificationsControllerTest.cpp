@@ -1,9 +1,8 @@
-#include "game/services/NotificationsController.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "game/services/NotificationsController.h"
 #include "game/services/RemoteNotificationsController.h"
 #include "game/settings/StorageKeys.h"
 #include "tests/support/LaunchFixture.h"
@@ -84,7 +83,8 @@ TEST_F(NotificationsControllerTest, ReturningToTheForegroundReplacesTheReminders
     harness.runtime().SendApplicationPause(false);
     EXPECT_EQ(launch.fakes.notifications->cancelAllCalls, 2);
     ASSERT_EQ(launch.fakes.notifications->scheduled.size(), 5u);
-    EXPECT_GE(launch.fakes.notifications->scheduled[0].notification.fireTime, firstFire) << "counted from the return";
+    EXPECT_GE(launch.fakes.notifications->scheduled[0].notification.fireTime, firstFire)
+        << "counted from the return";
     EXPECT_EQ(launch.fakes.notifications->channels.size(), 1u) << "the channel is registered once";
 }
 

@@ -1,7 +1,6 @@
-#include "game/services/TolController.h"
-
 #include <gtest/gtest.h>
 
+#include "game/services/TolController.h"
 #include "game/services/TolGameCenter.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "tests/support/LaunchFixture.h"
@@ -93,8 +92,8 @@ TEST_F(TolControllerTest, OnIosEveryDeathSubmitsItsScoreAndTheLeaderboardOpens) 
     TolController::UpdateLevelScore(40);
     TolController::ShowLeaderboards();
     EXPECT_EQ(launch.fakes.gameServices->requests,
-              (std::vector<std::string>{"SubmitScore 80 spiralrun_distance", "SubmitScore 40 spiralrun_distance",
-                                        "ShowLeaderboard "}));
+              (std::vector<std::string>{"SubmitScore 80 spiralrun_distance",
+                                        "SubmitScore 40 spiralrun_distance", "ShowLeaderboard "}));
     EXPECT_EQ(TolController::GetHighestScore(), 80);
 }
 

@@ -1,10 +1,9 @@
-#include "game/services/TolGameCenter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/services/TolGameCenter.h"
 #include "game/services/TolTrackingManager.h"
 #include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
@@ -40,7 +39,8 @@ TEST_F(TolGameCenterTest, AuthenticationSucceedsOnlyOnAnEmptyError) {
     EXPECT_TRUE(center->IsGameCenterAuthenticated());
     center->IsAuthenticated("later error");
     EXPECT_TRUE(center->IsGameCenterAuthenticated()) << "an error leaves the status as it was";
-    EXPECT_EQ(results, (std::vector<std::string>{"auth network down", "auth Authenticated", "auth later error"}));
+    EXPECT_EQ(results,
+              (std::vector<std::string>{"auth network down", "auth Authenticated", "auth later error"}));
 }
 
 struct SplitCase {
@@ -95,10 +95,11 @@ TEST_F(TolGameCenterTest, RequestsReachTheGameServicesOnlyOnIos) {
 
     Engine::Application::platform(Engine::RuntimePlatform::iOS);
     sendAll();
-    EXPECT_EQ(launch.fakes.gameServices->requests,
-              (std::vector<std::string>{"Authenticate", "ShowLeaderboard ", "ShowAchievements", "ResetAchievements",
-                                        "SubmitScore 120 board", "SubmitIncrementalScore 5 board",
-                                        "SubmitAchievement 50 ach banner"}));
+    EXPECT_EQ(
+        launch.fakes.gameServices->requests,
+        (std::vector<std::string>{"Authenticate", "ShowLeaderboard ", "ShowAchievements", "ResetAchievements",
+                                  "SubmitScore 120 board", "SubmitIncrementalScore 5 board",
+                                  "SubmitAchievement 50 ach banner"}));
     center->IsAuthenticated("");
     center->Authenticate();
     EXPECT_EQ(center->currentStatus, GCStatus::kGCAuthenticated) << "a signed-in player stays signed in";
@@ -127,7 +128,8 @@ TEST_F(TolTrackingManagerTest, TheConsentAnswerIsReportedThenTheCompletionRuns) 
     AnalyticsManager::IsFirebaseInitialized = true;
     std::vector<std::string> order;
     TolTrackingManager::CompletionCallback = [&] {
-        order.push_back("completed after " + std::to_string(launch.fakes.backendAnalytics->events.size()) + " event");
+        order.push_back("completed after " + std::to_string(launch.fakes.backendAnalytics->events.size()) +
+                        " event");
     };
     launch.fakes.tracking->OnAuthorisationChanged.Invoke("authorized");
     ASSERT_EQ(launch.fakes.engineAnalytics->events.size(), 1u);

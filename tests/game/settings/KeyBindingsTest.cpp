@@ -1,5 +1,3 @@
-#include "game/settings/KeyBindings.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,9 +8,10 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/system/Prefs.h"
+#include "game/settings/KeyBindings.h"
 #include "game/settings/StorageKeys.h"
-#include "tests/support/SceneHarness.h"
 #include "tests/game/ui/TempStore.h"
+#include "tests/support/SceneHarness.h"
 
 namespace {
 
@@ -51,7 +50,8 @@ TEST_F(KeyBindingsTest, AFreshStoreHasTodaysKeys) {
     EXPECT_EQ(KeyBindings::KeysOf(BindingAction::Pause), (Keys{Key::Escape}));
     const Engine::AxisKeys before = Engine::Input::GetAxisKeys(KeyBindings::steeringAxis);
     KeyBindings::Apply();
-    EXPECT_EQ(Engine::Input::GetAxisKeys(KeyBindings::steeringAxis), before) << "applying the defaults changes nothing";
+    EXPECT_EQ(Engine::Input::GetAxisKeys(KeyBindings::steeringAxis), before)
+        << "applying the defaults changes nothing";
     EXPECT_EQ(KeyBindings::ActionOf(Key::D), BindingAction::SteerRight);
     EXPECT_EQ(KeyBindings::ActionOf(Key::Escape), BindingAction::Pause);
     EXPECT_FALSE(KeyBindings::ActionOf(Key::J).has_value());

@@ -1,9 +1,8 @@
-#include "game/settings/PlayerSettings.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/LogCapture.h"
 #include "engine/system/Prefs.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/settings/StorageKeys.h"
 #include "tests/game/ui/TempStore.h"
 
@@ -60,7 +59,8 @@ struct DamagedEntry {
     int stored;
 };
 
-class PlayerSettingsDamaged : public PlayerSettingsTest, public ::testing::WithParamInterface<DamagedEntry> {};
+class PlayerSettingsDamaged : public PlayerSettingsTest,
+                              public ::testing::WithParamInterface<DamagedEntry> {};
 
 TEST_P(PlayerSettingsDamaged, AValueOutOfRangeIsReportedOnceWithItsKeyAndReset) {
     Prefs::SetInt(GetParam().key, GetParam().stored);

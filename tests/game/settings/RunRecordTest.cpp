@@ -1,8 +1,7 @@
-#include "game/settings/RunRecord.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/system/Prefs.h"
+#include "game/settings/RunRecord.h"
 #include "game/settings/StorageKeys.h"
 #include "tests/game/ui/TempStore.h"
 

@@ -18,7 +18,7 @@ using Engine::Prefs;
 
 // A fresh store file per test, closed and removed afterwards.
 class TolPlayerPrefsTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { Prefs::Open(storeFile); }
     void TearDown() override { Prefs::Close(); }
     // Goes on with a copy of the store's files as they are on disk now, without saving anything first.

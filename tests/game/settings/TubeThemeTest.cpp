@@ -1,9 +1,8 @@
-#include "game/settings/TubeTheme.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/system/Prefs.h"
 #include "game/settings/StorageKeys.h"
+#include "game/settings/TubeTheme.h"
 #include "tests/game/ui/TempStore.h"
 
 namespace {

@@ -37,7 +37,7 @@ struct Animated {
 };
 
 class SimpleTweenerTest : public testing::Test {
-  protected:
+protected:
     void Frames(int count, double seconds) {
         for (int i = 0; i < count; ++i) runtime.StepFrame(seconds);
     }
@@ -328,7 +328,7 @@ struct ValueCase<Engine::Color> {
 
 template <typename T>
 class TweenValueTypes : public testing::Test {
-  protected:
+protected:
     Engine::Runtime runtime;
 };
 using SupportedTypes = testing::Types<float, int, Engine::Vector2, Engine::Vector3, Engine::Color>;

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "game/audio/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/SoundManager.h"
+#include "game/ui/AndroidSpecific.h"
 #include "tests/game/ui/MenuTestScene.h"
 #include "tests/game/ui/TempStore.h"
-#include "game/ui/AndroidSpecific.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::shared_ptr<Engine::AudioClip> Clip(const std::string& name) {
 }
 
 class AndroidSpecificTest : public testing::Test {
-  protected:
+protected:
     // The main menu's parts, with the component added inactive and enabled once its fields are set.
     void Make(std::vector<std::shared_ptr<Engine::AudioClip>> platformClips) {
         themeButton = ui.Element("ThemeButton", ui.canvas());

@@ -5,10 +5,10 @@
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/ui/ChristmasButton.h"
 #include "sdk/tweens/PulseTweener.h"
 #include "tests/game/ui/MenuTestScene.h"
 #include "tests/game/ui/TempStore.h"
-#include "game/ui/ChristmasButton.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Engine::Vector3;
 constexpr float restingScale = 0.8f;
 
 class ChristmasButtonTest : public testing::Test {
-  protected:
+protected:
     void Make() {
         snow = ui.Element("Snow", nullptr);
         Engine::GameObject* object = ui.Element("ChristmasButton", ui.canvas());

@@ -48,7 +48,7 @@ TEST(HUDFormat, OneRoundedDigitAfterAPointWhateverTheLocale) {
 // A HUD built as the scene lays it out, with the run's distance and craft set
 // up without their hooks: the HUD only reads them.
 class HUDTest : public testing::Test {
-  public:
+public:
     HUDTest() {
         GameObject* world = harness.Create("World");
         world->SetActive(false);

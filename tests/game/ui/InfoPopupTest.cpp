@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "tests/game/ui/MenuTestScene.h"
 #include "game/ui/InfoPopup.h"
+#include "tests/game/ui/MenuTestScene.h"
 
 namespace Halvex::Spiralrun {
 namespace {
@@ -14,7 +14,7 @@ constexpr float hold = 2.0f;
 constexpr float fade = 0.3f;
 
 class InfoPopupTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Engine::GameObject* object = ui.Grouped("Popup");
         label = ui.Element("Label", object)->AddComponent<Engine::Text>();

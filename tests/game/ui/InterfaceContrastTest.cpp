@@ -131,7 +131,7 @@ struct Failure {
 };
 
 class InterfaceContrast : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Engine::AssetDatabase::SetRoot(fs::path(SPIRALRUN_SOURCE_DIR) / "assets");
         Engine::AssetDatabase::Clear();

@@ -1,5 +1,3 @@
-#include "game/ui/KeyLabel.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/input/KeyNames.h"
 #include "engine/scene/AssetDatabase.h"
+#include "game/ui/KeyLabel.h"
 #include "sdk/localization/Localization.h"
 #include "tests/game/ui/TempStore.h"
 
@@ -39,12 +38,13 @@ TEST_P(KeyLabelTest, WordKeysAreNamedInTheCurrentLanguageAndTheRestBySymbol) {
     EXPECT_EQ(KeyLabel::Of(GetParam().key), GetParam().label);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, KeyLabelTest,
-                         ::testing::Values(LabelCase{"en", Key::Space, "Space"}, LabelCase{"de", Key::Space, "Leertaste"},
-                                           LabelCase{"fr", Key::Escape, "Échap"}, LabelCase{"es", Key::Return, "Intro"},
-                                           LabelCase{"pt", Key::Space, "Espaço"}, LabelCase{"de", Key::Home, "Pos1"},
-                                           LabelCase{"fr", Key::J, "J"}, LabelCase{"de", Key::LeftArrow, "←"},
-                                           LabelCase{"es", Key::Alpha3, "3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Languages, KeyLabelTest,
+    ::testing::Values(LabelCase{"en", Key::Space, "Space"}, LabelCase{"de", Key::Space, "Leertaste"},
+                      LabelCase{"fr", Key::Escape, "Échap"}, LabelCase{"es", Key::Return, "Intro"},
+                      LabelCase{"pt", Key::Space, "Espaço"}, LabelCase{"de", Key::Home, "Pos1"},
+                      LabelCase{"fr", Key::J, "J"}, LabelCase{"de", Key::LeftArrow, "←"},
+                      LabelCase{"es", Key::Alpha3, "3"}));
 
 TEST_F(KeyLabelTest, EveryKeyHasALabelInEveryLanguageWithoutAMissingTerm) {
     for (const std::string& code : Localization::LanguageCodes()) {

@@ -9,11 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LanguageButton.h"
+#include "game/ui/LanguageUpdate.h"
 #include "sdk/localization/Localization.h"
 #include "tests/game/ui/MenuTestScene.h"
 #include "tests/game/ui/TempStore.h"
-#include "game/ui/LanguageButton.h"
-#include "game/ui/LanguageUpdate.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using Platform::Localization;
 
 // Languages en, de, fr with de current; a language button cycling them and two translated texts.
 class LanguageButtonTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto tables = store.folder() / "i18n";
         std::filesystem::create_directories(tables);

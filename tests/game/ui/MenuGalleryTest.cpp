@@ -76,7 +76,7 @@ struct GalleryWindow {
 
 // The gallery scene drawn offscreen through the game's own modules, as `spiralrun --scene MenuGallery`.
 class MenuGalleryTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         GalleryWindow& shared = GalleryWindow::Get();
         ASSERT_TRUE(shared.device) << shared.error;

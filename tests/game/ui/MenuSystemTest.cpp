@@ -14,7 +14,7 @@ namespace Halvex::Spiralrun {
 // A screen that records the transitions the menu system dispatches to it.
 class ProbeScreen : public MenuScreen {
     ENGINE_COMPONENT(ProbeScreen)
-  public:
+public:
     static void Describe(Engine::TypeBuilder<ProbeScreen>& type) {
         type.Name("Test.ProbeScreen").Base<MenuScreen>();
     }
@@ -35,7 +35,6 @@ class ProbeScreen : public MenuScreen {
 
 }  // namespace Halvex::Spiralrun
 
-
 namespace Halvex::Spiralrun {
 namespace {
 
@@ -44,7 +43,7 @@ using testing::ElementsAre;
 
 // Menus at time scale 0, as in a paused game: every transition must still run on real time.
 class MenuSystemTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { Engine::Time::timeScale(0); }
 
     ProbeScreen* Screen(const std::string& name, bool withPanel = true) {

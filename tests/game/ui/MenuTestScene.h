@@ -19,7 +19,7 @@ namespace Testing {
 // and the elapsed real time is counted (up to the end of the frame being run), so callbacks can be
 // stamped with when they ran.
 class MenuTestScene {
-  public:
+public:
     static constexpr double frame = 0.05;
 
     MenuTestScene() {
@@ -57,7 +57,7 @@ class MenuTestScene {
     }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds / frame + 0.5)); }
 
-  private:
+private:
     SceneHarness harness_;
     Engine::GameObject* canvas_ = nullptr;
     Engine::EventSystem* events_ = nullptr;

@@ -11,9 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/RestartMenu.h"
 #include "game/world/LevelManager.h"
 #include "tests/support/SceneHarness.h"
-#include "game/ui/RestartMenu.h"
 
 namespace Halvex::Spiralrun {
 namespace {
@@ -38,7 +38,7 @@ TEST(RestartMenuFormat, CountedValuesRoundUpToWholeMetres) {
 // the stored record set up without the level manager's and controller's hooks:
 // the screen only reads them.
 class RestartMenuTest : public testing::Test {
-  public:
+public:
     RestartMenuTest() {
         GameObject* world = harness.Create("World");
         world->SetActive(false);

@@ -1,5 +1,3 @@
-#include "game/ui/SettingsPanel.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +20,7 @@
 #include "game/settings/PlayerSettings.h"
 #include "game/ui/KeyBindingButton.h"
 #include "game/ui/MenuSystem.h"
+#include "game/ui/SettingsPanel.h"
 #include "sdk/localization/Localization.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/LaunchFixture.h"
@@ -45,7 +44,7 @@ protected:
         options.headless = true;
         runner = std::make_unique<Testing::GameRunner>(options);
         runner->runtime().StepFrame(0.0);  // first-frame hooks in a frame of no time
-        Steps(70);  // the menus are up
+        Steps(70);                         // the menus are up
     }
     void Steps(int frames) { runner->Step(frames); }
     void Tap(Key key) {
@@ -69,11 +68,14 @@ protected:
     }
     // From the main menu's settings button with Return.
     void OpenWithKeys() {
-        Engine::EventSystem::current()->SetSelectedGameObject(&Object("Canvas/MainMenu/Panel/SettingsButton"));
+        Engine::EventSystem::current()->SetSelectedGameObject(
+            &Object("Canvas/MainMenu/Panel/SettingsButton"));
         Tap(Key::Return);
         Steps(40);
     }
-    std::string KeysShown(const char* button) { return In<Engine::Text>(std::string("KeyBindings/") + button + "/Text").text; }
+    std::string KeysShown(const char* button) {
+        return In<Engine::Text>(std::string("KeyBindings/") + button + "/Text").text;
+    }
 
     Testing::LaunchFixture launch;
     Engine::LogCapture log;
@@ -93,9 +95,9 @@ TEST_F(SettingsPanelTest, TheSettingsButtonOpensThePanelAndTheArrowsWalkItsColum
         Tap(Key::DownArrow);
         walked.push_back(Focused());
     }
-    EXPECT_EQ(walked, (std::vector<std::string>{"CameraShakeToggle", "MusicVolume", "EffectsVolume", "SteerLeftKeys",
-                                                "SteerRightKeys", "PauseKeys", "DefaultKeysButton", "BackButton",
-                                                "BackButton"}));
+    EXPECT_EQ(walked, (std::vector<std::string>{"CameraShakeToggle", "MusicVolume", "EffectsVolume",
+                                                "SteerLeftKeys", "SteerRightKeys", "PauseKeys",
+                                                "DefaultKeysButton", "BackButton", "BackButton"}));
     Tap(Key::UpArrow);
     EXPECT_EQ(Focused(), "DefaultKeysButton");
     Tap(Key::DownArrow);

@@ -4,15 +4,15 @@
 #include <fstream>
 
 #include "engine/scene/AssetDatabase.h"
-#include "tests/support/SceneHarness.h"
-#include "tests/game/ui/TempStore.h"
 #include "game/ui/SwitchScene.h"
+#include "tests/game/ui/TempStore.h"
+#include "tests/support/SceneHarness.h"
 
 namespace {
 
 // Scenes from a folder of the test's own; the game's assets come back afterwards.
 class SwitchSceneTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(store.folder() / "scenes");
         std::ofstream(store.folder() / "scenes" / "Next.json") << R"({"objects": [{"name": "Arrived"}]})";

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/system/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/system/Prefs.h"
 #include "tests/support/TempFolder.h"
 
 namespace Testing {
@@ -14,7 +14,7 @@ namespace Testing {
 // A preference store file of the current test's own, removed with it. Relaunch reads it back from
 // disk, as the next start of the game would.
 class TempStore {
-  public:
+public:
     TempStore() { Engine::Prefs::Open(file_); }
     ~TempStore() { Engine::Prefs::Close(); }
     TempStore(const TempStore&) = delete;
@@ -34,7 +34,7 @@ class TempStore {
     }
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_.path(); }
 
-  private:
+private:
     TempFolder folder_{"store"};
     std::filesystem::path file_ = folder_ / "prefs.db";
     int launches_ = 0;

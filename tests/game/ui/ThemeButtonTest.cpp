@@ -7,11 +7,11 @@
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/settings/TubeTheme.h"
+#include "game/ui/ThemeButton.h"
 #include "sdk/tweens/PulseTweener.h"
 #include "tests/game/ui/MenuTestScene.h"
 #include "tests/game/ui/TempStore.h"
-#include "game/settings/TubeTheme.h"
-#include "game/ui/ThemeButton.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using Engine::Prefs;
 using testing::ElementsAre;
 
 class ThemeButtonTest : public testing::Test {
-  protected:
+protected:
     void TearDown() override { ThemeButton::OnThemeUpdated.Clear(); }
 
     // A theme button with one theme per number, pressed through its scene binding.

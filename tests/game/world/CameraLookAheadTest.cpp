@@ -1,7 +1,6 @@
-#include "game/world/CameraLookAhead.h"
-
 #include <gtest/gtest.h>
 
+#include "game/world/CameraLookAhead.h"
 #include "tests/game/world/WorldFixture.h"
 
 namespace {

@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
@@ -99,7 +99,8 @@ const Json* FindComponent(const Json& object, const std::string& type) {
 // Prefab instances by their path of names in the scene file.
 void CollectPrefabs(const Json& objects, const std::string& parent, std::map<std::string, std::string>& out) {
     for (const Json& object : objects) {
-        const std::string path = parent.empty() ? object.value("name", "") : parent + "/" + object.value("name", "");
+        const std::string path =
+            parent.empty() ? object.value("name", "") : parent + "/" + object.value("name", "");
         if (object.contains("prefab")) out[path] = object["prefab"].get<std::string>();
         if (object.contains("children")) CollectPrefabs(object["children"], path, out);
     }
@@ -124,7 +125,8 @@ public:
         std::vector<const Json*> sectionObjects;
         CollectSections(scene.at("objects"), sectionObjects);
         for (const Json* object : sectionObjects) {
-            const Json& fields = FindComponent(*object, "Halvex.Spiralrun.LevelSection")->value("fields", Json::object());
+            const Json& fields =
+                FindComponent(*object, "Halvex.Spiralrun.LevelSection")->value("fields", Json::object());
             Section section;
             section.name = object->value("name", "");
             section.middleCount = static_cast<int>(fields.value("sectionLength", 10.0f));
@@ -134,7 +136,8 @@ public:
             };
             section.first = piece(fields.value("firstBlock", Json()));
             section.last = piece(fields.value("lastBlock", Json()));
-            for (const Json& reference : fields.value("blocks", Json::array())) section.middles.push_back(piece(reference));
+            for (const Json& reference : fields.value("blocks", Json::array()))
+                section.middles.push_back(piece(reference));
             sections.push_back(std::move(section));
         }
     }
@@ -164,9 +167,13 @@ private:
     std::map<std::string, std::unique_ptr<Piece>> pieces_;
 };
 
-int Columns(float degrees) { return static_cast<int>(degrees / PieceFootprint::degreesPerColumn); }
+int Columns(float degrees) {
+    return static_cast<int>(degrees / PieceFootprint::degreesPerColumn);
+}
 
-AngleSet Everything() { return AngleSet().set(); }
+AngleSet Everything() {
+    return AngleSet().set();
+}
 
 class CourseCheck : public ::testing::Test {
 protected:
@@ -182,7 +189,8 @@ TEST_F(CourseCheck, SceneHasAMenuSectionAndRunSectionsEndingInGates) {
     ASSERT_GE(course().sections.size(), 4u) << "a menu section and at least three run sections";
     for (const Section* section : RunSections()) {
         ASSERT_NE(section->last, nullptr) << section->name << " ends without a gate";
-        const auto gates = section->last->root().GetComponentsInChildren<Halvex::Spiralrun::SectionBreak>(true);
+        const auto gates =
+            section->last->root().GetComponentsInChildren<Halvex::Spiralrun::SectionBreak>(true);
         ASSERT_EQ(gates.size(), 1u) << section->name << ": its last piece " << section->last->name;
         EXPECT_GT(gates[0]->increaseFactor, 1.0f) << section->last->name;
         EXPECT_LE(gates[0]->increaseFactor, 1.2f) << section->last->name;
@@ -224,7 +232,8 @@ TEST_F(CourseCheck, ObstaclesStayOffThePieceEndsAndNeverCloseMoreThanThreeQuarte
                 if (z < clearEnds || z > bare.length() - clearEnds) {
                     EXPECT_EQ(closed, 0u) << piece->name << " has an obstacle at z " << z;
                 }
-                EXPECT_LE(closed, static_cast<std::size_t>(Columns(maxClosedDegrees))) << piece->name << " at z " << z;
+                EXPECT_LE(closed, static_cast<std::size_t>(Columns(maxClosedDegrees)))
+                    << piece->name << " at z " << z;
             }
         }
     }
@@ -233,7 +242,8 @@ TEST_F(CourseCheck, ObstaclesStayOffThePieceEndsAndNeverCloseMoreThanThreeQuarte
 TEST_F(CourseCheck, GatesSpanTheWholeCircumference) {
     for (const Section& section : course().sections) {
         for (const Piece* piece : section.All()) {
-            const bool hasGate = !piece->root().GetComponentsInChildren<Halvex::Spiralrun::SectionBreak>(true).empty();
+            const bool hasGate =
+                !piece->root().GetComponentsInChildren<Halvex::Spiralrun::SectionBreak>(true).empty();
             const std::size_t covered = piece->footprint.GateCover().count();
             if (hasGate) {
                 EXPECT_EQ(covered, static_cast<std::size_t>(PieceFootprint::columns))
@@ -256,17 +266,20 @@ TEST_F(CourseCheck, EveryRunPieceAtEveryTurnHandsOnTheGuaranteedArc) {
             std::string where;
             for (int turn = 0; turn < turns; ++turn) {
                 for (int start = 0; start < columnsPerTurn; start += step) {
-                    const AngleSet exit = piece->footprint.Pass(PieceFootprint::Arc(start, need - step), turn * columnsPerTurn);
+                    const AngleSet exit =
+                        piece->footprint.Pass(PieceFootprint::Arc(start, need - step), turn * columnsPerTurn);
                     const int width = PieceFootprint::WidestArc(exit);
                     if (width < worst) {
                         worst = width;
                         where = "turn " + std::to_string(turn * 45) + ", entry at " +
-                                std::to_string(static_cast<float>(start) * PieceFootprint::degreesPerColumn) + " deg";
+                                std::to_string(static_cast<float>(start) * PieceFootprint::degreesPerColumn) +
+                                " deg";
                     }
                 }
             }
             EXPECT_GE(worst, need) << section->name << "/" << piece->name << " narrows the way to "
-                                   << static_cast<float>(worst) * PieceFootprint::degreesPerColumn << " deg (" << where << ")";
+                                   << static_cast<float>(worst) * PieceFootprint::degreesPerColumn << " deg ("
+                                   << where << ")";
         }
     }
 }
@@ -290,8 +303,8 @@ TEST_F(CourseCheck, EveryNeighbourPairAtEveryTurnLeavesAWay) {
             const AngleSet between = before->footprint.Pass(Everything(), a * columnsPerTurn);
             for (int b = 0; b < turns; ++b) {
                 const AngleSet exit = after->footprint.Pass(between, b * columnsPerTurn);
-                EXPECT_TRUE(exit.any()) << before->name << " at " << a * 45 << " deg then " << after->name << " at "
-                                        << b * 45 << " deg closes the way";
+                EXPECT_TRUE(exit.any()) << before->name << " at " << a * 45 << " deg then " << after->name
+                                        << " at " << b * 45 << " deg closes the way";
             }
         }
     }
@@ -303,7 +316,8 @@ TEST_F(CourseCheck, TheRunStartsWithTheGuaranteedArcInReach) {
         for (int turn = 0; turn < turns; ++turn) {
             const AngleSet start = PieceFootprint::Arc(PieceFootprint::Column(craftStartDegrees), 1);
             const AngleSet exit = piece->footprint.Pass(start, turn * columnsPerTurn);
-            EXPECT_GE(PieceFootprint::WidestArc(exit), Columns(guaranteedArcDegrees)) << piece->name << " at " << turn * 45;
+            EXPECT_GE(PieceFootprint::WidestArc(exit), Columns(guaranteedArcDegrees))
+                << piece->name << " at " << turn * 45;
         }
     }
 }
@@ -312,9 +326,15 @@ constexpr int seeds = 20;
 constexpr float generatedLength = 5000;
 constexpr int halfTurn = PieceFootprint::columns / 2;
 
-int Row(float z) { return static_cast<int>(std::lround(z / PieceFootprint::rowLength)); }
-float RowZ(int row) { return static_cast<float>(row) * PieceFootprint::rowLength; }
-int AngleColumn(const Engine::Vector3& v) { return PieceFootprint::Column(glm::degrees(std::atan2(v.y, v.x))); }
+int Row(float z) {
+    return static_cast<int>(std::lround(z / PieceFootprint::rowLength));
+}
+float RowZ(int row) {
+    return static_cast<float>(row) * PieceFootprint::rowLength;
+}
+int AngleColumn(const Engine::Vector3& v) {
+    return PieceFootprint::Column(glm::degrees(std::atan2(v.y, v.x)));
+}
 
 // A generated run laid out along the craft's line: every placed piece's obstacles turned and shifted
 // to where it sits, and the rows over which the craft may be moved to the other side of the wall.

@@ -1,5 +1,3 @@
-#include "game/world/LevelBlock.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/Material.h"
@@ -7,6 +5,7 @@
 #include "engine/system/Prefs.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TubeTheme.h"
+#include "game/world/LevelBlock.h"
 #include "tests/game/ui/TempStore.h"
 #include "tests/game/world/WorldFixture.h"
 

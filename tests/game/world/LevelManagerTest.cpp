@@ -1,11 +1,10 @@
-#include "game/world/LevelManager.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
+#include "game/world/LevelManager.h"
 #include "game/world/SectionBreak.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -27,8 +26,11 @@ TEST_F(LevelManagerTest, TheCurveMatchesTheTableAndIsZeroAtTheCraft) {
     struct Row {
         float z, x, y;
     };
-    const Row table[] = {{0, 10.0000f, 0.0000f}, {100, 10.2631f, 0.0694f}, {500, 11.2391f, 1.4358f},
-                         {1000, 12.9608f, 2.7226f}, {2000, 4.3428f, -8.8084f}};
+    const Row table[] = {{0, 10.0000f, 0.0000f},
+                         {100, 10.2631f, 0.0694f},
+                         {500, 11.2391f, 1.4358f},
+                         {1000, 12.9608f, 2.7226f},
+                         {2000, 4.3428f, -8.8084f}};
     for (const Row& row : table) {
         const auto offset = level->CalcOffset(row.z);
         EXPECT_NEAR(offset.x, row.x, 5e-5f) << "z " << row.z;
@@ -111,7 +113,8 @@ TEST_F(LevelManagerTest, WithOneRunSectionItRepeats) {
 
 TEST_F(LevelManagerTest, FirstAndLastPiecesComeOncePerPassAndNeverInTheMiddle) {
     AddSection("S0", 1, {MakeBlock("M", 50)});
-    AddSection("S1", 3, {MakeBlock("Mid1", 50), MakeBlock("Mid2", 50)}, MakeBlock("First", 50), MakeBlock("Last", 50));
+    AddSection("S1", 3, {MakeBlock("Mid1", 50), MakeBlock("Mid2", 50)}, MakeBlock("First", 50),
+               MakeBlock("Last", 50));
     level->tunnelLength = 1000;
     StartLevel();
     level->StartGame();
@@ -132,7 +135,8 @@ TEST_F(LevelManagerTest, FirstAndLastPiecesComeOncePerPassAndNeverInTheMiddle) {
 
 TEST_F(LevelManagerTest, AGateHoldsGenerationInARunAndTheGapIsRefilledInOneFrame) {
     auto* gatePiece = MakeBlock("Gate", 100);
-    auto* gate = harness.Create("Ring", gatePiece->transform())->AddComponent<Halvex::Spiralrun::SectionBreak>();
+    auto* gate =
+        harness.Create("Ring", gatePiece->transform())->AddComponent<Halvex::Spiralrun::SectionBreak>();
     gate->increaseFactor = 1.5f;
     AddSection("S0", 1, {MakeBlock("M", 100)});
     AddSection("S1", 2, {MakeBlock("A", 100)}, nullptr, gatePiece);

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -60,7 +59,8 @@ public:
     }
     [[nodiscard]] float Distance(const Vector3& p) const override {
         Vector3 outside(0);
-        for (int k = 0; k < 3; ++k) outside[k] = std::max(std::abs(glm::dot(p - centre_, axes_[k])) - half_[k], 0.0f);
+        for (int k = 0; k < 3; ++k)
+            outside[k] = std::max(std::abs(glm::dot(p - centre_, axes_[k])) - half_[k], 0.0f);
         return glm::length(outside);
     }
 
@@ -72,13 +72,17 @@ private:
 
 class SphereShape final : public Shape {
 public:
-    SphereShape(const Engine::SphereCollider& sphere, const Matrix4& m) : centre_(m * Engine::Vector4(sphere.center, 1)) {
-        const float scale = std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+    SphereShape(const Engine::SphereCollider& sphere, const Matrix4& m)
+        : centre_(m * Engine::Vector4(sphere.center, 1)) {
+        const float scale =
+            std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
         radius_ = sphere.radius * scale;
         Enclose(centre_ - Vector3(radius_));
         Enclose(centre_ + Vector3(radius_));
     }
-    [[nodiscard]] float Distance(const Vector3& p) const override { return std::max(glm::length(p - centre_) - radius_, 0.0f); }
+    [[nodiscard]] float Distance(const Vector3& p) const override {
+        return std::max(glm::length(p - centre_) - radius_, 0.0f);
+    }
 
 private:
     Vector3 centre_;
@@ -101,7 +105,8 @@ Vector3 ClosestPoint(const Vector3& p, const Triangle& t) {
     const float vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return t.a + ac * (d2 / (d2 - d6));
     const float va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return t.b + (t.c - t.b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return t.b + (t.c - t.b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const float denom = 1.0f / (va + vb + vc);
     return t.a + ab * (vb * denom) + ac * (vc * denom);
 }
@@ -131,7 +136,8 @@ public:
             Enclose(points.back());
         }
         for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
-            triangles_.push_back({points[mesh.triangles[i]], points[mesh.triangles[i + 1]], points[mesh.triangles[i + 2]]});
+            triangles_.push_back(
+                {points[mesh.triangles[i]], points[mesh.triangles[i + 1]], points[mesh.triangles[i + 2]]});
         }
     }
     [[nodiscard]] float Distance(const Vector3& p) const override {
@@ -151,7 +157,8 @@ private:
 };
 
 std::unique_ptr<Shape> MakeShape(const Engine::Collider& collider, const Matrix4& m) {
-    if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(&collider)) return std::make_unique<BoxShape>(*box, m);
+    if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(&collider))
+        return std::make_unique<BoxShape>(*box, m);
     if (const auto* sphere = dynamic_cast<const Engine::SphereCollider*>(&collider)) {
         return std::make_unique<SphereShape>(*sphere, m);
     }
@@ -199,15 +206,19 @@ struct Circle {
 
 void Mark(const Shape& shape, float grow, const Circle& circle, std::vector<PieceFootprint::AngleSet>& rows) {
     const int rowCount = static_cast<int>(rows.size());
-    const int first = std::max(0, static_cast<int>(std::ceil((shape.lo.z - grow) / PieceFootprint::rowLength)));
-    const int last = std::min(rowCount - 1, static_cast<int>(std::floor((shape.hi.z + grow) / PieceFootprint::rowLength)));
+    const int first =
+        std::max(0, static_cast<int>(std::ceil((shape.lo.z - grow) / PieceFootprint::rowLength)));
+    const int last =
+        std::min(rowCount - 1, static_cast<int>(std::floor((shape.hi.z + grow) / PieceFootprint::rowLength)));
     for (int j = 0; j < PieceFootprint::columns; ++j) {
         const float x = circle.x[static_cast<std::size_t>(j)], y = circle.y[static_cast<std::size_t>(j)];
-        if (x < shape.lo.x - grow || x > shape.hi.x + grow || y < shape.lo.y - grow || y > shape.hi.y + grow) continue;
+        if (x < shape.lo.x - grow || x > shape.hi.x + grow || y < shape.lo.y - grow || y > shape.hi.y + grow)
+            continue;
         for (int i = first; i <= last; ++i) {
             auto& row = rows[static_cast<std::size_t>(i)];
             if (row[static_cast<std::size_t>(j)]) continue;
-            if (shape.Distance({x, y, static_cast<float>(i) * PieceFootprint::rowLength}) <= grow) row.set(static_cast<std::size_t>(j));
+            if (shape.Distance({x, y, static_cast<float>(i) * PieceFootprint::rowLength}) <= grow)
+                row.set(static_cast<std::size_t>(j));
         }
     }
 }
@@ -259,7 +270,8 @@ std::vector<PieceFootprint::AngleSet> PieceFootprint::Sweep(const std::vector<An
     const std::size_t rowCount = obstacles.size();
     std::vector<AngleSet> swept(rowCount);
     for (std::size_t i = 0; i < rowCount; ++i) {
-        const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(i) - behind));
+        const auto from =
+            static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(i) - behind));
         const std::size_t to = std::min(rowCount - 1, i + static_cast<std::size_t>(ahead));
         for (std::size_t k = from; k <= to; ++k) swept[i] |= obstacles[k];
     }
@@ -270,7 +282,9 @@ int PieceFootprint::RowsAhead(const Probe& probe) {
     return static_cast<int>(std::ceil((probe.collisionRadius + probe.lookAhead) / rowLength));
 }
 
-PieceFootprint::AngleSet PieceFootprint::Spread(const AngleSet& set) { return Dilate(set); }
+PieceFootprint::AngleSet PieceFootprint::Spread(const AngleSet& set) {
+    return Dilate(set);
+}
 
 PieceFootprint PieceFootprint::RasteriseBare(const Engine::GameObject& piece) {
     Probe bare;
@@ -298,7 +312,8 @@ PieceFootprint::AngleSet PieceFootprint::Rotate(const AngleSet& set, int columns
 
 PieceFootprint::AngleSet PieceFootprint::Arc(int firstColumn, int width) {
     AngleSet set;
-    for (int k = 0; k < width; ++k) set.set(static_cast<std::size_t>(((firstColumn + k) % columns + columns) % columns));
+    for (int k = 0; k < width; ++k)
+        set.set(static_cast<std::size_t>(((firstColumn + k) % columns + columns) % columns));
     return set;
 }
 

@@ -21,10 +21,10 @@ public:
     using AngleSet = std::bitset<columns>;
 
     struct Probe {
-        float radius = 8.0f;            // the craft's distance from the axis, inside and outside alike
+        float radius = 8.0f;  // the craft's distance from the axis, inside and outside alike
         float collisionRadius = 0.5f;
-        float samplingMargin = 0.13f;   // half a cell's diagonal: what the grid could miss between samples
-        float lookAhead = 3.8f;         // the probe's reach past the sphere: 1.25 x 152 units/s x 0.02 s
+        float samplingMargin = 0.13f;  // half a cell's diagonal: what the grid could miss between samples
+        float lookAhead = 3.8f;        // the probe's reach past the sphere: 1.25 x 152 units/s x 0.02 s
     };
 
     // Colliders on the "Interactable" layer are gates, on "Ignore Raycast" nothing, all others obstacles.
@@ -36,9 +36,13 @@ public:
     [[nodiscard]] int rowCount() const { return static_cast<int>(blocked_.size()); }
     [[nodiscard]] float length() const { return static_cast<float>(blocked_.size()) * rowLength; }
     // Angles (in the piece's own frame) where the craft at this row's z meets an obstacle.
-    [[nodiscard]] const AngleSet& Blocked(int row) const { return blocked_.at(static_cast<std::size_t>(row)); }
+    [[nodiscard]] const AngleSet& Blocked(int row) const {
+        return blocked_.at(static_cast<std::size_t>(row));
+    }
     // Angles where the craft's sphere itself meets an obstacle at this row, before the probe's sweep.
-    [[nodiscard]] const AngleSet& Obstacles(int row) const { return obstacles_.at(static_cast<std::size_t>(row)); }
+    [[nodiscard]] const AngleSet& Obstacles(int row) const {
+        return obstacles_.at(static_cast<std::size_t>(row));
+    }
     // Angles covered anywhere along the piece by gate colliders.
     [[nodiscard]] const AngleSet& GateCover() const { return gateCover_; }
     // The first row where the craft's sphere meets a gate, or -1 without one.
@@ -49,7 +53,8 @@ public:
     [[nodiscard]] AngleSet Pass(const AngleSet& entry, int turnColumns) const;
 
     // Each row's obstacles joined with those the probe's sweep reaches from it, behind and ahead.
-    [[nodiscard]] static std::vector<AngleSet> Sweep(const std::vector<AngleSet>& obstacles, const Probe& probe);
+    [[nodiscard]] static std::vector<AngleSet> Sweep(const std::vector<AngleSet>& obstacles,
+                                                     const Probe& probe);
     [[nodiscard]] static int RowsAhead(const Probe& probe);
     // Angles reachable one row on at the roll limit.
     [[nodiscard]] static AngleSet Spread(const AngleSet& set);

@@ -46,7 +46,7 @@ Vector2 CentreOf(const Engine::Texture2D& picture, Test test, int& count) {
 // A ring of tube shell bent on the GPU and a marker on the axis placed by PositionInTunnel at the
 // same z must meet on screen: the shader's curve and the level manager's are one curve.
 class PositionInTunnelOnTheBentTube : public ::testing::TestWithParam<CurveCase> {
-  protected:
+protected:
     void SetUp() override {
         device = Testing::GlesTestContext::Device();
         ASSERT_TRUE(device);
@@ -76,14 +76,15 @@ TEST_P(PositionInTunnelOnTheBentTube, TheMarkerSitsOnTheRingsBentCentreLine) {
     Engine::Shader::SetGlobalFloat(Halvex::Spiralrun::TubeBend::zOffsetName, level->zOffset);
     Engine::Shader::SetGlobalFloat(Halvex::Spiralrun::TubeBend::bendName, level->bendAmp);
     Engine::Shader::SetGlobalFloat(Halvex::Spiralrun::TubeBend::bendFreqName, level->bendFreq);
-    Engine::Shader::SetGlobalVector(Halvex::Spiralrun::TubeBend::cameraOffsetName, Vector4(level->cameraOffset, 0.0f));
+    Engine::Shader::SetGlobalVector(Halvex::Spiralrun::TubeBend::cameraOffsetName,
+                                    Vector4(level->cameraOffset, 0.0f));
 
     Engine::Camera* camera = scene.AddCamera();
     const float ringLength = 0.5f;
-    scene.AddRenderer("Ring",
-                      Halvex::Spiralrun::GameMeshes::TubeShell({1.5f, ringLength, 96, 1, true, false, {1, 1}}),
-                      Testing::RenderTestScene::MaterialWith("shaders/TubeBendColor.json", Color(1, 0, 0, 1)),
-                      {0, 0, p.ringZ});
+    scene.AddRenderer(
+        "Ring", Halvex::Spiralrun::GameMeshes::TubeShell({1.5f, ringLength, 96, 1, true, false, {1, 1}}),
+        Testing::RenderTestScene::MaterialWith("shaders/TubeBendColor.json", Color(1, 0, 0, 1)),
+        {0, 0, p.ringZ});
     // The marker rides in a piece like the designers' objects: on the axis, in the ring's middle.
     Engine::GameObject* piece = scene.Create("Piece");
     piece->transform()->position({0, 0, p.ringZ});

@@ -19,7 +19,7 @@ using Engine::Prefs;
 
 // A folder of term tables and a store file of its own per test.
 class LocalizationTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fs::create_directories(folder / "i18n");
         Prefs::Open(folder / "prefs.db");

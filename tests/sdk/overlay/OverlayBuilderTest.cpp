@@ -1,5 +1,3 @@
-#include "sdk/overlay/OverlayBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "sdk/overlay/OverlayBuilder.h"
 #include "tests/support/SceneHarness.h"
 
 namespace Platform {

@@ -12,7 +12,7 @@ namespace {
 using Engine::Vector3;
 
 class PulseTweenerTest : public testing::Test {
-  protected:
+protected:
     void TearDown() override { Engine::Time::timeScale(1); }
     // Frames of 50 ms: every quarter of a 0.5 s half-period lands on a frame.
     void Seconds(double seconds) { scene.StepSeconds(seconds, 0.05); }
