@@ -70,7 +70,7 @@ void LevelBlock::CalcBounds() {
     length = maxZ - minZ;
 }
 
-void LevelBlock::OnDestroy() {
+LevelBlock::~LevelBlock() {
     if (subscribed_) TubeTheme::OnThemeUpdated.Remove(this, &LevelBlock::OnThemeUpdated);
 }
 

@@ -26,7 +26,9 @@ public:
     void CalcBounds();
     [[nodiscard]] float BlockLength() const { return length; }
 
-    void OnDestroy() override;
+    // Templates in the hidden pool are never awakened and get no destroy hook, so the theme
+    // subscription ends with the object itself.
+    ~LevelBlock() override;
 
 private:
     bool subscribed_ = false;

@@ -16,11 +16,6 @@ using Halvex::Spiralrun::TubeTheme;
 
 class LevelBlockTest : public Testing::WorldFixture {
 protected:
-    // Templates are never created, so they get no destroy hook to leave the event with.
-    void TearDown() override {
-        TubeTheme::OnThemeUpdated.Clear();
-        WorldFixture::TearDown();
-    }
     static std::shared_ptr<Engine::Texture2D> Shown(Halvex::Spiralrun::LevelBlock& block) {
         return block.GetComponent<Engine::MeshRenderer>()->material()->mainTexture();
     }
@@ -39,6 +34,17 @@ TEST_F(LevelBlockTest, APreparedPieceWearsTheStoredThemeAndFollowsEachSwitch) {
     Prefs::SetInt(StorageKeys::currentThemeKey, 1);
     TubeTheme::OnThemeUpdated.Invoke(1);
     EXPECT_EQ(Shown(*block), hexCore);
+}
+
+TEST_F(LevelBlockTest, AnUnloadedTemplateStopsHearingTheThemeEvenThoughItWasNeverAwake) {
+    Halvex::Spiralrun::LevelBlock* block = MakeBlock("Pooled", 10);
+    block->Init({{1, hexCore}});
+    ASSERT_TRUE(TubeTheme::OnThemeUpdated.HasSubscribers());
+
+    Engine::Object::Destroy(block->gameObject());
+    harness.Step();
+    EXPECT_FALSE(TubeTheme::OnThemeUpdated.HasSubscribers());
+    TubeTheme::OnThemeUpdated.Invoke(1);
 }
 
 }  // namespace
