@@ -2,11 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
-#include <chrono>
 #include <climits>
-#include <ctime>
-#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -25,76 +21,10 @@ constexpr const char* createTable =
     "kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)), "
     "value NOT NULL) WITHOUT ROWID";
 
-bool IsDamageCode(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
+const SqliteFile::Wording wording{"prefs", "settings stay in memory only", "starting with default settings"};
 
 std::string Message(sqlite3* connection) {
     return sqlite3_errmsg(connection);
-}
-
-SqliteStatement Prepare(sqlite3* connection, const char* sql, int& code) {
-    sqlite3_stmt* statement = nullptr;
-    code = sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
-    return SqliteStatement(statement);
-}
-
-// Runs constant SQL (pragmas, schema) and returns the first column of its first row, if any.
-int RunConstant(sqlite3* connection, const char* sql, std::string* firstValue = nullptr) {
-    int code = SQLITE_OK;
-    SqliteStatement statement = Prepare(connection, sql, code);
-    if (code != SQLITE_OK) return code;
-    code = sqlite3_step(statement.get());
-    if (code == SQLITE_ROW && firstValue != nullptr) {
-        const auto* text = sqlite3_column_text(statement.get(), 0);
-        *firstValue = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    }
-    return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
-}
-
-std::string Timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    return file.string() + std::string(suffix);
-}
-
-// The first free "<name>.damaged-<time>" (with "-2", "-3"... when set aside twice in one second).
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    const std::string base = file.string() + ".damaged-" + Timestamp();
-    std::filesystem::path candidate = base;
-    for (int n = 2;
-         std::filesystem::exists(candidate) || std::filesystem::exists(WithSuffix(candidate, "-wal")); ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
-// Renames the closed store and its write-ahead files together, so the set keeps opening as one
-// database for whoever inspects it. A -wal left behind would be replayed into the fresh file.
-std::optional<std::string> SetAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::filesystem::path aside = AsideName(file);
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    for (std::string_view sidecar : {"-wal", "-shm"}) {
-        if (error || !std::filesystem::exists(WithSuffix(file, sidecar))) continue;
-        std::filesystem::rename(WithSuffix(file, sidecar), WithSuffix(aside, sidecar), error);
-    }
-    if (error) {
-        Log::Error("prefs: " + file.string() + " is damaged (" + reason +
-                   ") and could not be moved aside: " + error.message() + "; settings stay in memory only");
-        return "could not move the damaged file aside: " + error.message();
-    }
-    Log::Error("prefs: " + file.string() + " is damaged (" + reason + "); moved it to " + aside.string() +
-               " and starting with default settings");
-    return std::nullopt;
 }
 
 std::optional<PrefValue> ReadValue(sqlite3_stmt* row) {
@@ -125,42 +55,11 @@ std::string ReadKey(sqlite3_stmt* row) {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
 }
 
-// The check lists every fault it finds under "*** in database main ***" headings; the first fault
-// says enough for one log line.
-std::string FirstFault(const std::string& report) {
-    std::size_t start = 0;
-    while (report.compare(start, 3, "***") == 0 && report.find('\n', start) != std::string::npos) {
-        start = report.find('\n', start) + 1;
-    }
-    return report.substr(start, report.find('\n', start) - start);
-}
-
 bool FitsInt(std::size_t size) {
     return size <= static_cast<std::size_t>(INT_MAX);
 }
 
-// A file name as a URI path, so the name can carry query parameters.
-std::string FileUri(const std::filesystem::path& file) {
-    constexpr const char* hex = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (const unsigned char c : file.string()) {
-        if (std::isalnum(c) != 0 ||
-            std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 0xf];
-        }
-    }
-    return uri;
-}
-
 }  // namespace
-
-void SqliteStatementDeleter::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
 
 PrefsDatabase::PrefsDatabase(sqlite3* connection, std::filesystem::path file)
     : connection_(connection), file_(std::move(file)) {}
@@ -183,7 +82,7 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
         attempt.opened.entries = ReadUntouched(file);
     }
     if (attempt.health != Health::Damaged) return std::move(attempt.opened);
-    if (auto error = SetAside(file, attempt.opened.error)) return {nullptr, {}, *error};
+    if (auto error = SqliteFile::SetAside(file, attempt.opened.error, wording)) return {nullptr, {}, *error};
     attempt = Connect(file);
     if (attempt.health == Health::Damaged)
         attempt.opened.error = "a fresh store could not be made: " + attempt.opened.error;
@@ -197,7 +96,8 @@ PrefsDatabase::Attempt PrefsDatabase::Connect(const std::filesystem::path& file)
     if (openCode != SQLITE_OK) {
         std::string error = connection != nullptr ? Message(connection) : sqlite3_errstr(openCode);
         sqlite3_close(connection);
-        return {{nullptr, {}, error}, IsDamageCode(openCode) ? Health::Damaged : Health::Unusable};
+        return {{nullptr, {}, error},
+                SqliteFile::IsDamageCode(openCode) ? Health::Damaged : Health::Unusable};
     }
     // Owned from here, so every early return closes it. A damaged file must not be checkpointed
     // into while closing, hence no checkpoint on close until the file has proved to be ours.
@@ -219,7 +119,7 @@ PrefsDatabase::Attempt PrefsDatabase::Connect(const std::filesystem::path& file)
 // file is read as immutable: no lock, no -shm, and a -wal left by a killed process is not replayed.
 PrefEntries PrefsDatabase::ReadUntouched(const std::filesystem::path& file) {
     sqlite3* connection = nullptr;
-    const int openCode = sqlite3_open_v2((FileUri(file) + "?immutable=1").c_str(), &connection,
+    const int openCode = sqlite3_open_v2((SqliteFile::FileUri(file) + "?immutable=1").c_str(), &connection,
                                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     PrefsDatabase database(connection, file);
     PrefEntries entries;
@@ -228,31 +128,30 @@ PrefEntries PrefsDatabase::ReadUntouched(const std::filesystem::path& file) {
 }
 
 std::optional<PrefsDatabase::Problem> PrefsDatabase::Check() {
-    std::string result;
-    if (int code = RunConstant(connection_, "PRAGMA quick_check", &result); code != SQLITE_OK)
-        return FromCode(code);
-    if (result == "ok") return std::nullopt;
-    return Problem{Health::Damaged, "integrity check failed: " + FirstFault(result)};
+    std::string fault;
+    if (int code = SqliteFile::QuickCheck(connection_, fault); code != SQLITE_OK) return FromCode(code);
+    if (fault.empty()) return std::nullopt;
+    return Problem{Health::Damaged, fault};
 }
 
 // Reads before anything is written, so a file that turns out not to be ours is set aside untouched.
 std::optional<PrefsDatabase::Problem> PrefsDatabase::ReadExisting(PrefEntries& entries) {
     std::string objects;
     std::string tables;
-    if (int code = RunConstant(connection_, "SELECT count(*) FROM sqlite_schema", &objects);
+    if (int code = SqliteFile::RunConstant(connection_, "SELECT count(*) FROM sqlite_schema", &objects);
         code != SQLITE_OK) {
         return FromCode(code);
     }
-    if (int code = RunConstant(connection_,
-                               "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
-                               &tables);
+    if (int code = SqliteFile::RunConstant(
+            connection_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+            &tables);
         code != SQLITE_OK) {
         return FromCode(code);
     }
     if (tables == "0") return objects == "0" ? std::nullopt : std::optional(NotOurs());
 
     int code = SQLITE_OK;
-    select_ = Prepare(connection_, "SELECT key, kind, value FROM prefs", code);
+    select_ = SqliteFile::Prepare(connection_, "SELECT key, kind, value FROM prefs", code);
     if ((code & 0xff) == SQLITE_ERROR) return NotOurs();
     if (code != SQLITE_OK) return FromCode(code);
     int skipped = 0;
@@ -274,16 +173,14 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::ReadExisting(PrefEntries& e
 
 std::optional<PrefsDatabase::Problem> PrefsDatabase::PrepareForWriting() {
     std::string journalMode;
-    if (int code = RunConstant(connection_, "PRAGMA journal_mode=WAL", &journalMode); code != SQLITE_OK) {
+    if (int code = SqliteFile::UseWriteAheadLog(connection_, journalMode); code != SQLITE_OK)
         return FromCode(code);
-    }
     if (journalMode != "wal") {
         Log::Warning("prefs: " + file_.string() + " cannot use write-ahead logging; using journal mode " +
                      journalMode);
     }
-    for (const char* sql : {"PRAGMA synchronous=FULL", createTable}) {
-        if (int code = RunConstant(connection_, sql); code != SQLITE_OK) return FromCode(code);
-    }
+    if (int code = SqliteFile::RunConstant(connection_, createTable); code != SQLITE_OK)
+        return FromCode(code);
     const std::pair<SqliteStatement*, const char*> statements[] = {
         {&upsert_,
          "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
@@ -296,14 +193,14 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::PrepareForWriting() {
     };
     for (const auto& [statement, sql] : statements) {
         int code = SQLITE_OK;
-        *statement = Prepare(connection_, sql, code);
+        *statement = SqliteFile::Prepare(connection_, sql, code);
         if (code != SQLITE_OK) return FromCode(code);
     }
     return std::nullopt;
 }
 
 PrefsDatabase::Problem PrefsDatabase::FromCode(int code) const {
-    return {IsDamageCode(code) ? Health::Damaged : Health::Unusable, Message(connection_)};
+    return {SqliteFile::IsDamageCode(code) ? Health::Damaged : Health::Unusable, Message(connection_)};
 }
 
 PrefsDatabase::Problem PrefsDatabase::NotOurs() const {

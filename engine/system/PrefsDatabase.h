@@ -10,18 +10,12 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/system/SqliteFile.h"
 
 namespace Engine {
 
 using PrefValue = std::variant<int, float, std::string>;
 using PrefEntries = std::map<std::string, PrefValue, std::less<>>;
-
-struct SqliteStatementDeleter {
-    void operator()(sqlite3_stmt* statement) const;
-};
-using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteStatementDeleter>;
 
 // One key to write: the new value, or null to delete the key.
 struct PrefChange {
