@@ -29,6 +29,7 @@
 #include "game/ui/KeyBindingButton.h"
 #include "game/ui/LanguageButton.h"
 #include "game/ui/LanguageUpdate.h"
+#include "game/ui/LeaderboardPanel.h"
 #include "game/ui/MenuGallery.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
@@ -59,9 +60,9 @@ void RegisterTypes() {
                                    ::TolTrackingManager>();
     Engine::TypeRegistry::Register<Halvex::SimpleTween::SimpleTweener>();
     Engine::TypeRegistry::Register<::AndroidSpecific, ::ChristmasButton, HUD, InfoPopup, KeyBindingButton,
-                                   ::LanguageButton, ::LanguageUpdate, MenuGallery, MenuScreen, MenuSystem,
-                                   RestartMenu, SettingsPanel, StepperControl, ::SwitchScene,
-                                   ::ThemeButton>();
+                                   ::LanguageButton, ::LanguageUpdate, LeaderboardPanel, MenuGallery,
+                                   MenuScreen, MenuSystem, RestartMenu, SettingsPanel, StepperControl,
+                                   ::SwitchScene, ::ThemeButton>();
     Engine::TypeRegistry::Register<CameraLookAhead, LevelBlock, LevelManager, LevelSection, PositionInTunnel,
                                    SectionBreak, SwitchInsideOutside>();
 }

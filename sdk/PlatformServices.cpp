@@ -12,7 +12,7 @@
 #include "sdk/backend/DesktopBackendClient.h"
 #include "sdk/backend/DesktopPushMessaging.h"
 #include "sdk/backend/DesktopRemoteConfig.h"
-#include "sdk/gameservices/InertGameServices.h"
+#include "sdk/gameservices/DesktopGameServices.h"
 #include "sdk/notifications/LocalNotificationsDesktop.h"
 #include "sdk/review/RatingSheetReview.h"
 #include "sdk/share/DesktopShareSheet.h"
@@ -128,7 +128,7 @@ ShareSheetService& PlatformServices::ShareSheet() {
 }
 
 GameServicesLayer& PlatformServices::GameServices() {
-    return Get(Services().gameServices, [] { return std::make_shared<InertGameServices>(); });
+    return Get(Services().gameServices, [] { return std::make_shared<DesktopGameServices>(DataFolder()); });
 }
 
 TrackingConsentLayer& PlatformServices::TrackingConsent() {

@@ -30,12 +30,14 @@
 #include "game/services/TolGameCenter.h"
 #include "game/settings/KeyBindings.h"
 #include "game/settings/PlayerSettings.h"
+#include "game/settings/RunCourse.h"
 #include "game/settings/RunRecord.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "game/tween/SimpleTweener.h"
 #include "game/ui/HUD.h"
 #include "game/ui/InfoPopup.h"
+#include "game/ui/LeaderboardPanel.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
 #include "game/ui/SettingsPanel.h"
@@ -63,6 +65,7 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Field("christmasButton", &GameManager::christmasButton)
         .Field("chooseDifficultyPanel", &GameManager::chooseDifficultyPanel)
         .Field("settingsPanel", &GameManager::settingsPanel)
+        .Field("leaderboardPanel", &GameManager::leaderboardPanel)
         .Field("soundToggle", &GameManager::soundToggle)
         .Method("ChooseDifficulty", &GameManager::ChooseDifficulty)
         .Method("EasyPressed", &GameManager::EasyPressed)
@@ -86,7 +89,9 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Method("OnSoundTogglePressed", &GameManager::OnSoundTogglePressed)
         .Method("EnableSound", &GameManager::EnableSound)
         .Method("OpenSettings", &GameManager::OpenSettings)
-        .Method("CloseSettings", &GameManager::CloseSettings);
+        .Method("CloseSettings", &GameManager::CloseSettings)
+        .Method("OpenLeaderboard", &GameManager::OpenLeaderboard)
+        .Method("CloseLeaderboard", &GameManager::CloseLeaderboard);
 }
 
 // --- statics -----------------------------------------------------------------------------------
@@ -240,6 +245,8 @@ void GameManager::HandleBackKey() {
         case GameState::InMenus:
             if (SettingsOpen()) {
                 if (!SettingsTakeTheBackKey()) CloseSettings();
+            } else if (LeaderboardOpen()) {
+                CloseLeaderboard();
             } else if (!chooseDifficultyPanel->activeSelf()) {
                 Engine::Application::Quit();
             } else {
@@ -279,6 +286,10 @@ void GameManager::HandlePauseKey() {
 
 bool GameManager::SettingsOpen() const {
     return settingsPanel && settingsPanel->activeSelf();
+}
+
+bool GameManager::LeaderboardOpen() const {
+    return leaderboardPanel && leaderboardPanel->activeSelf();
 }
 
 bool GameManager::SettingsTakeTheBackKey() const {
@@ -326,6 +337,21 @@ void GameManager::ChooseDifficulty() {
     chooseDifficultyPanel->SetActive(true);
 }
 
+void GameManager::EasyPressed() {
+    RunCourse::Choose(RunCourse::easy);
+    StartGame(easyFactor);
+}
+
+void GameManager::MediumPressed() {
+    RunCourse::Choose(RunCourse::medium);
+    StartGame(mediumFactor);
+}
+
+void GameManager::HardPressed() {
+    RunCourse::Choose(RunCourse::hard);
+    StartGame(hardFactor);
+}
+
 void GameManager::StartGame(float speedMultiplier) {
     chooseDifficultyPanel->SetActive(false);
     if (PlayerControl* craft = player.Get()) {
@@ -353,6 +379,7 @@ void GameManager::OnEnterStateGame() {
     brokenRecord = targetDistance == 0;
     levelManager->StartGame();
     state = GameState::Playing;
+    RunCourse::Begin();
     ++RunStatistics::Instance().runsStarted;
     const bool seasonal = RemoteSettingsManager::ShowChristmasButton() &&
                           Engine::Prefs::GetInt(StorageKeys::christmasThemeEnabledKey, 1) == 1;
@@ -477,14 +504,15 @@ std::string GameManager::ShareText() const {
            RemoteSettingsManager::ShareURL();
 }
 
+// Phones open their share sheet; a desktop's keeps the picture, copies the text and says so.
 void GameManager::SharePressed() {
     const std::string text = ShareText();
     Engine::Log::Info("share message " + text);
-    const auto platform = Engine::Application::platform();
-    if (platform != Engine::RuntimePlatform::iOS && platform != Engine::RuntimePlatform::Android) return;
     Platform::ShareRequest request{"Infinite Spiralrun 3D", text, {}};
     if (auto picture = SharePicture()) request.files.push_back(*picture);
     Platform::PlatformServices::ShareSheet().Share(request);
+    AnalyticsManager::LogShareEvent(
+        std::string(Engine::Application::PlatformName(Engine::Application::platform())));
 }
 
 std::optional<std::filesystem::path> GameManager::SharePicture() const {
@@ -503,14 +531,22 @@ std::optional<std::filesystem::path> GameManager::SharePicture() const {
     const std::filesystem::path path = Engine::Application::persistentDataPath() / fileName;
     if (!std::filesystem::exists(path)) {
         std::string problem;
-        if (!sharingTexture->WritePng(path, problem)) Engine::Log::Error("share: " + problem);
+        // A picture that could not be written (a full disk) is not attached as if it were there.
+        if (!sharingTexture->WritePng(path, problem)) {
+            Engine::Log::Error("share: " + problem);
+            return std::nullopt;
+        }
     }
     return path;
 }
 
+// iOS shows its own leaderboard; a desktop has the game's screen over its local leaderboard.
 void GameManager::LeaderboardsPressed() {
-    if (Engine::Application::platform() != Engine::RuntimePlatform::iOS) return;
-    if (TolGameCenter* center = TolGameCenter::SharedCenter()) center->ShowLeaderboard("");
+    if (Engine::Application::platform() == Engine::RuntimePlatform::iOS) {
+        if (TolGameCenter* center = TolGameCenter::SharedCenter()) center->ShowLeaderboard("");
+    } else if (!Engine::Application::isMobilePlatform() && leaderboardPanel) {
+        OpenLeaderboard();
+    }
 }
 
 void GameManager::MoreGamesPressed() {
@@ -539,6 +575,21 @@ void GameManager::OpenSettings() {
     Halvex::SoundManager::PlaySfx("ButtonPress");
     menuSystem->ExitAll(0.5f, nullptr);
     settingsPanel->SetActive(true);
+}
+
+void GameManager::OpenLeaderboard() {
+    Halvex::SoundManager::PlaySfx("ButtonPress");
+    menuSystem->ExitAll(0.5f, nullptr);
+    leaderboardPanel->SetActive(true);
+    const LeaderboardPanel* panel = leaderboardPanel->GetComponent<LeaderboardPanel>();
+    AnalyticsManager::LogLeaderboardShownEvent(panel != nullptr ? panel->RunsShown() : 0);
+}
+
+void GameManager::CloseLeaderboard() {
+    Halvex::SoundManager::PlaySfx("ButtonPress");
+    menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
+    // After the main menu is back, so the panel can hand the focus back to the leaderboard button.
+    leaderboardPanel->SetActive(false);
 }
 
 void GameManager::CloseSettings() {

@@ -61,6 +61,8 @@ public:
     Engine::Ref<Engine::GameObject> chooseDifficultyPanel;
     // The settings panel of the main menu; a scene may have none.
     Engine::Ref<Engine::GameObject> settingsPanel;
+    // The desktop's leaderboard screen; a scene may have none.
+    Engine::Ref<Engine::GameObject> leaderboardPanel;
     Engine::Ref<Engine::Toggle> soundToggle;
     Spiralrun::GameState state = Spiralrun::GameState::InMenus;
     Engine::Ref<PlayerControl> player;
@@ -98,9 +100,9 @@ public:
 
     // Run lifecycle.
     void ChooseDifficulty();
-    void EasyPressed() { StartGame(easyFactor); }
-    void MediumPressed() { StartGame(mediumFactor); }
-    void HardPressed() { StartGame(hardFactor); }
+    void EasyPressed();
+    void MediumPressed();
+    void HardPressed();
     void StartGame(float speedMultiplier);
     void OnStartGamePressed();
     void OnEnterStateGame();
@@ -125,6 +127,9 @@ public:
     void OnSoundTogglePressed();
     void OpenSettings();
     void CloseSettings();
+    // The desktop's leaderboard screen, opened by the leaderboard button.
+    void OpenLeaderboard();
+    void CloseLeaderboard();
 
     void OnCreate() override;
     void OnStart() override;
@@ -153,6 +158,7 @@ private:
     void HandlePauseKey();
     // The settings panel is up (and not waiting for a key, which takes the back key for itself).
     [[nodiscard]] bool SettingsOpen() const;
+    [[nodiscard]] bool LeaderboardOpen() const;
     [[nodiscard]] bool SettingsTakeTheBackKey() const;
     [[nodiscard]] HUD& Hud() const;
     [[nodiscard]] std::string ShareText() const;

@@ -32,6 +32,16 @@ void AnalyticsManager::LogIDFAStatusEvent(const std::string& status) {
     LogFirebaseEvent("IDFA_Popup", {{"status", status}});
 }
 
+void AnalyticsManager::LogLeaderboardShownEvent(int runs) {
+    EngineAnalytics().CustomEvent("LeaderboardShown", {{"runs", runs}});
+    LogFirebaseEvent("LeaderboardShown", {{"runs", std::to_string(runs)}});
+}
+
+void AnalyticsManager::LogShareEvent(const std::string& platform) {
+    EngineAnalytics().CustomEvent("Shared", {{"platform", platform}});
+    LogFirebaseEvent("Shared", {{"platform", platform}});
+}
+
 void AnalyticsManager::LogAdStarted(bool isRewarded, Platform::AdvertisingNetwork network) {
     EngineAnalytics().AdStart(isRewarded, network);
     LogFirebaseEvent("AdStarted", AdParameters(isRewarded, network));

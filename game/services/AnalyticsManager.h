@@ -20,6 +20,10 @@ public:
     // The run's distance, truncated to a whole number by the caller.
     static void LogReviveEvent(int score);
     static void LogIDFAStatusEvent(const std::string& status);
+    // The desktop's leaderboard screen opened, showing this many recent runs.
+    static void LogLeaderboardShownEvent(int runs);
+    // A share went to the platform's share sheet.
+    static void LogShareEvent(const std::string& platform);
     static void LogAdStarted(bool isRewarded, Platform::AdvertisingNetwork network);
     static void LogAdOffered(bool isRewarded, Platform::AdvertisingNetwork network);
     static void LogAdCompleted(bool isRewarded, Platform::AdvertisingNetwork network);

@@ -47,7 +47,8 @@ void TolController::SetHighestScore(int score) {
 
 void TolController::UpdateLevelScore(int score) {
     if (TolPlayerPrefs::GetInt(highScoreKey) < score) TolPlayerPrefs::SetInt(highScoreKey, score);
-    if (!IsIos()) return;
+    // iOS and the desktop's local leaderboard take every run; Android has no leaderboard.
+    if (Engine::Application::platform() == Engine::RuntimePlatform::Android) return;
     if (TolGameCenter* center = TolGameCenter::SharedCenter())
         center->SubmitScore(score, gameCenterMaxDistanceScoreId());
 }

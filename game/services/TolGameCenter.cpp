@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
+#include "game/settings/RunCourse.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/gameservices/GameServicesLayer.h"
 
@@ -78,6 +79,10 @@ bool TolGameCenter::OnIos() {
     return Engine::Application::platform() == Engine::RuntimePlatform::iOS;
 }
 
+bool TolGameCenter::OnDesktop() {
+    return !Engine::Application::isMobilePlatform();
+}
+
 void TolGameCenter::Authenticate() {
     if (!OnIos()) return;
     if (currentStatus != GCStatus::kGCAuthenticated) currentStatus = GCStatus::kGCAuthenticating;
@@ -96,8 +101,20 @@ void TolGameCenter::ResetAchievements() {
     if (OnIos()) Layer().ResetAchievements();
 }
 
+// The desktop's leaderboard keeps each run with its course, so a continued run is one entry.
 void TolGameCenter::SubmitScore(int score, const std::string& leaderboardId) {
-    if (OnIos()) Layer().SubmitScore(score, leaderboardId);
+    if (OnIos()) {
+        Layer().SubmitScore(score, leaderboardId);
+    } else if (OnDesktop()) {
+        Layer().SubmitRunScore(
+            {score, Halvex::Spiralrun::RunCourse::Label(), Halvex::Spiralrun::RunCourse::StartedMs()},
+            leaderboardId);
+    }
+}
+
+void TolGameCenter::LoadSummary(const std::string& leaderboardId,
+                                std::function<void(const Platform::LeaderboardSummary&)> done) {
+    if (OnDesktop()) Layer().LoadSummary(leaderboardId, std::move(done));
 }
 
 void TolGameCenter::SubmitIncrementalScore(int score, const std::string& leaderboardId) {

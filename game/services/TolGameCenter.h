@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
+#include "sdk/gameservices/LeaderboardSummary.h"
 
 enum class GCStatus { kGCAuthenticating = 0, kGCAuthenticated = 1 };
 
@@ -15,8 +17,9 @@ using ScoreSubmissionDelegate = Engine::Event<const std::string&, const std::str
 using AchievementSubmissionDelegate = Engine::Event<const std::string&, const std::string&>;
 using ResetAchievementsDelegate = Engine::Event<const std::string&>;
 
-// The facade of the iOS game services (leaderboards, achievements). Requests do nothing on other
-// platforms; the result handlers take the texts the game services send back.
+// The facade of the game services (leaderboards, achievements): iOS's, and on desktops the local
+// leaderboard, which takes the scores and whose standings the game's own screen shows. Requests do
+// nothing on Android; the result handlers take the texts the game services send back.
 class TolGameCenter : public Engine::Component {
     ENGINE_COMPONENT(TolGameCenter)
 public:
@@ -46,6 +49,9 @@ public:
     void SubmitFloatScore(float score, int decimals, const std::string& leaderboardId);
     void SubmitFloatIncrementalScore(float score, int decimals, const std::string& leaderboardId);
     void SubmitAchievement(int percantage, const std::string& achivementId, bool showBanner);
+    // The standings for the game's leaderboard screen; answered on desktops only.
+    void LoadSummary(const std::string& leaderboardId,
+                     std::function<void(const Platform::LeaderboardSummary&)> done);
 
     // Results from the game services.
     void IsAuthenticated(const std::string& error);
@@ -61,6 +67,7 @@ public:
 
 private:
     [[nodiscard]] static bool OnIos();
+    [[nodiscard]] static bool OnDesktop();
     void ClaimSharedInstance();
 
     std::string playerName;

@@ -7,10 +7,12 @@
 
 namespace Platform {
 
-// Game services for tests: every request as one line ("SubmitScore 100 board").
+// Game services for tests: every request as one line ("SubmitScore 100 board"); a summary asked for
+// is answered at once with `summary`.
 class FakeGameServices final : public GameServicesLayer {
 public:
     std::vector<std::string> requests;
+    LeaderboardSummary summary;
 
     void Authenticate() override { requests.push_back("Authenticate"); }
     void ShowLeaderboard(const std::string& id) override { requests.push_back("ShowLeaderboard " + id); }
@@ -33,6 +35,14 @@ public:
     void SubmitAchievement(int percentage, const std::string& id, bool showBanner) override {
         requests.push_back("SubmitAchievement " + std::to_string(percentage) + " " + id +
                            (showBanner ? " banner" : ""));
+    }
+    void SubmitRunScore(const LeaderboardScore& run, const std::string& id) override {
+        requests.push_back("SubmitRunScore " + std::to_string(run.score) + " " + run.context + " " +
+                           std::to_string(run.startedMs) + " " + id);
+    }
+    void LoadSummary(const std::string& id, std::function<void(const LeaderboardSummary&)> done) override {
+        requests.push_back("LoadSummary " + id);
+        done(summary);
     }
 };
 

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "sdk/gameservices/LeaderboardScore.h"
+#include "sdk/gameservices/LeaderboardSummary.h"
 
 namespace Platform {
 
-// iOS game services (leaderboards, achievements). Results come back as texts on the main thread:
-// an authentication error (empty when signed in), "<id>_<error>" for submissions, a reset error,
-// and "<alias>_<name>_<id>" for the signed-in player.
+// Game services (leaderboards, achievements): iOS's, and the desktop's local leaderboard. Results come
+// back as texts on the main thread: an authentication error (empty when signed in), "<id>_<error>"
+// for submissions, a reset error, and "<alias>_<name>_<id>" for the signed-in player.
 class GameServicesLayer {
 public:
     virtual ~GameServicesLayer() = default;
@@ -24,6 +27,11 @@ public:
     virtual void SubmitFloatScore(float score, int decimals, const std::string& leaderboardId) = 0;
     virtual void SubmitFloatIncrementalScore(float score, int decimals, const std::string& leaderboardId) = 0;
     virtual void SubmitAchievement(int percentage, const std::string& achievementId, bool showBanner) = 0;
+    // A run's score with its context and start; answered through OnScoreSubmitted.
+    virtual void SubmitRunScore(const LeaderboardScore& run, const std::string& leaderboardId) = 0;
+    // The standings, handed to `done` on the main thread where the services keep them.
+    virtual void LoadSummary(const std::string& leaderboardId,
+                             std::function<void(const LeaderboardSummary&)> done) = 0;
 
     Engine::Event<const std::string&> OnAuthenticated;
     Engine::Event<const std::string&> OnScoreSubmitted;

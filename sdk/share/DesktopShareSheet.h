@@ -1,25 +1,34 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "sdk/analytics/JsonLinesFile.h"
 #include "sdk/share/ShareSheetService.h"
 
 namespace Platform {
 
-// The desktop has no share sheet: each share is logged and kept as one line of shares.jsonl in the
-// data folder, where a developer can see what a phone would have shared.
+// The desktop's share sheet: the picture is kept as a PNG under shares/ in the data folder, named by
+// the moment of the share, the text goes on the clipboard, and a popup in the player's language says
+// both. A picture that cannot be kept is one line in the popup and one in the log.
 class DesktopShareSheet final : public ShareSheetService {
 public:
-    static constexpr const char* fileName = "shares.jsonl";
+    static constexpr const char* folderName = "shares";
 
-    explicit DesktopShareSheet(const std::filesystem::path& dataFolder)
-        : file_(dataFolder / fileName, "share") {}
+    explicit DesktopShareSheet(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
     void Share(const ShareRequest& request) override;
+    // What the last share said to the player, a line each.
+    [[nodiscard]] const std::vector<std::string>& LastLines() const { return lastLines_; }
 
 private:
-    JsonLinesFile file_;
+    [[nodiscard]] std::string KeepPicture(const std::optional<std::filesystem::path>& picture);
+    [[nodiscard]] std::string CopyText(const std::string& text);
+    [[nodiscard]] std::filesystem::path FreeName(const std::filesystem::path& folder) const;
+
+    std::filesystem::path dataFolder_;
+    std::vector<std::string> lastLines_;
 };
 
 }  // namespace Platform

@@ -47,12 +47,6 @@ void PrintTo(const Control& control, std::ostream* out) {
 
 const std::map<std::string, std::string>& KnownInert() {
     static const std::map<std::string, std::string> inert{
-        {"Canvas/MainMenu/Panel/ShareButton",
-         "the desktop share (a picture kept under shares/ and a popup saying so) is still to come; today a "
-         "share "
-         "on a desktop writes a log line only"},
-        {"Canvas/MainMenu/Panel/LeadersButton",
-         "the desktop leaderboard screen is still to come; the leaderboard is a service of iOS only"},
         {"Canvas/MainMenu/Panel/MoreGamesButton", "hidden on every platform: the publisher's store pages"},
         {"Canvas/MainMenu/Panel/ChristmasButton",
          "shown only while the remote settings offer the season, which the shipped settings do not"},
@@ -183,6 +177,12 @@ const std::vector<std::pair<std::string, Route>>& Routes() {
          [](Journey& journey) {
              MainMenu(journey);
              journey.Click("MainMenu/Panel/SettingsButton");
+             journey.Wait(1.2);
+         }},
+        {"Canvas/LeaderboardPanel/",
+         [](Journey& journey) {
+             MainMenu(journey);
+             journey.Click("MainMenu/Panel/LeadersButton");
              journey.Wait(1.2);
          }},
         {"Canvas/HUD/", Run},

@@ -24,6 +24,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
+#include "engine/system/Clipboard.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -282,6 +283,10 @@ float Journey::ViewRoll() const {
     // The camera's up direction seen along the tube's axis.
     const Engine::Vector3 up = camera->transform()->rotation() * Engine::Vector3(0, 1, 0);
     return glm::degrees(std::atan2(-up.x, up.y));
+}
+
+std::string Journey::Clipboard() const {
+    return Engine::Clipboard::Text();
 }
 
 bool Journey::Quitted() const {

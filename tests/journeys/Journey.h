@@ -100,6 +100,8 @@ public:
     [[nodiscard]] std::optional<int> StoredObscuredInt(const std::string& key) const;
     // Every stored entry, key and value, as the file holds them.
     [[nodiscard]] std::map<std::string, std::string> StoredAll() const;
+    // The text on the system clipboard.
+    [[nodiscard]] std::string Clipboard() const;
     // The links the game opened in the browser, in order.
     [[nodiscard]] const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
     // Some mixer channel plays at a volume above zero.

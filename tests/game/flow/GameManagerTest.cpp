@@ -679,13 +679,19 @@ TEST_F(GameManagerMenuActions, WithoutAUsablePictureTheMessageIsSharedAloneWithO
         const char* what;
         bool texture;
         const char* name;
+        bool unwritable = false;
     };
     for (const Case c : {Case{"no texture", false, ""}, Case{"a path for a name", true, "../SharePicture"},
-                         Case{"a separator in the name", true, "a/b"}}) {
+                         Case{"a separator in the name", true, "a/b"},
+                         Case{"a data folder that cannot take the picture", true, "SharePicture", true}}) {
         SCOPED_TRACE(c.what);
         log.Clear();
         Relaunch();
         Engine::Application::platform(Engine::RuntimePlatform::Android);
+        if (c.unwritable) {  // a file where the data folder should be
+            std::ofstream(launch.folder() / "blocked") << "x";
+            Engine::Application::persistentDataPath(launch.folder() / "blocked");
+        }
         if (c.texture) {
             S().sharePicture->name = c.name;
         } else {
@@ -700,12 +706,12 @@ TEST_F(GameManagerMenuActions, WithoutAUsablePictureTheMessageIsSharedAloneWithO
     }
 }
 
-TEST_F(GameManagerMenuActions, ShareOnlyLogsOffThePhonesAndAddsNoLinkBeforeTheFetch) {
+TEST_F(GameManagerMenuActions, ShareReachesTheShareSheetOnPhonesAndDesktopsAndAddsNoLinkBeforeTheFetch) {
     struct Case {
         Engine::RuntimePlatform platform;
         std::size_t requests;
     };
-    for (const Case c : {Case{Engine::RuntimePlatform::Linux, 0}, Case{Engine::RuntimePlatform::Windows, 0},
+    for (const Case c : {Case{Engine::RuntimePlatform::Linux, 1}, Case{Engine::RuntimePlatform::Windows, 1},
                          Case{Engine::RuntimePlatform::iOS, 1}}) {
         SCOPED_TRACE(std::string(Engine::Application::PlatformName(c.platform)));
         log.Clear();

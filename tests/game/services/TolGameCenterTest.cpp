@@ -5,6 +5,7 @@
 
 #include "game/services/TolGameCenter.h"
 #include "game/services/TolTrackingManager.h"
+#include "game/settings/RunCourse.h"
 #include "tests/support/LaunchFixture.h"
 #include "tests/support/SceneHarness.h"
 
@@ -103,6 +104,41 @@ TEST_F(TolGameCenterTest, RequestsReachTheGameServicesOnlyOnIos) {
     center->IsAuthenticated("");
     center->Authenticate();
     EXPECT_EQ(center->currentStatus, GCStatus::kGCAuthenticated) << "a signed-in player stays signed in";
+}
+
+TEST_F(TolGameCenterTest, OnADesktopEachRunGoesToTheLocalLeaderboardWithItsCourse) {
+    using Halvex::Spiralrun::RunCourse;
+    Engine::Application::platform(Engine::RuntimePlatform::Linux);
+    RunCourse::Choose(RunCourse::hard);
+    RunCourse::Begin();
+    const std::int64_t first = RunCourse::StartedMs();
+    center->SubmitScore(120, "board");
+    center->SubmitScore(300, "board");  // the same run, continued after a crash
+    RunCourse::Choose(RunCourse::daily);
+    RunCourse::Begin();
+    const std::int64_t second = RunCourse::StartedMs();
+    EXPECT_GT(second, first) << "each run is named by its own start";
+    center->SubmitScore(80, "board");
+    center->ShowLeaderboard("");
+    center->SubmitAchievement(50, "ach", true);
+    launch.fakes.gameServices->summary.best = {{300, "hard", first}};
+    std::vector<std::int64_t> shown;
+    center->LoadSummary("board", [&](const Platform::LeaderboardSummary& summary) {
+        for (const auto& run : summary.best) shown.push_back(run.score);
+    });
+    EXPECT_EQ(launch.fakes.gameServices->requests,
+              (std::vector<std::string>{"SubmitRunScore 120 hard " + std::to_string(first) + " board",
+                                        "SubmitRunScore 300 hard " + std::to_string(first) + " board",
+                                        "SubmitRunScore 80 daily " + std::to_string(second) + " board",
+                                        "LoadSummary board"}))
+        << "the game draws the desktop's leaderboard screen itself; there are no achievements";
+    EXPECT_EQ(shown, std::vector<std::int64_t>{300});
+
+    launch.fakes.gameServices->requests.clear();
+    Engine::Application::platform(Engine::RuntimePlatform::Android);
+    center->LoadSummary("board", [&](const Platform::LeaderboardSummary&) { shown.push_back(-1); });
+    EXPECT_TRUE(launch.fakes.gameServices->requests.empty());
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(TolGameCenterTest, TheGameServicesAnswerThroughTheSharedInstance) {

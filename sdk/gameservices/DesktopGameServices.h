@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "sdk/gameservices/GameServicesLayer.h"
+#include "sdk/gameservices/LocalLeaderboard.h"
+
+namespace Platform {
+
+// The desktop's game services: one local leaderboard in the data folder, whose screen the game draws
+// itself. The player is always signed in; there are no achievements, and scores that add up or carry
+// decimals have no leaderboard here. Made as a shared object: answers posted for later hold it weakly.
+class DesktopGameServices final : public GameServicesLayer,
+                                  public std::enable_shared_from_this<DesktopGameServices> {
+public:
+    explicit DesktopGameServices(const std::filesystem::path& dataFolder)
+        : leaderboard_(dataFolder / LocalLeaderboard::fileName) {}
+
+    void Authenticate() override;
+    void ShowLeaderboard(const std::string&) override {}
+    void ShowAchievements() override {}
+    void ResetAchievements() override {}
+    // A score without a run: kept as a run that started now, with no context.
+    void SubmitScore(std::int64_t score, const std::string& leaderboardId) override;
+    void SubmitIncrementalScore(std::int64_t, const std::string&) override {}
+    void SubmitFloatScore(float, int, const std::string&) override {}
+    void SubmitFloatIncrementalScore(float, int, const std::string&) override {}
+    void SubmitAchievement(int, const std::string&, bool) override {}
+    void SubmitRunScore(const LeaderboardScore& run, const std::string& leaderboardId) override;
+    void LoadSummary(const std::string& leaderboardId,
+                     std::function<void(const LeaderboardSummary&)> done) override;
+
+private:
+    void Answer(std::function<void(DesktopGameServices&)> work);
+
+    LocalLeaderboard leaderboard_;
+};
+
+}  // namespace Platform

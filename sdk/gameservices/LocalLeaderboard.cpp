@@ -1,0 +1,203 @@
+#include "sdk/gameservices/LocalLeaderboard.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr int busyTimeoutMilliseconds = 1000;
+constexpr std::int64_t dayMs = 24LL * 60 * 60 * 1000;
+
+constexpr const char* createTable =
+    "CREATE TABLE IF NOT EXISTS runs ("
+    "started INTEGER PRIMARY KEY NOT NULL, "
+    "score INTEGER NOT NULL, "
+    "context TEXT NOT NULL)";
+
+const Engine::SqliteFile::Wording wording{"leaderboard", "runs are not kept until it is moved",
+                                          "starting an empty leaderboard"};
+
+std::string Message(sqlite3* connection) {
+    return sqlite3_errmsg(connection);
+}
+
+std::int64_t DayStart(std::int64_t ms) {
+    return ms - ((ms % dayMs) + dayMs) % dayMs;
+}
+
+}  // namespace
+
+LocalLeaderboard::LocalLeaderboard(std::filesystem::path file) : file_(std::move(file)) {
+    Connect();
+}
+
+LocalLeaderboard::~LocalLeaderboard() {
+    Disconnect();
+}
+
+void LocalLeaderboard::Disconnect() {
+    // Statements first: the connection only closes once nothing refers to it.
+    upsert_.reset();
+    best_.reset();
+    bestPerContext_.reset();
+    bestBetween_.reset();
+    recent_.reset();
+    sqlite3_close(connection_);
+    connection_ = nullptr;
+}
+
+bool LocalLeaderboard::Connect() {
+    if (connection_ != nullptr) return true;
+    bool damaged = false;
+    std::optional<std::string> error = TryConnect(damaged);
+    if (error && damaged) {
+        if (auto notMoved = Engine::SqliteFile::SetAside(file_, *error, wording)) {
+            ReportOnce(*notMoved);
+            return false;
+        }
+        error = TryConnect(damaged);
+    }
+    if (error) {
+        ReportOnce(*error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> LocalLeaderboard::TryConnect(bool& damaged) {
+    const int openCode =
+        sqlite3_open_v2(file_.c_str(), &connection_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    damaged = Engine::SqliteFile::IsDamageCode(openCode);
+    if (openCode != SQLITE_OK) {
+        std::string error = connection_ != nullptr ? Message(connection_) : sqlite3_errstr(openCode);
+        Disconnect();
+        return error;
+    }
+    sqlite3_extended_result_codes(connection_, 1);
+    // A damaged file must not be checkpointed into while closing.
+    sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(connection_, busyTimeoutMilliseconds);
+    std::string fault;
+    int code = Engine::SqliteFile::QuickCheck(connection_, fault);
+    if (code == SQLITE_OK && fault.empty()) code = CheckOwnership(fault);
+    if (code == SQLITE_OK && fault.empty()) {
+        std::string journalMode;
+        code = Engine::SqliteFile::UseWriteAheadLog(connection_, journalMode);
+        if (code == SQLITE_OK && journalMode != "wal") {
+            Engine::Log::Warning("leaderboard: " + file_.string() +
+                                 " cannot use write-ahead logging; using journal mode " + journalMode);
+        }
+    }
+    if (code == SQLITE_OK && fault.empty()) code = Engine::SqliteFile::RunConstant(connection_, createTable);
+    if (code == SQLITE_OK && fault.empty()) code = PrepareStatements();
+    if (code != SQLITE_OK || !fault.empty()) {
+        damaged = !fault.empty() || Engine::SqliteFile::IsDamageCode(code);
+        std::string error = fault.empty() ? Message(connection_) : fault;
+        Disconnect();
+        return error;
+    }
+    sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return std::nullopt;
+}
+
+// Looked at before anything is written, so a file that is not ours is set aside untouched.
+int LocalLeaderboard::CheckOwnership(std::string& fault) {
+    std::string objects;
+    std::string runs;
+    int code = Engine::SqliteFile::RunConstant(connection_, "SELECT count(*) FROM sqlite_schema", &objects);
+    if (code == SQLITE_OK) {
+        code = Engine::SqliteFile::RunConstant(
+            connection_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'runs'", &runs);
+    }
+    if (code != SQLITE_OK || objects == "0") return code;
+    if (runs != "0") {
+        Engine::SqliteStatement probe = Engine::SqliteFile::Prepare(
+            connection_, "SELECT started, score, context FROM runs LIMIT 0", code);
+        if ((code & 0xff) != SQLITE_ERROR) return code;
+    }
+    fault = "a database without a valid leaderboard table";
+    return SQLITE_OK;
+}
+
+int LocalLeaderboard::PrepareStatements() {
+    const std::pair<Engine::SqliteStatement*, const char*> statements[] = {
+        {&upsert_,
+         "INSERT INTO runs (started, score, context) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (started) DO UPDATE SET score = max(score, excluded.score)"},
+        {&best_, "SELECT score, context, started FROM runs ORDER BY score DESC, started ASC LIMIT ?1"},
+        {&bestPerContext_, "SELECT max(score), context, started FROM runs GROUP BY context ORDER BY context"},
+        {&bestBetween_,
+         "SELECT max(score), context, started FROM runs WHERE started >= ?1 AND started < ?2 "
+         "GROUP BY context ORDER BY context"},
+        {&recent_, "SELECT score, context, started FROM runs ORDER BY started DESC LIMIT ?1"},
+    };
+    for (const auto& [statement, sql] : statements) {
+        int code = SQLITE_OK;
+        *statement = Engine::SqliteFile::Prepare(connection_, sql, code);
+        if (code != SQLITE_OK) return code;
+    }
+    return SQLITE_OK;
+}
+
+void LocalLeaderboard::ReportOnce(const std::string& error) {
+    if (failing_) return;
+    failing_ = true;
+    Engine::Log::Error("leaderboard: cannot use " + file_.string() + ": " + error +
+                       "; runs are not kept until it can be");
+}
+
+std::optional<std::string> LocalLeaderboard::Submit(const LeaderboardScore& run) {
+    if (!Connect()) return "cannot open " + file_.string();
+    sqlite3_stmt* upsert = upsert_.get();
+    sqlite3_bind_int64(upsert, 1, run.startedMs);
+    sqlite3_bind_int64(upsert, 2, run.score);
+    sqlite3_bind_text(upsert, 3, run.context.data(), static_cast<int>(run.context.size()), SQLITE_TRANSIENT);
+    const int code = sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    if (code != SQLITE_DONE) {
+        const std::string error = Message(connection_);
+        Engine::Log::Error("leaderboard: the run could not be kept in " + file_.string() + ": " + error);
+        return error;
+    }
+    failing_ = false;
+    return std::nullopt;
+}
+
+std::vector<LeaderboardScore> LocalLeaderboard::Read(sqlite3_stmt* query) {
+    std::vector<LeaderboardScore> scores;
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(query)) == SQLITE_ROW) {
+        const auto* context = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
+        scores.push_back({sqlite3_column_int64(query, 0), context != nullptr ? context : "",
+                          sqlite3_column_int64(query, 2)});
+    }
+    if (code != SQLITE_DONE)
+        Engine::Log::Error("leaderboard: reading " + file_.string() + ": " + Message(connection_));
+    sqlite3_reset(query);
+    sqlite3_clear_bindings(query);
+    return scores;
+}
+
+LeaderboardSummary LocalLeaderboard::Summary(std::int64_t nowMs) {
+    LeaderboardSummary summary;
+    if (!Connect()) return summary;
+    sqlite3_bind_int64(best_.get(), 1, static_cast<sqlite3_int64>(LeaderboardSummary::bestCount));
+    summary.best = Read(best_.get());
+    summary.bestPerContext = Read(bestPerContext_.get());
+    const std::int64_t today = DayStart(nowMs);
+    sqlite3_bind_int64(bestBetween_.get(), 1, today);
+    sqlite3_bind_int64(bestBetween_.get(), 2, today + dayMs);
+    summary.bestToday = Read(bestBetween_.get());
+    sqlite3_bind_int64(recent_.get(), 1, static_cast<sqlite3_int64>(LeaderboardSummary::recentCount));
+    summary.recent = Read(recent_.get());
+    std::reverse(summary.recent.begin(), summary.recent.end());
+    return summary;
+}
+
+}  // namespace Platform

@@ -1,0 +1,60 @@
+#include "sdk/share/SharePopup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "sdk/localization/Localization.h"
+#include "sdk/overlay/OverlayBuilder.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* canvasName = "SharePopup";
+constexpr Engine::Color panelColor{0.04f, 0.06f, 0.14f, 0.98f};
+constexpr Engine::Color accent{0.0f, 0.9f, 1.0f, 1.0f};
+constexpr float lineHeight = 110.0f;
+
+}  // namespace
+
+void SharePopup::Describe(Engine::TypeBuilder<SharePopup>& type) {
+    type.Name("Platform.SharePopup");
+}
+
+SharePopup* SharePopup::Open(const std::vector<std::string>& lines) {
+    if (Engine::GameObject* shown = Engine::GameObject::Find(canvasName)) {
+        if (auto* popup = shown->GetComponent<SharePopup>()) popup->Close();
+    }
+    Engine::GameObject* root = OverlayBuilder::CreateCanvas(canvasName, {0.0f, 0.0f, 0.0f, 0.45f});
+    auto* popup = root->AddComponent<SharePopup>();
+    const float height = 260.0f + lineHeight * static_cast<float>(lines.size());
+    Engine::GameObject* panel = OverlayBuilder::Panel(*root, "Panel", {0, 0}, {1300, height}, panelColor);
+    float y = height / 2 - 70;
+    OverlayBuilder::Label(*panel, "Title", Localization::GetTranslation("Share/Title"), 52, {0, y},
+                          {1200, 90})
+        ->color = accent;
+    y -= 110;
+    for (std::size_t i = 0; i < lines.size(); ++i, y -= lineHeight) {
+        OverlayBuilder::Label(*panel, "Line" + std::to_string(i + 1), lines[i], 32, {0, y},
+                              {1200, lineHeight})
+            ->color = {1, 1, 1, 1};
+    }
+    Engine::Button* ok = OverlayBuilder::Button(*panel, "OkButton", Localization::GetTranslation("Share/Ok"),
+                                                {0, -height / 2 + 70}, {300, 90});
+    ok->OnClicked.Add([popup] { popup->Close(); });
+    return popup;
+}
+
+void SharePopup::Close() {
+    Engine::Object::Destroy(gameObject());
+}
+
+// Real time: the popup also goes while the game is paused.
+void SharePopup::OnUpdate() {
+    shownSeconds_ += Engine::Time::unscaledDeltaTime();
+    if (shownSeconds_ >= secondsShown) Close();
+}
+
+}  // namespace Platform

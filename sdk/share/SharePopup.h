@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace Platform {
+
+// The desktop share sheet's word to the player: what became of the picture and the text, one line
+// each, in the player's language. Closes with its button or by itself after a while.
+class SharePopup : public Engine::Component {
+    ENGINE_COMPONENT(SharePopup)
+public:
+    static constexpr float secondsShown = 8.0f;
+
+    static void Describe(Engine::TypeBuilder<SharePopup>& type);
+
+    // Replaces a popup still showing.
+    static SharePopup* Open(const std::vector<std::string>& lines);
+
+    void Close();
+    void OnUpdate() override;
+
+private:
+    float shownSeconds_ = 0;
+};
+
+}  // namespace Platform
