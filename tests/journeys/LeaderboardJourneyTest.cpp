@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +41,16 @@ std::string TodayUtc() {
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
     return text;
+}
+
+// The engine analytics' events of that name, as their lines in the data folder read.
+std::vector<std::string> EngineEvents(const Journey& journey, const std::string& name) {
+    std::ifstream in(journey.DataFolder() / "analytics-engine.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"event\":\"" + name + "\"") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
 }
 
 float BarHeight(const std::string& bar) {
@@ -109,6 +121,9 @@ TEST(LeaderboardJourney, ScoresShowsTheRunsJustPlayedAndBackOrCloseLeadToTheMain
     EXPECT_FALSE(journey.Shows(std::string(bars) + "Bar3"));
     EXPECT_EQ(BarHeight("Bar2") > BarHeight("Bar1"), hard > easy);
     (void)journey.Screenshot("leaderboard");
+    const auto shown = EngineEvents(journey, "LeaderboardShown");
+    ASSERT_EQ(shown.size(), 2u) << "each opening is an analytics event";
+    EXPECT_NE(shown[1].find("\"runs\":2"), std::string::npos) << shown[1];
 
     journey.Click(closeButton);
     ASSERT_TRUE(journey.UntilScreen("MainMenu", 2)) << "the close button leads back";

@@ -54,6 +54,9 @@ TEST(ShareJourney, SharingKeepsThePictureCopiesTheTextAndSaysBothInThePlayersLan
     EXPECT_EQ(journey.Caption(std::string(popup) + "/Line1"), "Picture kept in " + kept[0].string());
     EXPECT_EQ(journey.Caption(std::string(popup) + "/Line2"), "The share text is on the clipboard");
     (void)journey.Screenshot("share-popup");
+    std::ifstream events(journey.DataFolder() / "analytics-engine.jsonl");
+    const std::string logged{std::istreambuf_iterator<char>(events), std::istreambuf_iterator<char>()};
+    EXPECT_NE(logged.find(R"({"data":{"platform":"Linux"},"event":"Shared")"), std::string::npos) << logged;
     journey.Click(std::string(popup) + "/OkButton");
     ASSERT_TRUE(journey.Until([&] { return !journey.Shows(popup); }, 1)) << "OK closes the popup";
 
