@@ -1,11 +1,12 @@
 # Entry points: `make run` plays the game, `make test` runs the whole suite (release build, then
 # ASan+UBSan), `make bench` the benchmarks, `make fuzz` the bounded fuzz runs, `make format-check`
-# every source against .clang-format.
+# every source against .clang-format. `make web` builds the browser page into build/web, `make web-run`
+# serves it on 127.0.0.1, `make web-test` plays it in headless Chromium.
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps run test bench fuzz format-check build-debug build-test build-release build-fuzz clean
+.PHONY: deps run test bench fuzz format-check build-debug build-test build-release build-fuzz clean web web-run web-test
 
 deps:
 	@tools/install-deps
@@ -41,6 +42,20 @@ format-check: deps
 
 fuzz: build-fuzz
 	tests/fuzz/run-smoke build/fuzz $(FUZZ_SECONDS)
+
+WEB_PORT ?= 8019
+
+web:
+	@tools/build-web-deps build/web-deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+web-run: web
+	@echo "web: the game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+web-test: web
+	tests/web/run build/web
 
 clean:
 	rm -rf build

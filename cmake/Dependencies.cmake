@@ -1,4 +1,9 @@
-# Every library comes from Debian's packages (tools/install-deps); nothing is fetched.
+# Every library comes from Debian's packages (tools/install-deps); nothing is fetched. The browser
+# build links the same libraries built from Debian's sources instead (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
@@ -21,3 +26,7 @@ if(SPIRALRUN_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+# What differs between the desktop and the browser: the GL loader, HTTP downloads, message digests.
+set(SPIRALRUN_GL PkgConfig::EPOXY)
+set(SPIRALRUN_DOWNLOAD CURL::libcurl)
+set(SPIRALRUN_DIGEST OpenSSL::Crypto)

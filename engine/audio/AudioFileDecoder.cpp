@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -66,7 +68,13 @@ std::shared_ptr<AudioClip> AudioFileDecoder::DecodeOgg(const std::filesystem::pa
     int channels = 0;
     int rate = 0;
     short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_filename(file.string().c_str(), &channels, &rate, &decoded);
+    // From memory: the web build links SDL2_mixer's stb_vorbis, which is built without file access.
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    const int frames = bytes.empty() ? -1
+                                     : stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                                                &channels, &rate, &decoded);
     if (frames <= 0 || decoded == nullptr) {
         std::free(decoded);
         Fail(file, frames == 0 ? "holds no samples" : "missing, unreadable or not an Ogg Vorbis file");

@@ -115,10 +115,11 @@ const Runtime* CurrentRuntime() {
 }
 
 // Bitwise, so a NaN field does not look changed on every query and the check needs no float branches.
+// Field by field, as the key has padding where pointers are 32 bits; the vectors bit for bit.
 bool SameShape(const ColliderShapeKey& a, const ColliderShapeKey& b) {
-    static_assert(sizeof(ColliderShapeKey) == 2 * sizeof(Vector3) + sizeof(void*) + sizeof(std::uint64_t),
-                  "no padding inside the key");
-    return std::memcmp(&a, &b, sizeof(ColliderShapeKey)) == 0;
+    return std::memcmp(&a.center, &b.center, sizeof(Vector3)) == 0 &&
+           std::memcmp(&a.extent, &b.extent, sizeof(Vector3)) == 0 && a.source == b.source &&
+           a.revision == b.revision;
 }
 
 bool IsFinite(const Vector3& v) {

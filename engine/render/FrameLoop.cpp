@@ -6,6 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/system/Application.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/render/WebFrameLoop.h"
+#endif
 
 namespace Engine {
 namespace {
@@ -23,6 +26,9 @@ void PaceFrame(WallClock::time_point frameStart) {
 }  // namespace
 
 int FrameLoop::Run(Runtime& runtime, const FrameLoopOptions& options) {
+#ifdef __EMSCRIPTEN__
+    WebFrameLoop::Run(runtime, options);
+#endif
     const auto start = WallClock::now();
     const bool shotWanted = options.frames > 0 && !options.screenshot.empty();
     for (int frame = 1; !runtime.QuitRequested(); ++frame) {

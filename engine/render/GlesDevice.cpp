@@ -1,6 +1,10 @@
 #include "engine/render/GlesDevice.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -172,7 +176,7 @@ void UploadMesh(MeshGpu& gpu, const Mesh& mesh) {
                  static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
                  mesh.triangles.data(), GL_DYNAMIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    const auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     };

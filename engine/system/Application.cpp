@@ -14,6 +14,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/system/DesktopBrowser.h"
 #include "engine/system/InputGates.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/system/WebBrowser.h"
+#endif
 
 namespace Engine {
 
@@ -23,7 +26,9 @@ constexpr int defaultFrameRate = 60;
 constexpr int unpaced = -1;
 
 constexpr RuntimePlatform BuildPlatform() {
-#if defined(_WIN32)
+#if defined(__EMSCRIPTEN__)
+    return RuntimePlatform::WebGL;
+#elif defined(_WIN32)
     return RuntimePlatform::Windows;
 #elif defined(__APPLE__)
     return RuntimePlatform::macOS;
@@ -36,6 +41,11 @@ struct ApplicationState {
     std::string productName;
     RuntimePlatform platform = BuildPlatform();
     int targetFrameRate = defaultFrameRate;
+#ifdef __EMSCRIPTEN__
+    bool touchScreen = WebBrowser::HasTouchScreen();
+#else
+    bool touchScreen = false;
+#endif
     std::optional<std::filesystem::path> dataPath;
     bool dataPathReady = false;
     Application::UrlOpener urlOpener;
@@ -114,7 +124,17 @@ void Application::platform(RuntimePlatform value) {
 }
 
 bool Application::isMobilePlatform() {
-    return State().platform == RuntimePlatform::Android || State().platform == RuntimePlatform::iOS;
+    const RuntimePlatform platform = State().platform;
+    return platform == RuntimePlatform::Android || platform == RuntimePlatform::iOS ||
+           (platform == RuntimePlatform::WebGL && State().touchScreen);
+}
+
+bool Application::hasTouchScreen() {
+    return State().touchScreen;
+}
+
+void Application::hasTouchScreen(bool value) {
+    State().touchScreen = value;
 }
 
 int Application::targetFrameRate() {
@@ -148,7 +168,12 @@ bool Application::OpenURL(std::string_view url) {
         return false;
     }
     const UrlOpener& opener = State().urlOpener;
-    return opener ? opener(url) : DesktopBrowser::Open(url);
+    if (opener) return opener(url);
+#ifdef __EMSCRIPTEN__
+    return WebBrowser::Open(url);
+#else
+    return DesktopBrowser::Open(url);
+#endif
 }
 
 void Application::SetUrlOpener(UrlOpener opener) {
@@ -171,6 +196,8 @@ std::string_view Application::PlatformName(RuntimePlatform value) {
             return "Android";
         case RuntimePlatform::iOS:
             return "iOS";
+        case RuntimePlatform::WebGL:
+            return "WebGL";
     }
     return "Unknown";
 }

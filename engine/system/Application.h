@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-enum class RuntimePlatform { Linux, Windows, macOS, Android, iOS };
+// WebGL: the game in a browser tab, on a desktop or a phone.
+enum class RuntimePlatform { Linux, Windows, macOS, Android, iOS, WebGL };
 
 // Facts and actions of the running application. The platform id can be overridden from the
 // command line so the phone paths run on a desktop. Main thread only.
@@ -19,7 +20,12 @@ public:
     // The platform of the build unless overridden.
     [[nodiscard]] static RuntimePlatform platform();
     static void platform(RuntimePlatform value);
+    // Android and iOS, and a browser on a touch screen.
     [[nodiscard]] static bool isMobilePlatform();
+    // Whether the device's screen takes touches: the browser says so in the web build; false elsewhere
+    // unless set.
+    [[nodiscard]] static bool hasTouchScreen();
+    static void hasTouchScreen(bool value);
     // Frames per second the frame loop aims for: 60 unless set; -1 (any value <= 0) runs unpaced.
     [[nodiscard]] static int targetFrameRate();
     static void targetFrameRate(int value);
@@ -32,7 +38,8 @@ public:
     [[nodiscard]] static const std::filesystem::path& persistentDataPath();
     // Overrides the folder; an empty path goes back to the default.
     static void persistentDataPath(std::filesystem::path value);
-    // Opens http and https URLs in the desktop's browser; anything else is refused with a warning.
+    // Opens http and https URLs in the desktop's browser (a new tab in the web build); anything else is
+    // refused with a warning.
     // Returns whether it was handed to the browser.
     static bool OpenURL(std::string_view url);
     // Replaces the desktop browser (tests, other front ends); an empty function restores it.

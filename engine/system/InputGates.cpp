@@ -36,15 +36,15 @@ bool HasOnlyUriCharacters(std::string_view text) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&lower](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool IsHostLabel(std::string_view label) {
     if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-    return std::ranges::all_of(label, [](char c) { return IsLetter(c) || IsDigit(c) || c == '-'; });
+    return std::all_of(label.begin(), label.end(),
+                       [](char c) { return IsLetter(c) || IsDigit(c) || c == '-'; });
 }
 
 bool IsHostName(std::string_view host) {
@@ -60,12 +60,13 @@ bool IsHostName(std::string_view host) {
 bool IsIpv6Literal(std::string_view host) {
     if (host.size() < 4 || host.front() != '[' || host.back() != ']') return false;
     const std::string_view inner = host.substr(1, host.size() - 2);
-    return std::ranges::count(inner, ':') >= 2 &&
-           std::ranges::all_of(inner, [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; });
+    return std::count(inner.begin(), inner.end(), ':') >= 2 &&
+           std::all_of(inner.begin(), inner.end(),
+                       [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; });
 }
 
 bool IsPort(std::string_view port) {
-    if (port.empty() || port.size() > 5 || !std::ranges::all_of(port, IsDigit)) return false;
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), IsDigit)) return false;
     int value = 0;
     for (char c : port) value = value * 10 + (c - '0');
     return value >= 1 && value <= 65535;
@@ -103,8 +104,8 @@ bool InputGates::IsOpenableUrl(std::string_view url) {
 bool InputGates::IsSafeFileName(std::string_view name) {
     if (name.empty() || name.size() > maxFileNameLength || name == ".") return false;
     if (name.find("..") != std::string_view::npos) return false;
-    return std::ranges::all_of(
-        name, [](char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '-' || c == '.'; });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '-' || c == '.'; });
 }
 
 std::string InputGates::PrintableForLog(std::string_view text, std::size_t maxLength) {

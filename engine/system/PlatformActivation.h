@@ -19,6 +19,7 @@ struct EnumNames<RuntimePlatform> {
         EnumEntry<RuntimePlatform>{RuntimePlatform::macOS, "macOS"},
         EnumEntry<RuntimePlatform>{RuntimePlatform::Android, "Android"},
         EnumEntry<RuntimePlatform>{RuntimePlatform::iOS, "iOS"},
+        EnumEntry<RuntimePlatform>{RuntimePlatform::WebGL, "WebGL"},
     };
 };
 

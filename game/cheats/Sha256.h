@@ -7,7 +7,7 @@
 
 namespace Halvex::Spiralrun {
 
-// SHA-256 (FIPS 180-4) of a byte string, computed by OpenSSL.
+// SHA-256 (FIPS 180-4) of a byte string, computed by OpenSSL (by libmd in the web build).
 class Sha256 {
 public:
     using Digest = std::array<std::uint8_t, 32>;

@@ -15,7 +15,7 @@ void JsonLinesEngineAnalytics::GameOver(const std::string& levelName, const Anal
 void JsonLinesEngineAnalytics::Write(const std::string& event, const AnalyticsData& data) {
     nlohmann::json values = nlohmann::json::object();
     for (const auto& [name, value] : data) {
-        std::visit([&values, &name](const auto& v) { values[name] = v; }, value);
+        std::visit([&values, &key = name](const auto& v) { values[key] = v; }, value);
     }
     file_.Append({{"time", AnalyticsClock::NowMilliseconds()}, {"event", event}, {"data", values}});
 }

@@ -1,9 +1,6 @@
 #include "sdk/backend/DesktopRemoteConfig.h"
 
-#include <curl/curl.h>
-
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -11,6 +8,11 @@
 #include "engine/core/MainThread.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/system/InputGates.h"
+#ifdef __EMSCRIPTEN__
+#include "sdk/backend/WebDownload.h"
+#else
+#include "sdk/backend/CurlDownload.h"
+#endif
 
 namespace Platform {
 
@@ -27,32 +29,10 @@ std::int64_t NowMilliseconds() {
         .count();
 }
 
-struct Body {
-    std::string* text;
-    bool tooLong = false;
-};
-
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* body = static_cast<Body*>(user);
-    if (body->text->size() + size * count > DesktopRemoteConfig::maxDocumentBytes) {
-        body->tooLong = true;
-        return 0;
-    }
-    body->text->append(data, size * count);
-    return size * count;
-}
-
-int AbortWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
 }  // namespace
 
 DesktopRemoteConfig::DesktopRemoteConfig(std::string source, std::filesystem::path cacheFile)
-    : source_(std::move(source)), cacheFile_(std::move(cacheFile)) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+    : source_(std::move(source)), cacheFile_(std::move(cacheFile)) {}
 
 DesktopRemoteConfig::~DesktopRemoteConfig() {
     cancelled_->store(true);
@@ -71,23 +51,30 @@ void DesktopRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry,
     }
     fetching_ = true;
     std::weak_ptr<DesktopRemoteConfig> weak = weak_from_this();
-    if (!IsUrl(source_)) {
-        // A local file is read at once: its answer then reaches the game on the next frame, never on
-        // one that depends on how busy the machine is.
+    if (!IsUrl(source_) || !Engine::InputGates::IsOpenableUrl(source_)) {
+        // A local file (or a refused address) is answered at once: its answer then reaches the game on
+        // the next frame, never on one that depends on how busy the machine is.
         const std::filesystem::path file = Engine::AssetDatabase::FullPath(source_);
-        Engine::MainThread::Post(
-            [weak, download = Read(source_, file, cancelled_), onDone = std::move(onDone)] {
-                if (auto self = weak.lock()) self->Complete(download, onDone);
-            });
+        Engine::MainThread::Post([weak, download = Read(source_, file), onDone = std::move(onDone)] {
+            if (auto self = weak.lock()) self->Complete(download, onDone);
+        });
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's fetch answers through the main-thread queue: no worker thread.
+    WebDownload::Get(source_, maxDocumentBytes,
+                     [weak, onDone = std::move(onDone)](const UrlDownload& download) {
+                         if (auto self = weak.lock()) self->Complete(download, onDone);
+                     });
+#else
     if (worker_.joinable()) worker_.join();
     worker_ = std::jthread([weak, source = source_, cancelled = cancelled_, onDone = std::move(onDone)] {
-        Download download = Read(source, {}, cancelled);
+        UrlDownload download = CurlDownload::Get(source, maxDocumentBytes, cancelled);
         Engine::MainThread::Post([weak, download = std::move(download), onDone] {
             if (auto self = weak.lock()) self->Complete(download, onDone);
         });
     });
+#endif
 }
 
 bool DesktopRemoteConfig::UseFreshCache(std::chrono::nanoseconds cacheExpiry) {
@@ -111,7 +98,8 @@ bool DesktopRemoteConfig::UseFreshCache(std::chrono::nanoseconds cacheExpiry) {
     return true;
 }
 
-void DesktopRemoteConfig::Complete(const Download& download, const std::function<void(FetchStatus)>& onDone) {
+void DesktopRemoteConfig::Complete(const UrlDownload& download,
+                                   const std::function<void(FetchStatus)>& onDone) {
     fetching_ = false;
     const std::string where = Engine::InputGates::PrintableForLog(source_);
     if (!download.error.empty()) {
@@ -137,49 +125,19 @@ void DesktopRemoteConfig::Complete(const Download& download, const std::function
     onDone(FetchStatus::Success);
 }
 
-DesktopRemoteConfig::Download DesktopRemoteConfig::Read(const std::string& source,
-                                                        const std::filesystem::path& file,
-                                                        const std::shared_ptr<std::atomic<bool>>& cancelled) {
+UrlDownload DesktopRemoteConfig::Read(const std::string& source, const std::filesystem::path& file) {
     if (source.empty()) return {{}, "no source is set (deployment settings \"remoteConfigSource\")"};
-    if (!IsUrl(source)) return ReadFile(file);
-    if (!Engine::InputGates::IsOpenableUrl(source)) return {{}, "the address is not a valid http(s) URL"};
-    return ReadUrl(source, cancelled);
+    if (IsUrl(source)) return {{}, "the address is not a valid http(s) URL"};
+    return ReadFile(file);
 }
 
-DesktopRemoteConfig::Download DesktopRemoteConfig::ReadFile(const std::filesystem::path& file) {
+UrlDownload DesktopRemoteConfig::ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {{}, "the file cannot be read"};
     std::ostringstream text;
     text << in.rdbuf();
     if (text.str().size() > maxDocumentBytes) return {{}, "the file is larger than 1 MiB"};
     return {text.str(), {}};
-}
-
-DesktopRemoteConfig::Download DesktopRemoteConfig::ReadUrl(
-    const std::string& url, const std::shared_ptr<std::atomic<bool>>& cancelled) {
-    CURL* curl = curl_easy_init();
-    if (curl == nullptr) return {{}, "libcurl did not start"};
-    std::string text;
-    Body body{&text};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled.get());
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    if (body.tooLong) return {{}, "the answer is larger than 1 MiB"};
-    if (result != CURLE_OK) return {{}, curl_easy_strerror(result)};
-    return {std::move(text), {}};
 }
 
 }  // namespace Platform

@@ -8,12 +8,13 @@
 
 #include "sdk/backend/RemoteConfigService.h"
 #include "sdk/backend/RemoteConfigValues.h"
+#include "sdk/backend/UrlDownload.h"
 
 namespace Platform {
 
 // Remote configuration read from a JSON file (at once; the answer comes on the next frame) or an
-// http(s) URL (libcurl, on a worker thread). The last fetch is cached in the data folder with its
-// time, and reused while younger than the expiry.
+// http(s) URL (libcurl on a worker thread; the browser's fetch in the web build). The last fetch is cached in
+// the data folder with its time, and reused while younger than the expiry.
 class DesktopRemoteConfig final : public RemoteConfigService,
                                   public std::enable_shared_from_this<DesktopRemoteConfig> {
 public:
@@ -37,23 +38,20 @@ public:
     }
 
 private:
-    struct Download {
-        std::string body;
-        std::string error;  // empty on success
-    };
     [[nodiscard]] bool UseFreshCache(std::chrono::nanoseconds cacheExpiry);
-    void Complete(const Download& download, const std::function<void(FetchStatus)>& onDone);
-    static Download Read(const std::string& source, const std::filesystem::path& file,
-                         const std::shared_ptr<std::atomic<bool>>& cancelled);
-    static Download ReadFile(const std::filesystem::path& file);
-    static Download ReadUrl(const std::string& url, const std::shared_ptr<std::atomic<bool>>& cancelled);
+    void Complete(const UrlDownload& download, const std::function<void(FetchStatus)>& onDone);
+    // The answer for a source that is not a download: a file, or an address the URL gate refused.
+    static UrlDownload Read(const std::string& source, const std::filesystem::path& file);
+    static UrlDownload ReadFile(const std::filesystem::path& file);
 
     std::string source_;
     std::filesystem::path cacheFile_;
     RemoteConfigValues values_;
     bool fetching_ = false;
     std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
+#ifndef __EMSCRIPTEN__
     std::jthread worker_;
+#endif
 };
 
 }  // namespace Platform

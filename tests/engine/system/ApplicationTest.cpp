@@ -42,21 +42,30 @@ private:
 
 TEST(ApplicationPlatformTest, DefaultsToTheBuildPlatformAndTakesTheOverride) {
     EXPECT_EQ(Application::platform(), RuntimePlatform::Linux);
+    EXPECT_FALSE(Application::hasTouchScreen());
     EXPECT_FALSE(Application::isMobilePlatform());
     struct Case {
         RuntimePlatform platform;
+        bool touchScreen;
         std::string_view name;
         bool mobile;
     };
-    for (const Case& c :
-         {Case{RuntimePlatform::Android, "Android", true}, Case{RuntimePlatform::iOS, "iOS", true},
-          Case{RuntimePlatform::Windows, "Windows", false}, Case{RuntimePlatform::macOS, "macOS", false},
-          Case{RuntimePlatform::Linux, "Linux", false}}) {
+    // A browser is a phone only where its screen takes touches; the other platforms ignore the screen.
+    for (const Case& c : {Case{RuntimePlatform::Android, false, "Android", true},
+                          Case{RuntimePlatform::iOS, false, "iOS", true},
+                          Case{RuntimePlatform::Windows, false, "Windows", false},
+                          Case{RuntimePlatform::macOS, false, "macOS", false},
+                          Case{RuntimePlatform::Linux, true, "Linux", false},
+                          Case{RuntimePlatform::WebGL, false, "WebGL", false},
+                          Case{RuntimePlatform::WebGL, true, "WebGL", true}}) {
         Application::platform(c.platform);
+        Application::hasTouchScreen(c.touchScreen);
         EXPECT_EQ(Application::platform(), c.platform);
-        EXPECT_EQ(Application::isMobilePlatform(), c.mobile) << c.name;
+        EXPECT_EQ(Application::isMobilePlatform(), c.mobile) << c.name << " touch " << c.touchScreen;
         EXPECT_EQ(Application::PlatformName(c.platform), c.name);
     }
+    Application::hasTouchScreen(false);
+    Application::platform(RuntimePlatform::Linux);
 }
 
 TEST(ApplicationFrameRateTest, SixtyUntilSetAndNonPositiveMeansUnpaced) {

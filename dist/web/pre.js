@@ -1,0 +1,71 @@
+// Runs in the page before the game's main: where the game finds its files, the data folder kept in
+// IndexedDB, the command line from the page's address, and sound once the player first touches.
+(function () {
+  Module.preRun = Module.preRun || [];
+
+  // ?arg=--autopilot&arg=--difficulty&arg=medium passes options as a command line would.
+  Module.arguments = new URLSearchParams(window.location.search).getAll('arg');
+
+  // The saved data is in memory before main opens the preference store.
+  Module.preRun.push(function () {
+    ENV.SPIRALRUN_ASSETS_DIR = '/assets';
+    // The canvas is the display.
+    ENV.SDL_VIDEODRIVER = 'emscripten';
+    ENV.XDG_DATA_HOME = '/data';
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('data-folder');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('data folder: the saved data could not be loaded: ' + error);
+      removeRunDependency('data-folder');
+    });
+  });
+
+  // Write-backs run one at a time; a request during one runs again once it ends.
+  var flushing = false;
+  var flushAgain = false;
+  Module.dataFolderFlushes = 0;
+  Module.flushDataFolder = function () {
+    if (flushing) {
+      flushAgain = true;
+      return;
+    }
+    flushing = true;
+    FS.syncfs(false, function (error) {
+      flushing = false;
+      if (error) console.error('data folder: the data could not be saved: ' + error);
+      else Module.dataFolderFlushes++;
+      if (flushAgain) {
+        flushAgain = false;
+        Module.flushDataFolder();
+      }
+    });
+  };
+  window.addEventListener('pagehide', function () {
+    if (typeof FS !== 'undefined' && FS.syncfs) Module.flushDataFolder();
+  });
+
+  // The first frame's time from navigation and the last frames' own durations, for the browser
+  // journeys' figures.
+  Module.firstFrameMs = 0;
+  Module.frameMs = [];
+  var frameStart = 0;
+  Module.preMainLoop = function () {
+    frameStart = performance.now();
+  };
+  Module.postMainLoop = function () {
+    var now = performance.now();
+    if (!Module.firstFrameMs) Module.firstFrameMs = now;
+    Module.frameMs.push(now - frameStart);
+    if (Module.frameMs.length > 600) Module.frameMs.shift();
+  };
+
+  // Browsers keep a page silent until the player acts: resume the sound on each touch, click or key.
+  function resumeSound() {
+    var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeSound, true);
+  });
+})();

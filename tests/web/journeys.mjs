@@ -1,0 +1,201 @@
+// Browser journeys: plays build/web in Debian's headless Chromium (SwiftShader's WebGL 2) as a player
+// does, and prints the page's size and speed. Usage: node journeys.mjs URL SHOTS_DIR WEB_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+import {PNG} from 'pngjs';
+
+const [url, shots, webDir] = process.argv.slice(2);
+fs.mkdirSync(shots, {recursive: true});
+const failures = [];
+const consoleErrors = [];
+
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function shot(page, name) {
+  const file = path.join(shots, `${name}.png`);
+  await page.screenshot({path: file});
+  return PNG.sync.read(fs.readFileSync(file));
+}
+
+// Share of pixels in a box (fractions of the picture) near a colour.
+function share(png, box, rgb, tolerance = 60) {
+  let hits = 0;
+  let all = 0;
+  for (let y = Math.floor(box[1] * png.height); y < box[3] * png.height; y += 2) {
+    for (let x = Math.floor(box[0] * png.width); x < box[2] * png.width; x += 2) {
+      const i = (y * png.width + x) * 4;
+      const d = Math.abs(png.data[i] - rgb[0]) + Math.abs(png.data[i + 1] - rgb[1]) + Math.abs(png.data[i + 2] - rgb[2]);
+      if (d < tolerance) hits++;
+      all++;
+    }
+  }
+  return hits / all;
+}
+
+// Mean absolute difference of two pictures, 0..255.
+function difference(a, b) {
+  let sum = 0;
+  for (let i = 0; i < a.data.length; i += 16) sum += Math.abs(a.data[i] - b.data[i]);
+  return sum / (a.data.length / 16);
+}
+
+async function open(browser, viewport, query = '') {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('pageerror', (e) => consoleErrors.push(e.message));
+  await page.goto(url + query);
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, {timeout: 60000});
+  // The menu's first frames fade in.
+  await sleep(3000);
+  return page;
+}
+
+async function click(page, fx, fy) {
+  const v = page.viewport();
+  await page.mouse.click(Math.round(fx * v.width), Math.round(fy * v.height));
+}
+
+async function tap(page, fx, fy, holdMs = 50) {
+  const v = page.viewport();
+  await page.touchscreen.touchStart(Math.round(fx * v.width), Math.round(fy * v.height));
+  await sleep(holdMs);
+  await page.touchscreen.touchEnd();
+}
+
+const playButton = [0.38, 0.36, 0.62, 0.47];
+const cyan = [0, 188, 212];
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: 'new',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=user-gesture-required'],
+});
+try {
+  const desktop = {width: 1280, height: 720};
+  const page = await open(browser, desktop);
+  const menu = await shot(page, 'menu');
+  check(share(menu, playButton, cyan) > 0.5, 'the menu shows the PLAY button');
+  check(share(menu, [0.22, 0.16, 0.78, 0.24], [0, 220, 240], 90) > 0.05, 'the menu shows the title');
+  console.log(`     sound before the first click: ${await page.evaluate(() => Module.SDL2.audioContext.state)}`);
+
+  // Sound switch and theme button: each press changes what the menu shows.
+  await click(page, 0.27, 0.59);
+  await sleep(800);
+  const soundOff = await shot(page, 'menu-sound-off');
+  check(difference(menu, soundOff) > 0.3, 'the sound switch changes the menu');
+  check(await page.evaluate(() => Module.SDL2.audioContext.state === 'running'), 'the sound starts after the first click');
+  await click(page, 0.27, 0.59);
+  await sleep(500);
+  await click(page, 0.67, 0.59);
+  await sleep(1500);
+  const themed = await shot(page, 'menu-theme');
+  check(difference(menu, themed) > 2, 'the theme button changes the tube');
+
+  // PLAY, then MEDIUM: the run starts and the picture moves; the keyboard steers, and Escape pauses
+  // (the picture then stands still) before the first obstacle ends the run.
+  await click(page, 0.5, 0.415);
+  await sleep(1200);
+  await shot(page, 'difficulty');
+  // MEDIUM sits where PLAY was.
+  await click(page, 0.5, 0.415);
+  await sleep(700);
+  const runA = await shot(page, 'run');
+  await page.keyboard.down('ArrowLeft');
+  await sleep(300);
+  await page.keyboard.up('ArrowLeft');
+  const runB = await shot(page, 'run-steered');
+  check(difference(runA, runB) > 1, 'the run moves');
+  check(share(runA, playButton, cyan) < 0.2, 'the menu is gone in the run');
+  await page.keyboard.press('Escape');
+  await sleep(700);
+  const pausedA = await shot(page, 'paused');
+  await sleep(800);
+  const pausedB = await shot(page, 'paused-later');
+  check(difference(pausedA, pausedB) < 0.5, 'Escape pauses the run');
+  await page.keyboard.press('Escape');
+  await sleep(6000);
+
+  // What the run stored is in IndexedDB: after a reload the same data folder is back.
+  await page.waitForFunction(() => Module.dataFolderFlushes > 0, {timeout: 30000});
+  const listFiles = () => {
+    const found = {};
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const full = dir + '/' + name;
+        const stat = FS.stat(full);
+        if (FS.isDir(stat.mode)) walk(full); else found[full] = stat.size;
+      }
+    };
+    walk('/data');
+    return found;
+  };
+  const before = await page.evaluate(listFiles);
+  await sleep(1000);
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.firstFrameMs > 0, {timeout: 60000});
+  const after = await page.evaluate(listFiles);
+  const stored = Object.keys(before).filter((f) => f.endsWith('prefs.sqlite3'));
+  check(stored.length === 1 && after[stored[0]] > 0, `the preference store survives a reload (${JSON.stringify(after)})`);
+  await page.close();
+
+  // A phone: touch steering on a phone-sized viewport.
+  const phone = await open(browser, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
+  await shot(phone, 'phone-menu');
+  check(await phone.evaluate(() => window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0),
+        'the phone viewport has a touch screen');
+  const phoneMenu = await shot(phone, 'phone-menu');
+  // The menu keeps its reference layout, centred: on a tall screen PLAY sits at 46 % of the height.
+  const phonePlay = [0.3, 0.43, 0.7, 0.49];
+  check(share(phoneMenu, phonePlay, cyan) > 0.5, 'the phone shows the PLAY button');
+  await tap(phone, 0.5, 0.458);
+  await sleep(1200);
+  await shot(phone, 'phone-difficulty');
+  await tap(phone, 0.5, 0.458);
+  await sleep(700);
+  const phoneRun = await shot(phone, 'phone-run');
+  check(share(phoneRun, phonePlay, cyan) < 0.2 && difference(phoneMenu, phoneRun) > 1,
+        'taps on PLAY and MEDIUM start the run on the phone');
+  const v = phone.viewport();
+  await phone.touchscreen.touchStart(Math.round(0.15 * v.width), Math.round(0.7 * v.height));
+  await sleep(400);
+  const steering = await shot(phone, 'phone-touch-steer');
+  await phone.touchscreen.touchEnd();
+  check(difference(phoneRun, steering) > 1, 'a touch on the left half steers');
+  await phone.close();
+
+  // Size and speed: the first menu frame, the autopilot's frames, the page's compressed size.
+  const bench = await open(browser, desktop, '?arg=--autopilot&arg=--difficulty&arg=medium');
+  const firstFrameMs = await bench.evaluate(() => Module.firstFrameMs);
+  await sleep(4000);
+  await bench.evaluate(() => { Module.frameMs.length = 0; });
+  await bench.waitForFunction(() => Module.frameMs.length >= 600, {timeout: 300000, polling: 500});
+  const frames = await bench.evaluate(() => Module.frameMs.slice(0, 600));
+  await shot(bench, 'autopilot');
+  await bench.close();
+  const meanFrameMs = frames.reduce((a, b) => a + b, 0) / frames.length;
+  let compressed = 0;
+  for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
+    compressed += zlib.gzipSync(fs.readFileSync(path.join(webDir, name)), {level: 9}).length;
+  }
+  console.log(`figures: first menu frame ${(firstFrameMs / 1000).toFixed(2)} s from navigation; ` +
+              `mean frame ${meanFrameMs.toFixed(2)} ms over ${frames.length} autopilot frames (1280x720, SwiftShader); ` +
+              `page ${(compressed / 1e6).toFixed(2)} MB gzip-compressed`);
+  check(firstFrameMs <= 3000, 'the first menu frame within 3 s');
+  check(compressed <= 15e6, 'the page within 15 MB compressed');
+  check(consoleErrors.length === 0, `the console shows no error ${JSON.stringify(consoleErrors)}`);
+} finally {
+  await browser.close();
+}
+if (failures.length) {
+  console.log(`web journeys: ${failures.length} failed`);
+  process.exit(1);
+}
+console.log('web journeys: all passed');
