@@ -36,7 +36,8 @@ int RefreshesPerFrame() {
 
 bool LimitReached(const LoopState& state) {
     if (state.options.frames > 0 && state.frame >= state.options.frames) return true;
-    return state.options.seconds > 0 && (emscripten_get_now() - state.startMs) / 1000.0 >= state.options.seconds;
+    return state.options.seconds > 0 &&
+           (emscripten_get_now() - state.startMs) / 1000.0 >= state.options.seconds;
 }
 
 void Stop() {

@@ -26,7 +26,8 @@ std::uint64_t WebDataFolder::Fingerprint() {
         if (!entry->is_regular_file(error)) continue;
         hash = Mix(hash, std::hash<std::string>{}(entry->path().string()));
         hash = Mix(hash, static_cast<std::uint64_t>(entry->file_size(error)));
-        hash = Mix(hash, static_cast<std::uint64_t>(entry->last_write_time(error).time_since_epoch().count()));
+        hash =
+            Mix(hash, static_cast<std::uint64_t>(entry->last_write_time(error).time_since_epoch().count()));
     }
     return hash;
 }

@@ -19,10 +19,9 @@ struct Request {
 void Finish(emscripten_fetch_t* fetch, UrlDownload download) {
     std::unique_ptr<Request> request(static_cast<Request*>(fetch->userData));
     emscripten_fetch_close(fetch);
-    Engine::MainThread::Post(
-        [onDone = std::move(request->onDone), download = std::move(download)]() mutable {
-            onDone(std::move(download));
-        });
+    Engine::MainThread::Post([onDone = std::move(request->onDone), download = std::move(download)]() mutable {
+        onDone(std::move(download));
+    });
 }
 
 void Succeeded(emscripten_fetch_t* fetch) {
@@ -35,9 +34,9 @@ void Succeeded(emscripten_fetch_t* fetch) {
 }
 
 void Failed(emscripten_fetch_t* fetch) {
-    const std::string error =
-        fetch->status == 0 ? std::string("the browser could not reach it")
-                           : "HTTP status " + std::to_string(fetch->status) + " " + fetch->statusText;
+    const std::string error = fetch->status == 0
+                                  ? std::string("the browser could not reach it")
+                                  : "HTTP status " + std::to_string(fetch->status) + " " + fetch->statusText;
     Finish(fetch, {{}, error});
 }
 
