@@ -45,6 +45,8 @@
 #include "game/world/SectionBreak.h"
 #include "sdk/DeploymentSettings.h"
 #include "sdk/PlatformServices.h"
+#include "sdk/review/RatingSheet.h"
+#include "sdk/share/SharePopup.h"
 #include "sdk/share/ShareSheetService.h"
 
 namespace Halvex::Spiralrun {
@@ -241,6 +243,8 @@ void GameManager::TrackRecord() {
 
 void GameManager::HandleBackKey() {
     if (!Engine::Input::GetKeyDown(Engine::Key::Escape) || MaxAdsManager::IsShowingRewardedVideo()) return;
+    // A popup over the game takes the back key for itself, as a phone's dialog does.
+    if (Platform::SharePopup::CloseShown() || Platform::RatingSheet::DismissShown()) return;
     switch (state) {
         case GameState::InMenus:
             if (SettingsOpen()) {

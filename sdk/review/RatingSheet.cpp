@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/system/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -9,12 +10,18 @@
 
 namespace Platform {
 
+namespace {
+
+constexpr const char* sheetName = "RatingSheet";
+
+}  // namespace
+
 void RatingSheet::Describe(Engine::TypeBuilder<RatingSheet>& type) {
     type.Name("Platform.RatingSheet");
 }
 
 RatingSheet* RatingSheet::Open(std::function<void(int)> onDone) {
-    Engine::GameObject* root = OverlayBuilder::CreateCanvas("RatingSheet", {0.0f, 0.0f, 0.0f, 0.6f});
+    Engine::GameObject* root = OverlayBuilder::CreateCanvas(sheetName, {0.0f, 0.0f, 0.0f, 0.6f});
     auto* sheet = root->AddComponent<RatingSheet>();
     sheet->onDone_ = std::move(onDone);
     Engine::GameObject* panel =
@@ -41,6 +48,14 @@ void RatingSheet::Choose(int stars) {
     auto onDone = std::move(onDone_);
     Engine::Object::Destroy(gameObject());
     if (onDone) onDone(stars);
+}
+
+bool RatingSheet::DismissShown() {
+    Engine::GameObject* shown = Engine::GameObject::Find(sheetName);
+    auto* sheet = shown != nullptr ? shown->GetComponent<RatingSheet>() : nullptr;
+    if (sheet == nullptr || sheet->done_) return false;
+    sheet->Choose(0);
+    return true;
 }
 
 }  // namespace Platform

@@ -20,6 +20,8 @@ public:
 
     // Closes the sheet with a choice, as its buttons do.
     void Choose(int stars);
+    // Answers "Not now" for a sheet being shown, if any, and says whether there was one.
+    static bool DismissShown();
 
 private:
     std::function<void(int)> onDone_;

@@ -24,9 +24,7 @@ void SharePopup::Describe(Engine::TypeBuilder<SharePopup>& type) {
 }
 
 SharePopup* SharePopup::Open(const std::vector<std::string>& lines) {
-    if (Engine::GameObject* shown = Engine::GameObject::Find(canvasName)) {
-        if (auto* popup = shown->GetComponent<SharePopup>()) popup->Close();
-    }
+    CloseShown();
     Engine::GameObject* root = OverlayBuilder::CreateCanvas(canvasName, {0.0f, 0.0f, 0.0f, 0.45f});
     auto* popup = root->AddComponent<SharePopup>();
     const float height = 260.0f + lineHeight * static_cast<float>(lines.size());
@@ -49,6 +47,14 @@ SharePopup* SharePopup::Open(const std::vector<std::string>& lines) {
 
 void SharePopup::Close() {
     Engine::Object::Destroy(gameObject());
+}
+
+bool SharePopup::CloseShown() {
+    Engine::GameObject* shown = Engine::GameObject::Find(canvasName);
+    auto* popup = shown != nullptr ? shown->GetComponent<SharePopup>() : nullptr;
+    if (popup == nullptr) return false;
+    popup->Close();
+    return true;
 }
 
 // Real time: the popup also goes while the game is paused.

@@ -21,6 +21,8 @@ public:
     static SharePopup* Open(const std::vector<std::string>& lines);
 
     void Close();
+    // Closes the popup being shown, if any, and says whether there was one.
+    static bool CloseShown();
     void OnUpdate() override;
 
 private:

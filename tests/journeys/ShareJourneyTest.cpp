@@ -60,11 +60,13 @@ TEST(ShareJourney, SharingKeepsThePictureCopiesTheTextAndSaysBothInThePlayersLan
     journey.Click(std::string(popup) + "/OkButton");
     ASSERT_TRUE(journey.Until([&] { return !journey.Shows(popup); }, 1)) << "OK closes the popup";
 
-    // A second share within the second gets a name of its own.
+    // A second share within the second gets a name of its own; the back key closes the popup alone.
     Share(journey);
     EXPECT_EQ(Shares(journey).size(), 2u);
-    journey.Click(std::string(popup) + "/OkButton");
-    ASSERT_TRUE(journey.Until([&] { return !journey.Shows(popup); }, 1));
+    journey.Press(Engine::Key::Escape);
+    ASSERT_TRUE(journey.Until([&] { return !journey.Shows(popup); }, 1)) << "Escape closes the popup";
+    EXPECT_FALSE(journey.Quitted()) << "the back key went on to the main menu and quit the game";
+    EXPECT_EQ(journey.Screen(), "MainMenu");
 
     journey.Click("MainMenu/Panel/LanguageButton");
     journey.Wait(0.5);
