@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-// The game's random numbers: one seedable generator on the main thread.
+// The game's random numbers: one shared, seedable generator on the main thread.
 class Random {
 public:
     static void InitState(std::uint64_t seed);

@@ -49,6 +49,9 @@ float Time::maximumDeltaTime() {
 void Time::maximumDeltaTime(float value) {
     if (value > 0) State().maximumDeltaTime = value;
 }
+void Time::RestartFixedSteps() {
+    State().fixedAccumulator = 0;
+}
 std::int64_t Time::frameCount() {
     return State().frameCount;
 }

@@ -21,6 +21,9 @@ public:
     static void fixedDeltaTime(float value);
     [[nodiscard]] static float maximumDeltaTime();
     static void maximumDeltaTime(float value);
+    // Drops the time gathered toward the next fixed step, so the steps that follow fall on the same
+    // frames whatever ran before: a run that must play again step for step starts with this.
+    static void RestartFixedSteps();
     [[nodiscard]] static std::int64_t frameCount();
     [[nodiscard]] static bool inFixedTimeStep();
 };

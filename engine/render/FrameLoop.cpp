@@ -44,7 +44,7 @@ int FrameLoop::Run(Runtime& runtime, const FrameLoopOptions& options) {
         if (options.seconds > 0 &&
             std::chrono::duration<double>(WallClock::now() - start).count() >= options.seconds)
             break;
-        if (options.fixedFrameSeconds <= 0) PaceFrame(frameStart);
+        if (options.fixedFrameSeconds <= 0 || options.paceFixedFrames) PaceFrame(frameStart);
     }
     return 0;
 }

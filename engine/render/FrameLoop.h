@@ -13,6 +13,9 @@ struct FrameLoopOptions {
     // Seconds each frame lasts for the runtime when > 0: frames then run unpaced on that fixed
     // clock, so frame N shows the same moment however loaded the machine is. 0: the real clock.
     double fixedFrameSeconds = 0;
+    // With a fixed clock, still pace the frames to the target rate: the game then steps exactly as a
+    // headless run does (its runs replay step for step) and a slower machine plays slower.
+    bool paceFixedFrames = false;
 };
 
 // The windowed frame loop: runs frames on the real clock until quit (or the limits), pacing itself

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/RandomGenerator.h"
 
 namespace Engine {
 namespace {
@@ -130,6 +131,22 @@ TEST(RandomInsideUnitSphereTest, UniformOverTheBallsVolume) {
     EXPECT_NEAR(sum.x / draws, 0.0f, 0.01f);
     EXPECT_NEAR(sum.y / draws, 0.0f, 0.01f);
     EXPECT_NEAR(sum.z / draws, 0.0f, 0.01f);
+}
+
+// A stream of its own repeats its draws whatever the shared generator hands out in between.
+TEST(RandomGeneratorTest, AStreamRepeatsRegardlessOfDrawsFromTheSharedGenerator) {
+    RandomGenerator quiet(9);
+    std::vector<int> alone;
+    for (int i = 0; i < 40; ++i) alone.push_back(quiet.Range(0, 1000));
+    RandomGenerator busy(9);
+    std::vector<int> interleaved;
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < i % 3; ++j) (void)Random::insideUnitSphere();
+        interleaved.push_back(busy.Range(0, 1000));
+    }
+    EXPECT_EQ(alone, interleaved);
+    Random::InitState(9);
+    EXPECT_EQ(Random::Range(0, 1000), RandomGenerator(9).Range(0, 1000)) << "the shared one is the same kind";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
@@ -42,6 +44,22 @@ TEST_F(RuntimeTest, FixedStepsFollowScaledTimeThroughTheAccumulator) {
     Engine::Time::timeScale(0.5f);
     harness.Step(1, 0.08);  // 0.04 of scaled time
     EXPECT_EQ(counter->fixedTicks, 5);
+}
+
+TEST_F(RuntimeTest, RestartingTheFixedStepsDropsTheGatheredTimeSoTheStepsFallOnTheSameFrames) {
+    // Two histories that leave different remainders in the accumulator, each then restarted.
+    std::vector<int> stepsPerFrame[2];
+    for (int history = 0; history < 2; ++history) {
+        harness.Step(history + 1, 1.0 / 60.0);
+        Engine::Time::RestartFixedSteps();
+        for (int frame = 0; frame < 12; ++frame) {
+            const int before = counter->fixedTicks;
+            harness.Step(1, 1.0 / 60.0);
+            stepsPerFrame[history].push_back(counter->fixedTicks - before);
+        }
+    }
+    EXPECT_EQ(stepsPerFrame[0], stepsPerFrame[1]);
+    EXPECT_EQ(stepsPerFrame[0][0], 0) << "a whole step must gather again after the restart";
 }
 
 TEST_F(RuntimeTest, TimeScaleZeroStopsFixedStepsAndScaledTimeButNotRealTime) {
