@@ -37,6 +37,7 @@ constexpr double continueChance = 0.5;
 std::string DifficultyMethod(const std::string& difficulty) {
     if (difficulty == "easy") return "EasyPressed";
     if (difficulty == "hard") return "HardPressed";
+    if (difficulty == "daily") return "DailyPressed";
     return "MediumPressed";
 }
 

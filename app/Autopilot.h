@@ -21,7 +21,7 @@ namespace App {
 // Call Step() once per frame, before the frame samples its input.
 class Autopilot {
 public:
-    // `difficulty` is "easy", "medium" or "hard": the difficulty button it presses to start a run.
+    // `difficulty` is "easy", "medium", "hard" or "daily": the button it presses to start a run.
     // `seed` decides which continues it takes; the game's own random numbers are left alone.
     Autopilot(Engine::ScriptedInputSource& input, std::string difficulty, std::uint64_t seed);
 

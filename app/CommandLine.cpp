@@ -47,6 +47,11 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
     app.add_option("--size", size, "window size, WIDTHxHEIGHT");
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
     app.add_flag("--list-notifications", o.listNotifications, "print the scheduled reminders and exit");
+    auto* dailyOption = app.add_flag("--daily", o.daily, "ride today's course (the same for everyone today)");
+    app.add_option("--replay", o.replay,
+                   "play a replay file again; headless, exit 1 unless it ends as recorded")
+        ->excludes(dailyOption)
+        ->excludes("--autopilot");
     try {
         app.parse(argc, argv);
         if (!size.empty()) {

@@ -9,6 +9,7 @@
 
 #include "app/EngineModules.h"
 #include "app/HeadlessRunner.h"
+#include "app/ReplayDriver.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/reflect/SceneLoadError.h"
@@ -18,6 +19,8 @@
 #include "engine/system/Application.h"
 #include "engine/system/Prefs.h"
 #include "game/content/ProductName.h"
+#include "game/flow/GameManager.h"
+#include "game/replay/ReplayStore.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationsDesktop.h"
 
@@ -101,6 +104,8 @@ int Game::Start() {
         return 1;
     }
     Engine::AssetDatabase::SetRoot(assets);
+    if (const int refused = LoadReplay(); refused != 0) return refused;
+    ChooseCourse();
     const std::uint64_t seed = options_.seed.value_or(
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Engine::Random::InitState(seed);
@@ -119,13 +124,40 @@ int Game::Start() {
         std::fprintf(stderr, "spiralrun: %s\n", error.what());
         return 1;
     }
-    if (options_.autopilot) modules_->StartAutopilot(options_.difficulty);
+    if (options_.autopilot) modules_->StartAutopilot(options_.daily ? "daily" : options_.difficulty);
+    if (replay_) {
+        replayDriver_ = std::make_unique<ReplayDriver>(replay_, !options_.headless);
+        runtime_->AddModule(replayDriver_.get());
+    }
     return 0;
+}
+
+int Game::LoadReplay() {
+    if (options_.replay.empty()) return 0;
+    std::string problem;
+    std::optional<Halvex::Spiralrun::Replay> replay =
+        Halvex::Spiralrun::ReplayStore::Read(options_.replay, problem);
+    if (!replay) {
+        std::fprintf(stderr, "spiralrun: replay %s: %s\n", options_.replay.c_str(), problem.c_str());
+        return 1;
+    }
+    replay_ = std::make_shared<const Halvex::Spiralrun::Replay>(std::move(*replay));
+    return 0;
+}
+
+void Game::ChooseCourse() {
+    using Halvex::Spiralrun::Course;
+    Course::LaunchSeed(options_.seed);
+    // Without --seed, the runs of a replay's seeded course still ride that course.
+    if (replay_ && replay_->course.kind == Course::Kind::Seeded) Course::LaunchSeed(replay_->course.seed);
+    Halvex::Spiralrun::GameManager::StartDailyAtLaunch(options_.daily && !options_.autopilot);
 }
 
 void Game::Finish() {
     if (!launched_) return;
     launched_ = false;
+    if (replayDriver_) runtime_->RemoveModule(replayDriver_.get());
+    replayDriver_.reset();
     modules_.reset();
     runtime_.reset();
     Engine::Prefs::Save();
@@ -133,14 +165,22 @@ void Game::Finish() {
 }
 
 int Game::Play() {
-    if (options_.headless) return HeadlessRunner::Run(*runtime_, options_.seconds.value_or(60.0));
+    if (options_.headless)
+        return HeadlessRunner::Run(*runtime_, options_.seconds.value_or(60.0), replayDriver_.get());
     Engine::FrameLoopOptions loop;
     loop.frames = options_.screenshot.empty() ? 0 : options_.frames;
     loop.seconds = options_.seconds.value_or(0.0);
     loop.screenshot = options_.screenshot;
-    // A counted screenshot shows the same moment of the game on any machine.
-    if (loop.frames > 0) loop.fixedFrameSeconds = HeadlessRunner::frameSeconds;
-    return Engine::FrameLoop::Run(*runtime_, loop);
+    // The window steps the game as the headless runner does, so every run replays step for step; a
+    // counted screenshot, shown at once, is the same moment of the game on any machine.
+    loop.fixedFrameSeconds = HeadlessRunner::frameSeconds;
+    loop.paceFixedFrames = loop.frames == 0;
+    const int code = Engine::FrameLoop::Run(*runtime_, loop);
+    if (replayDriver_ && !replayDriver_->Matches()) {
+        std::fprintf(stderr, "spiralrun: replay: %s\n", replayDriver_->Mismatch().c_str());
+        return 1;
+    }
+    return code;
 }
 
 }  // namespace App

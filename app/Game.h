@@ -9,9 +9,14 @@ namespace Engine {
 class Runtime;
 }
 
+namespace Halvex::Spiralrun {
+struct Replay;
+}
+
 namespace App {
 
 class EngineModules;
+class ReplayDriver;
 
 // One launch of the game: settings from the command line, the preference store, the start-up
 // scene, then the window's frame loop or the headless runner.
@@ -41,12 +46,18 @@ private:
     int Start();
     // Runs the loaded scene in the window or headless.
     int Play();
+    // Reads --replay's file; 0, or 1 after one line naming the file and why it is refused.
+    int LoadReplay();
+    // The course the launch rides: a --seed course, today's, or a replay's.
+    void ChooseCourse();
 
     Options options_;
     bool dataFolderUsable_ = false;
     bool launched_ = false;
     std::unique_ptr<Engine::Runtime> runtime_;
     std::unique_ptr<EngineModules> modules_;
+    std::shared_ptr<const Halvex::Spiralrun::Replay> replay_;
+    std::unique_ptr<ReplayDriver> replayDriver_;
 };
 
 }  // namespace App

@@ -3,18 +3,19 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/ReplayDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunStatistics.h"
 #include "game/player/PlayerControl.h"
+#include "game/replay/StateHash.h"
 #include "game/world/LevelManager.h"
 
 namespace App {
@@ -45,28 +46,11 @@ std::string RunSections(const std::vector<RunStatistics::Run>& runs) {
     return ListRuns(runs, [](const RunStatistics::Run& run) { return std::to_string(run.highestSection); });
 }
 
-// FNV-1a over the exact bits of the figures, the tube's distance and the craft's final pose and
-// steering: two runs that drifted apart by a rounding step print different states even where the
-// rounded figures agree.
-class StateHash {
-public:
-    void Add(std::uint64_t value) {
-        for (int byte = 0; byte < 8; ++byte) {
-            hash_ = (hash_ ^ ((value >> (8 * byte)) & 0xffU)) * 0x100000001b3ULL;
-        }
-    }
-    void Add(float value) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(value)}); }
-    void Add(int value) { Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value))); }
-    [[nodiscard]] std::uint64_t Value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
-
+// The figures, the tube's distance and the craft's final pose and steering.
 std::uint64_t GameStateHash() {
     using Halvex::Spiralrun::GameManager;
     const RunStatistics& stats = RunStatistics::Instance();
-    StateHash hash;
+    Halvex::Spiralrun::StateHash hash;
     for (const float figure : {stats.distance, stats.record}) hash.Add(figure);
     for (const int count :
          {stats.sectionsPassed, stats.crashes, stats.runsStarted, stats.continues, stats.gameOvers}) {
@@ -88,12 +72,14 @@ std::uint64_t GameStateHash() {
 
 }  // namespace
 
-int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds) {
+int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds, const ReplayDriver* replay) {
+    if (replay != nullptr) seconds = replay->SecondsNeeded();
     const long frames = std::max(1L, static_cast<long>(seconds / frameSeconds + 0.5));
     double totalMs = 0;
     double worstMs = 0;
     long stepped = 0;
-    for (; stepped < frames && !runtime.QuitRequested(); ++stepped) {
+    for (; stepped < frames && !runtime.QuitRequested() && (replay == nullptr || !replay->Done());
+         ++stepped) {
         const auto start = std::chrono::steady_clock::now();
         StepFrame(runtime);
         const double ms =
@@ -101,9 +87,14 @@ int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds) {
         totalMs += ms;
         worstMs = std::max(worstMs, ms);
     }
-    std::puts(Summary(stepped, stepped > 0 ? totalMs / static_cast<double>(stepped) : 0.0, worstMs).c_str());
+    const double meanMs = stepped > 0 ? totalMs / static_cast<double>(stepped) : 0.0;
+    std::optional<std::uint64_t> replayed;
+    if (replay != nullptr) replayed = replay->ReplayedHash();
+    std::puts(Summary(stepped, meanMs, worstMs, replayed).c_str());
     std::fflush(stdout);
-    return 0;
+    if (replay == nullptr || replay->Matches()) return 0;
+    std::fprintf(stderr, "spiralrun: replay: %s\n", replay->Mismatch().c_str());
+    return 1;
 }
 
 void HeadlessRunner::StepFrame(Engine::Runtime& runtime) {
@@ -120,14 +111,15 @@ void HeadlessRunner::ObserveGame() {
     RunStatistics::Instance().Observe(GameManager::CurrentState(), tube->TotalDistance(), runSections);
 }
 
-std::string HeadlessRunner::Summary(long frames, double meanMs, double worstMs) {
+std::string HeadlessRunner::Summary(long frames, double meanMs, double worstMs,
+                                    std::optional<std::uint64_t> state) {
     const auto& stats = RunStatistics::Instance();
     return fmt::format(
         "summary: distance={:.1f} record={:.1f} sections={} crashes={} runs={} continues={} game_overs={} "
         "run_distances={} run_sections={} state={:016x} frames={} frame_ms_mean={:.3f} frame_ms_worst={:.3f}",
         stats.distance, stats.record, stats.sectionsPassed, stats.crashes, stats.runsStarted, stats.continues,
-        stats.gameOvers, RunDistances(stats.runs), RunSections(stats.runs), GameStateHash(), frames, meanMs,
-        worstMs);
+        stats.gameOvers, RunDistances(stats.runs), RunSections(stats.runs), state.value_or(GameStateHash()),
+        frames, meanMs, worstMs);
 }
 
 }  // namespace App

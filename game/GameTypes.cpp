@@ -14,6 +14,7 @@
 #include "game/player/ParticleTurbulence.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/Rotator.h"
+#include "game/replay/GhostCraft.h"
 #include "game/services/GoogleInAppReview.h"
 #include "game/services/MaxAdsManager.h"
 #include "game/services/NewAppRater.h"
@@ -54,6 +55,7 @@ void RegisterTypes() {
     Engine::TypeRegistry::Register<BendScroller>();
     ContentAssets::RegisterKinds();
     Engine::TypeRegistry::Register<GameManager>();
+    Engine::TypeRegistry::Register<GhostCraft>();
     Engine::TypeRegistry::Register<CameraShake, Halvex::ParticleTurbulence, PlayerControl, Halvex::Rotator>();
     Engine::TypeRegistry::Register<::GoogleInAppReview, ::MaxAdsManager, ::NewAppRater,
                                    ::NotificationsController, ::ShareController, ::TolGameCenter,

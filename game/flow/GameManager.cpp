@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
@@ -18,8 +21,12 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/RunStatistics.h"
+#include "game/player/CameraShake.h"
 #include "game/player/GameStateQuery.h"
 #include "game/player/PlayerControl.h"
+#include "game/replay/DailyCourse.h"
+#include "game/replay/GhostCraft.h"
+#include "game/replay/ReplayStore.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FirebaseInitializor.h"
 #include "game/services/GoogleInAppReview.h"
@@ -55,6 +62,10 @@ using Direction = MenuScreen::TransitionDirection;
 
 Engine::Ref<GameManager> GameManager::instance;
 
+namespace {
+bool startDailyAtLaunch = false;
+}  // namespace
+
 void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
     type.Name("Halvex.Spiralrun.GameManager")
         .Field("advertMode", &GameManager::advertMode)
@@ -73,6 +84,7 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Method("EasyPressed", &GameManager::EasyPressed)
         .Method("MediumPressed", &GameManager::MediumPressed)
         .Method("HardPressed", &GameManager::HardPressed)
+        .Method("DailyPressed", &GameManager::DailyPressed)
         .Method("StartGame", &GameManager::StartGame)
         .Method("OnStartGamePressed", &GameManager::OnStartGamePressed)
         .Method("OnEnterStateGame", &GameManager::OnEnterStateGame)
@@ -151,6 +163,14 @@ void GameManager::OnGameOver() {
     instance->GameOver();
 }
 
+std::string GameManager::CourseLabel() {
+    return instance ? instance->course.Label() : Course{}.Label();
+}
+
+void GameManager::StartDailyAtLaunch(bool start) {
+    startDailyAtLaunch = start;
+}
+
 // --- settings ----------------------------------------------------------------------------------
 
 void GameManager::IncrementHighScoreAchieved() {
@@ -178,6 +198,7 @@ void GameManager::OnCreate() {
     GameStateQuery::AnswerWith(&GameManager::CurrentState);
     PlayerControl::OnProtectedHit.Add(this, &GameManager::OnProtectedHit);
     PlayerControl::OnCrashed.Add(this, &GameManager::OnCrashed);
+    PlayerControl::OnRunStep.Add(this, &GameManager::OnRunStep);
     SectionBreak::OnSectionPassed.Add(this, &GameManager::OnSectionPassed);
     player = gameObject()->scene()->FindObjectOfType<PlayerControl>(true);
     levelManager = gameObject()->scene()->FindObjectOfType<Spiralrun::LevelManager>(true);
@@ -212,9 +233,11 @@ void GameManager::OnStart() {
     EnableSound(soundToggle->isOn());
     facebookButton->SetActive(RemoteSettingsManager::ShowFacebookButton());
     KeyBindings::Apply();
+    if (startDailyAtLaunch) DailyPressed();
 }
 
 void GameManager::OnEnterStateMenus() {
+    EndCourse();
     leavingForMenus = false;
     menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
     levelManager->Reset();
@@ -229,6 +252,15 @@ void GameManager::OnUpdate() {
     HandlePauseKey();
     RunStatistics::Instance().distance = levelManager->TotalDistance();
     RunStatistics::Instance().record = RecordDistance();
+    ShowGhostGap();
+}
+
+void GameManager::ShowGhostGap() {
+    const GhostCraft* ghost = GhostCraft::instance.Get();
+    std::optional<float> gap;
+    if (ghost != nullptr && state == GameState::Playing && recorder.Recording())
+        gap = ghost->Gap(recorder.Steps(), levelManager->TotalDistance());
+    if (hud) hud->ShowGhostGap(gap);
 }
 
 void GameManager::TrackRecord() {
@@ -310,7 +342,10 @@ void GameManager::OnDestroy() {
     FirebaseInitializor::OnInitialized.Remove(this, &GameManager::OnInitalized);
     PlayerControl::OnProtectedHit.Remove(this, &GameManager::OnProtectedHit);
     PlayerControl::OnCrashed.Remove(this, &GameManager::OnCrashed);
+    PlayerControl::OnRunStep.Remove(this, &GameManager::OnRunStep);
     SectionBreak::OnSectionPassed.Remove(this, &GameManager::OnSectionPassed);
+    // A launch that ends mid-run still keeps that run when it is the course's best.
+    EndCourse();
 }
 
 HUD& GameManager::Hud() const {
@@ -331,6 +366,10 @@ void GameManager::OnCrashed() {
 void GameManager::OnSectionPassed(const std::string& message) {
     if (!message.empty()) ShowInfo(message);
     ++RunStatistics::Instance().sectionsPassed;
+}
+
+void GameManager::OnRunStep(float /*steer*/) {
+    recorder.Step(player.Require(), levelManager->TotalDistance());
 }
 
 // --- run lifecycle -----------------------------------------------------------------------------
@@ -356,7 +395,78 @@ void GameManager::HardPressed() {
     StartGame(hardFactor);
 }
 
+void GameManager::DailyPressed() {
+    RunCourse::Choose(RunCourse::daily);
+    course = Course::Daily(DailyCourse::Today(), mediumFactor);
+    courseChosen = true;
+    StartGame(mediumFactor);
+}
+
+void GameManager::PlayReplay(std::shared_ptr<const Replay> replay) {
+    replayed = std::move(replay);
+    course = replayed->course;
+    RunCourse::Choose(course.Label());
+    courseChosen = true;
+    player->replaySteer = [this] {
+        const std::size_t step = recorder.Steps();
+        return step < replayed->Steps() ? PlayerControl::SteerFromCode(replayed->steer[step]) : 0.0f;
+    };
+    StartGame(course.speedFactor);
+}
+
+std::string GameManager::DifficultyName(float speedMultiplier) const {
+    if (speedMultiplier == easyFactor) return "easy";
+    if (speedMultiplier == hardFactor) return "hard";
+    return "medium";
+}
+
+void GameManager::ChooseCourse(float speedMultiplier) {
+    course = Course{};
+    course.difficulty = DifficultyName(speedMultiplier);
+    course.speedFactor = speedMultiplier;
+    if (const std::optional<std::uint64_t> seed = Course::LaunchSeed()) {
+        course.kind = Course::Kind::Seeded;
+        course.seed = *seed;
+    }
+}
+
+void GameManager::BeginCourse() {
+    // Nothing left over from before may reach the run: the camera's shake moves where the tube
+    // starts, the step grid's phase moves every step.
+    if (Engine::Camera* camera = Engine::Camera::main()) {
+        if (auto* shake = camera->GetComponent<CameraShake>()) shake->Stop();
+    }
+    Engine::Time::RestartFixedSteps();
+    if (course.kind == Course::Kind::Free)
+        course.seed = static_cast<std::uint64_t>(Engine::Random::Range(0, std::numeric_limits<int>::max()));
+    levelManager->SeedCourse(course.LayoutSeed());
+    if (replayed) {
+        Engine::Transform* craft = player->transform();
+        craft->localPosition(
+            {craft->localPosition().x, replayed->startCraftHeight, craft->localPosition().z});
+        player->invincibleTimer = replayed->startInvincibleTimer;
+    }
+    recorder.Begin(course, player.Require());
+    if (GhostCraft* ghost = GhostCraft::instance.Get()) {
+        ghost->Stop();
+        if (course.KeepsBestRun() && !replayed) {
+            if (std::optional<Replay> best = ReplayStore::Load(course))
+                ghost->Ride(std::make_shared<const Replay>(std::move(*best)));
+        }
+    }
+    Hud().ShowCourse(course.kind == Course::Kind::Daily ? course.date : std::string());
+}
+
+void GameManager::EndCourse() {
+    if (GhostCraft* ghost = GhostCraft::instance.Get()) ghost->Stop();
+    const std::optional<Replay> run = recorder.Finish();
+    // A replay's own run is the kept one again, never a new best.
+    if (run && !replayed) ReplayStore::KeepIfBest(*run);
+}
+
 void GameManager::StartGame(float speedMultiplier) {
+    if (!courseChosen) ChooseCourse(speedMultiplier);
+    courseChosen = false;
     chooseDifficultyPanel->SetActive(false);
     if (PlayerControl* craft = player.Get()) {
         craft->speedFactor = speedMultiplier;
@@ -381,6 +491,7 @@ void GameManager::OnEnterStateGame() {
     player->Reset();
     targetDistance = RecordDistance();
     brokenRecord = targetDistance == 0;
+    BeginCourse();
     levelManager->StartGame();
     state = GameState::Playing;
     RunCourse::Begin();
@@ -461,6 +572,8 @@ void GameManager::Revive() {
     menuSystem->ExitAll(0.5f, nullptr);
     Hud().Show();
     Hud().ShowCountDownTimer([this] {
+        Engine::Time::RestartFixedSteps();
+        recorder.Continue();
         player->Revive();
         Halvex::SoundManager::UnpauseMusic();
         state = GameState::Playing;

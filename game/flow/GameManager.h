@@ -11,6 +11,8 @@
 #include "game/flow/AdvertMode.h"
 #include "game/flow/FlashRateLimiter.h"
 #include "game/player/GameState.h"
+#include "game/replay/Course.h"
+#include "game/replay/RunRecorder.h"
 #include "game/settings/StorageKeys.h"
 #include "game/tween/Tween.h"
 
@@ -76,6 +78,9 @@ public:
     std::shared_ptr<SimpleTween::Tween> fadeTween;
     float targetDistance = 0;
     bool brokenRecord = false;
+    // The course of the run being played or about to start; recorded step by step.
+    Course course;
+    RunRecorder recorder;
 
     // Statics reaching the live controller.
     [[nodiscard]] static PlayerControl* Player();
@@ -91,6 +96,10 @@ public:
     // that ends the run is `always` shown.
     static void FlashScreen(float fadeTime, bool always = false);
     static void OnGameOver();
+    // "daily" in a daily run, else the difficulty's name: how a run's course is labelled.
+    [[nodiscard]] static std::string CourseLabel();
+    // A launch with --daily starts today's course as soon as the menus are up.
+    static void StartDailyAtLaunch(bool start);
 
     void IncrementHighScoreAchieved();
     [[nodiscard]] bool IsSoundEnabled() const;
@@ -103,6 +112,10 @@ public:
     void EasyPressed();
     void MediumPressed();
     void HardPressed();
+    // Today's course, the same for every player, at medium speed.
+    void DailyPressed();
+    // Rides `replay`'s course again with its steering, step for step.
+    void PlayReplay(std::shared_ptr<const Replay> replay);
     void StartGame(float speedMultiplier);
     void OnStartGamePressed();
     void OnEnterStateGame();
@@ -151,6 +164,18 @@ private:
     void OnProtectedHit();
     void OnCrashed();
     void OnSectionPassed(const std::string& message);
+    void OnRunStep(float steer);
+    // Ahead of or behind the ghost, on the HUD while one rides.
+    void ShowGhostGap();
+    // The course a press of a difficulty leads to: seeded in a --seed launch, else free.
+    void ChooseCourse(float speedMultiplier);
+    // Lays out the run's course, starts recording it and sends the ghost of its best run.
+    void BeginCourse();
+    // Keeps the run just ended when it is the course's best.
+    void EndCourse();
+    [[nodiscard]] std::string DifficultyName(float speedMultiplier) const;
+    bool courseChosen = false;
+    std::shared_ptr<const Replay> replayed;
     void TrackRecord();
     void HandleBackKey();
     // The back key after a crash: a continue's countdown is cancelled and the run ends there.

@@ -17,6 +17,11 @@ void CameraShake::Shake(float amount) {
     shakeAmount = PlayerSettings::CameraShake() ? amount : 0.0f;
 }
 
+void CameraShake::Stop() {
+    shakeAmount = 0;
+    transform()->localPosition({0, 0, 0});
+}
+
 void CameraShake::OnUpdate() {
     const float dt = Engine::Time::deltaTime();
     if (dt <= 0) return;

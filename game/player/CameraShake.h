@@ -17,6 +17,8 @@ public:
 
     // Replaces any shake in progress; ignored while the setting is off.
     void Shake(float amount);
+    // Ends any shake at once and puts the camera back on its rig.
+    void Stop();
 
     void OnUpdate() override;
 };

@@ -1,6 +1,7 @@
 #include "game/player/PlayerControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Noise.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,7 @@ namespace Halvex::Spiralrun {
 
 Engine::Event<> PlayerControl::OnProtectedHit;
 Engine::Event<> PlayerControl::OnCrashed;
+Engine::Event<float> PlayerControl::OnRunStep;
 
 void PlayerControl::Describe(Engine::TypeBuilder<PlayerControl>& type) {
     type.Name("Halvex.Spiralrun.PlayerControl")
@@ -38,7 +40,7 @@ void PlayerControl::Describe(Engine::TypeBuilder<PlayerControl>& type) {
 
 float PlayerControl::Speed() const {
     if (crashed) return 0;
-    const float n = Engine::Noise::Perlin(Engine::Time::time(), 0);
+    const float n = Engine::Noise::Perlin(runTime, 0);
     return 2 * (2 * n - 1) + acceleration * speedMultiplier * baseSpeed * speedFactor;
 }
 
@@ -60,6 +62,7 @@ void PlayerControl::Reset() {
     acceleration = 0.5f;
     speedMultiplier = 1;
     crashed = false;
+    runTime = 0;
     root->rotation(Engine::Quaternion(1, 0, 0, 0));
 }
 
@@ -67,6 +70,15 @@ void PlayerControl::Revive() {
     invincibleTimer = reviveProtection;
     acceleration = 0.75f;
     crashed = false;
+}
+
+std::int8_t PlayerControl::SteerCode(float steer) {
+    const float clamped = std::isfinite(steer) ? std::clamp(steer, -1.0f, 1.0f) : 0.0f;
+    return static_cast<std::int8_t>(std::lround(clamped * steerSteps));
+}
+
+float PlayerControl::SteerFromCode(std::int8_t code) {
+    return static_cast<float>(std::clamp<int>(code, -steerSteps, steerSteps)) / steerSteps;
 }
 
 float PlayerControl::GetSteerInput() const {
@@ -87,6 +99,8 @@ void PlayerControl::OnStart() {
 
 void PlayerControl::OnUpdate() {
     currentSteer = GetSteerInput();
+    if (!crashed && GameStateQuery::CurrentState() == GameState::Playing)
+        runTime += Engine::Time::deltaTime();
 }
 
 void PlayerControl::OnFixedUpdate() {
@@ -95,8 +109,10 @@ void PlayerControl::OnFixedUpdate() {
     const float dt = Engine::Time::deltaTime();
     acceleration = std::min(acceleration + dt / accelTime, 1.0f);
     if (invincibleTimer > 0) invincibleTimer -= dt;
+    currentSteer = replaySteer ? replaySteer() : SteerFromCode(SteerCode(currentSteer));
     Roll(dt);
     Probe(dt);
+    OnRunStep.Invoke(currentSteer);
 }
 
 void PlayerControl::Roll(float deltaTime) {

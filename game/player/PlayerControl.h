@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -27,6 +30,10 @@ public:
     static Engine::Event<> OnProtectedHit;
     // An obstacle that ends the run.
     static Engine::Event<> OnCrashed;
+    // After each fixed step the craft flew in a run, with the steering that step used.
+    static Engine::Event<float> OnRunStep;
+    // Steering reaches the roll in steps of 1/127, so a recorded run holds exactly what it used.
+    static constexpr int steerSteps = 127;
 
     float baseSpeed = 60;
     float baseSteerSpeed = 80;
@@ -45,6 +52,11 @@ public:
     float currentSteer = 0;
     bool insideTunnel = true;
     float speedFactor = 0;
+    // Seconds the craft has flown in this run: the speed's wander follows it, so a run replays the
+    // same wherever in the launch it starts.
+    float runTime = 0;
+    // When set, each fixed step steers with what it gives instead of the player's input (a replay).
+    std::function<float()> replaySteer;
 
     [[nodiscard]] bool InsideTunnel() const { return insideTunnel; }
     void InsideTunnel(bool value) { insideTunnel = value; }
@@ -57,6 +69,8 @@ public:
     void Reset();
     void Revive();
     [[nodiscard]] float GetSteerInput() const;
+    [[nodiscard]] static std::int8_t SteerCode(float steer);
+    [[nodiscard]] static float SteerFromCode(std::int8_t code);
 
     void OnStart() override;
     void OnUpdate() override;

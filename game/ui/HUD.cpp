@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "game/player/PlayerControl.h"
 #include "game/tween/SimpleTweener.h"
 #include "game/world/LevelManager.h"
+#include "sdk/localization/Localization.h"
 
 namespace Halvex::Spiralrun {
 
@@ -61,6 +63,18 @@ T& RequireWidget(HUD& hud, std::string_view path) {
     const Engine::Transform* child = hud.transform()->Find(path);
     return Require(hud, child != nullptr ? child->GetComponent<T>() : nullptr,
                    "on its child '" + std::string(path) + "'");
+}
+
+Text* OptionalWidget(HUD& hud, std::string_view path) {
+    const Engine::Transform* child = hud.transform()->Find(path);
+    return child != nullptr ? child->GetComponent<Text>() : nullptr;
+}
+
+// The panel a HUD text sits on shows and hides with it.
+void ShowPanelOf(const Ref<Text>& text, bool shown) {
+    if (!text) return;
+    Engine::Transform* panel = text->transform()->parent();
+    (panel != nullptr ? panel->gameObject() : text->gameObject())->SetActive(shown);
 }
 
 PlayerControl& Craft() {
@@ -130,6 +144,10 @@ void HUD::OnStart() {
     speedPanel = &RequireWidget<RectTransform>(*this, "SpeedPanel");
     leftArrow = &RequireWidget<RectTransform>(*this, "LeftArrow");
     rightArrow = &RequireWidget<RectTransform>(*this, "RightArrow");
+    courseText = OptionalWidget(*this, "CoursePanel/Course");
+    ghostText = OptionalWidget(*this, "GhostPanel/Gap");
+    ShowCourse({});
+    ShowGhostGap(std::nullopt);
     canvasGroup = &Require(*this, GetComponent<CanvasGroup>(), "on its own object");
     canvasGroup->alpha = 0;
     gameObject()->SetActive(false);
@@ -233,6 +251,25 @@ std::string HUD::FormatDistance(float distance) {
 
 std::string HUD::FormatSpeed(float speed) {
     return fmt::format("{:.1f}m/s", speed);
+}
+
+void HUD::ShowCourse(const std::string& dailyDate) {
+    ShowPanelOf(courseText, !dailyDate.empty());
+    if (courseText && !dailyDate.empty())
+        courseText->text = Platform::Localization::GetTranslation("Hud/DailyRun") + " " + dailyDate;
+}
+
+void HUD::ShowGhostGap(std::optional<float> metres) {
+    ShowPanelOf(ghostText, metres.has_value());
+    if (ghostText && metres) ghostText->text = FormatGap(*metres);
+}
+
+std::string HUD::FormatGap(float metres) {
+    // Rounded as the distance is, so a gap that reads 0.0 is neither ahead nor behind.
+    const bool ahead = std::round(metres * 10.0f) >= 0;
+    const std::string term =
+        Platform::Localization::GetTranslation(ahead ? "Hud/GhostAhead" : "Hud/GhostBehind");
+    return fmt::format("{}{:.1f}m {}", ahead ? "+" : "", std::abs(metres), term);
 }
 
 }  // namespace Halvex::Spiralrun

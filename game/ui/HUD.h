@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -38,6 +39,9 @@ public:
     // Scene-configured; its object is active exactly while a countdown runs.
     Engine::Ref<Engine::Text> counterText;
     int maxCounter = 0;
+    // Found in OnStart when the scene has them: "CoursePanel/Course" and "GhostPanel/Gap".
+    Engine::Ref<Engine::Text> courseText;
+    Engine::Ref<Engine::Text> ghostText;
     Callback OnCountDownTimerComplete;
 
     void OnStart() override;
@@ -59,6 +63,13 @@ public:
     // One digit after the point, rounded, whatever the locale: 9.87 reads "9.9m".
     [[nodiscard]] static std::string FormatDistance(float distance);
     [[nodiscard]] static std::string FormatSpeed(float speed);
+
+    // Says the run is today's course (`dailyDate` YYYY-MM-DD), or hides that with an empty date.
+    void ShowCourse(const std::string& dailyDate);
+    // Metres ahead of (positive) or behind the best run, or nothing while no ghost rides.
+    void ShowGhostGap(std::optional<float> metres);
+    // "+12.3m AHEAD OF YOUR BEST" / "4.0m BEHIND YOUR BEST" in the player's language.
+    [[nodiscard]] static std::string FormatGap(float metres);
 
 private:
     void ShowArrows();

@@ -1,7 +1,9 @@
 #include "game/world/LevelManager.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -45,6 +47,8 @@ void LevelManager::EnableGeneration(bool value) {
 
 void LevelManager::OnStart() {
     instance = this;
+    // Drawn from the shared generator, so a seeded launch lays out its menus' tube the same too.
+    courseRandom.Seed(static_cast<std::uint64_t>(Engine::Random::Range(0, std::numeric_limits<int>::max())));
     sections.clear();
     for (LevelSection* section : GetComponentsInChildren<LevelSection>(true)) sections.emplace_back(section);
     player = gameObject()->scene()->FindObjectOfType<PlayerControl>(true);
@@ -97,7 +101,7 @@ void LevelManager::ScrollAndRecycle(float distance) {
 void LevelManager::Generate() {
     while (enableGeneration && currentZ < tunnelLength) {
         LevelSection& section = sections.at(static_cast<std::size_t>(currentSectionIdx)).Require();
-        LevelBlock* block = section.GenerateBlock(currentZ);
+        LevelBlock* block = section.GenerateBlock(currentZ, courseRandom);
         activeBlocks.emplace_back(block);
         currentZ += block->BlockLength();
         if (section.IsSectionCompleted()) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -36,10 +37,14 @@ public:
     Engine::Vector3 cameraOffset{0, 0, 0};
     bool enableGeneration = true;
     Engine::Ref<PlayerControl> player;
+    Engine::RandomGenerator courseRandom{0};
 
     [[nodiscard]] Engine::Vector3 CalcOffset(float zPos) const;
     void Reset();
     void StartGame();
+    // The course's pieces come from a stream of their own, so a seed lays out the same tube
+    // whatever else draws random numbers meanwhile (a camera shake, a longer pause).
+    void SeedCourse(std::uint64_t seed) { courseRandom.Seed(seed); }
 
     [[nodiscard]] float TotalDistance() const { return zOffset; }
     [[nodiscard]] float BendAmplitude() const { return bendAmp; }

@@ -1,7 +1,7 @@
 #include "game/world/LevelSection.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
 
@@ -50,7 +50,7 @@ int LevelSection::SpecialCount() const {
     return (firstBlock ? 1 : 0) + (lastBlock ? 1 : 0);
 }
 
-LevelBlock* LevelSection::GenerateBlock(float zPos) {
+LevelBlock* LevelSection::GenerateBlock(float zPos, Engine::RandomGenerator& random) {
     Engine::Transform& pool = blockPool.Require();
     int index = 0;
     if (blockCount == 0 && firstBlock) {
@@ -58,13 +58,13 @@ LevelBlock* LevelSection::GenerateBlock(float zPos) {
     } else if (sectionLength - 1 == static_cast<float>(blockCount) && lastBlock) {
         index = firstBlock ? 1 : 0;
     } else {
-        index = Engine::Random::Range(SpecialCount(), pool.childCount());
+        index = random.Range(SpecialCount(), pool.childCount());
     }
     Engine::GameObject* copy =
         Engine::Object::Instantiate(*pool.GetChild(index)->gameObject(), activeBlocks.Get());
     copy->transform()->position({0, 0, zPos});
     if (randomiseRotation) {
-        const int turns = Engine::Random::Range(0, 8);
+        const int turns = random.Range(0, 8);
         copy->transform()->localEulerAngles({0, 0, static_cast<float>(turns) * 45.0f});
     }
     auto* block = copy->GetComponent<LevelBlock>();

@@ -8,6 +8,10 @@
 #include "game/world/LevelBlock.h"
 #include "game/world/TunnelTextureData.h"
 
+namespace Engine {
+class RandomGenerator;
+}
+
 namespace Halvex::Spiralrun {
 
 // A stretch of tube: an optional first and last piece and random middle pieces, copied from a
@@ -29,7 +33,8 @@ public:
 
     void Initialise();
     void InitBlock(LevelBlock& blockTemplate);
-    LevelBlock* GenerateBlock(float zPos);
+    // Picks and turns the piece with the course's own random numbers.
+    LevelBlock* GenerateBlock(float zPos, Engine::RandomGenerator& random);
     [[nodiscard]] bool IsSectionCompleted() const { return sectionLength <= static_cast<float>(blockCount); }
     void Reset() { blockCount = 0; }
     void StartSection() { blockCount = 0; }

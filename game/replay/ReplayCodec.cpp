@@ -1,0 +1,261 @@
+#include "game/replay/ReplayCodec.h"
+
+#include <fmt/format.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "game/replay/StateHash.h"
+
+#ifndef SPIRALRUN_VERSION
+#define SPIRALRUN_VERSION "dev"
+#endif
+
+namespace Halvex::Spiralrun {
+
+namespace {
+
+constexpr char magic[] = "SPIRALRUN-REPLAY";
+constexpr std::size_t magicSize = sizeof(magic) - 1;
+// A steering byte that says: the value before it holds for a counted number of further steps.
+constexpr std::int8_t repeatMarker = -128;
+// Bounds that no real run comes near; a count past them is damage, not a run.
+constexpr std::uint64_t maxSteps = 50ULL * 3600 * 24;
+constexpr std::size_t maxText = 64;
+
+class Writer {
+public:
+    void Byte(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
+    void Fixed(std::uint64_t value, int size) {
+        for (int i = 0; i < size; ++i) Byte(static_cast<std::uint8_t>((value >> (8 * i)) & 0xffU));
+    }
+    void Float(float value) { Fixed(std::bit_cast<std::uint32_t>(value), 4); }
+    void Varint(std::uint64_t value) {
+        while (value >= 0x80) {
+            Byte(static_cast<std::uint8_t>(value | 0x80));
+            value >>= 7;
+        }
+        Byte(static_cast<std::uint8_t>(value));
+    }
+    void Text(const std::string& text) {
+        Varint(text.size());
+        bytes_ += text;
+    }
+    [[nodiscard]] std::string& Bytes() { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+struct Truncated : std::runtime_error {
+    Truncated() : std::runtime_error("truncated") {}
+};
+struct Damaged : std::runtime_error {
+    explicit Damaged(const std::string& what) : std::runtime_error("damaged: " + what) {}
+};
+
+class Reader {
+public:
+    Reader(const std::string& bytes, std::size_t end) : bytes_(bytes), end_(end) {}
+    std::uint8_t Byte() {
+        if (at_ >= end_) throw Truncated();
+        return static_cast<std::uint8_t>(bytes_[at_++]);
+    }
+    std::uint64_t Fixed(int size) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < size; ++i) value |= std::uint64_t{Byte()} << (8 * i);
+        return value;
+    }
+    float Float() { return std::bit_cast<float>(static_cast<std::uint32_t>(Fixed(4))); }
+    float FiniteFloat(const char* what) {
+        const float value = Float();
+        if (!std::isfinite(value)) throw Damaged(fmt::format("{} is not a number", what));
+        return value;
+    }
+    std::uint64_t Varint(std::uint64_t limit, const char* what) {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const std::uint8_t byte = Byte();
+            value |= std::uint64_t{byte & 0x7fU} << shift;
+            if ((byte & 0x80U) == 0) {
+                if (value > limit) throw Damaged(fmt::format("{} out of range", what));
+                return value;
+            }
+        }
+        throw Damaged(fmt::format("{} out of range", what));
+    }
+    std::string Text(const char* what) {
+        const auto size = static_cast<std::size_t>(Varint(maxText, what));
+        if (end_ - at_ < size) throw Truncated();
+        std::string text = bytes_.substr(at_, size);
+        at_ += size;
+        return text;
+    }
+    [[nodiscard]] std::size_t At() const { return at_; }
+
+private:
+    const std::string& bytes_;
+    std::size_t end_;
+    std::size_t at_ = 0;
+};
+
+std::uint64_t Checksum(const std::string& bytes, std::size_t size) {
+    StateHash hash;
+    hash.Add(std::string_view(bytes.data(), size));
+    return hash.Value();
+}
+
+void WriteSteering(Writer& out, const std::vector<std::int8_t>& steer) {
+    out.Varint(steer.size());
+    for (std::size_t i = 0; i < steer.size();) {
+        std::size_t same = 1;
+        while (i + same < steer.size() && steer[i + same] == steer[i]) ++same;
+        out.Byte(static_cast<std::uint8_t>(steer[i]));
+        // A repeat costs two bytes or more, so short stretches are written out.
+        if (same > 2) {
+            out.Byte(static_cast<std::uint8_t>(repeatMarker));
+            out.Varint(same - 1);
+        } else {
+            for (std::size_t k = 1; k < same; ++k) out.Byte(static_cast<std::uint8_t>(steer[i]));
+        }
+        i += same;
+    }
+}
+
+std::vector<std::int8_t> ReadSteering(Reader& in) {
+    const auto steps = static_cast<std::size_t>(in.Varint(maxSteps, "step count"));
+    std::vector<std::int8_t> steer;
+    steer.reserve(steps);
+    while (steer.size() < steps) {
+        const auto value = static_cast<std::int8_t>(in.Byte());
+        if (value != repeatMarker) {
+            steer.push_back(value);
+            continue;
+        }
+        const auto repeat = static_cast<std::size_t>(in.Varint(steps - steer.size(), "steering repeat"));
+        if (steer.empty() || repeat == 0) throw Damaged("steering repeat");
+        steer.insert(steer.end(), repeat, steer.back());
+    }
+    return steer;
+}
+
+void WriteHeader(Writer& out, const Replay& replay) {
+    out.Text(replay.buildVersion);
+    const Course& course = replay.course;
+    out.Byte(static_cast<std::uint8_t>(course.kind));
+    out.Fixed(course.seed, 8);
+    out.Text(course.difficulty);
+    out.Float(course.speedFactor);
+    out.Text(course.date);
+    out.Float(replay.startCraftHeight);
+    out.Float(replay.startInvincibleTimer);
+    out.Float(replay.distance);
+    out.Fixed(replay.stateHash, 8);
+}
+
+void ReadHeader(Reader& in, Replay& replay) {
+    replay.buildVersion = in.Text("build version");
+    Course& course = replay.course;
+    const std::uint8_t kind = in.Byte();
+    if (kind > static_cast<std::uint8_t>(Course::Kind::Daily)) throw Damaged("course kind");
+    course.kind = static_cast<Course::Kind>(kind);
+    course.seed = in.Fixed(8);
+    course.difficulty = in.Text("difficulty");
+    if (course.difficulty != "easy" && course.difficulty != "medium" && course.difficulty != "hard")
+        throw Damaged("difficulty");
+    course.speedFactor = in.FiniteFloat("speed factor");
+    course.date = in.Text("date");
+    replay.startCraftHeight = in.FiniteFloat("start height");
+    replay.startInvincibleTimer = in.FiniteFloat("start protection");
+    replay.distance = in.FiniteFloat("distance");
+    replay.stateHash = in.Fixed(8);
+}
+
+void ReadBody(Reader& in, Replay& replay) {
+    replay.steer = ReadSteering(in);
+    const auto continues = static_cast<std::size_t>(in.Varint(replay.Steps(), "continue count"));
+    std::uint64_t step = 0;
+    for (std::size_t i = 0; i < continues; ++i) {
+        step += in.Varint(replay.Steps() - step, "continue step");
+        replay.continues.push_back(static_cast<std::uint32_t>(step));
+    }
+    const auto samples =
+        static_cast<std::size_t>(in.Varint(replay.Steps() / Replay::trackInterval + 1, "track"));
+    for (std::size_t i = 0; i < samples; ++i) {
+        Replay::Sample sample;
+        sample.distance = in.FiniteFloat("track distance");
+        sample.rollDegrees = static_cast<float>(in.Fixed(2)) * (360.0f / 65536.0f);
+        sample.inside = in.Byte() != 0;
+        replay.track.push_back(sample);
+    }
+}
+
+}  // namespace
+
+std::string ReplayCodec::BuildVersion() {
+    return SPIRALRUN_VERSION;
+}
+
+std::string ReplayCodec::Encode(const Replay& replay) {
+    Writer out;
+    out.Bytes().append(magic, magicSize);
+    out.Fixed(formatVersion, 2);
+    WriteHeader(out, replay);
+    WriteSteering(out, replay.steer);
+    out.Varint(replay.continues.size());
+    std::uint32_t previous = 0;
+    for (const std::uint32_t step : replay.continues) {
+        out.Varint(step - previous);
+        previous = step;
+    }
+    out.Varint(replay.track.size());
+    for (const Replay::Sample& sample : replay.track) {
+        out.Float(sample.distance);
+        const auto roll = static_cast<std::uint32_t>(std::lround(sample.rollDegrees * (65536.0f / 360.0f)));
+        out.Fixed(roll & 0xffffU, 2);
+        out.Byte(sample.inside ? 1 : 0);
+    }
+    out.Fixed(Checksum(out.Bytes(), out.Bytes().size()), 8);
+    return std::move(out.Bytes());
+}
+
+std::optional<Replay> ReplayCodec::Decode(const std::string& bytes, std::string& problem) {
+    if (bytes.size() < magicSize || std::memcmp(bytes.data(), magic, magicSize) != 0) {
+        problem = "not a replay file";
+        return std::nullopt;
+    }
+    constexpr std::size_t checksumSize = 8;
+    try {
+        if (bytes.size() < magicSize + 2 + checksumSize) throw Truncated();
+        const std::size_t body = bytes.size() - checksumSize;
+        Reader in(bytes, body);
+        (void)in.Fixed(static_cast<int>(magicSize));
+        const auto version = static_cast<std::uint16_t>(in.Fixed(2));
+        if (version != formatVersion) {
+            problem = fmt::format("recorded in replay format {}, this build reads format {}", version,
+                                  formatVersion);
+            return std::nullopt;
+        }
+        Replay replay;
+        ReadHeader(in, replay);
+        ReadBody(in, replay);
+        if (in.At() != body) throw Damaged("bytes after the track");
+        std::uint64_t stored = 0;
+        for (std::size_t i = 0; i < checksumSize; ++i)
+            stored |= std::uint64_t{static_cast<std::uint8_t>(bytes[body + i])} << (8 * i);
+        if (stored != Checksum(bytes, body)) throw Damaged("checksum does not match");
+        if (replay.buildVersion != BuildVersion()) {
+            problem =
+                fmt::format("recorded by build {}, this is build {}", replay.buildVersion, BuildVersion());
+            return std::nullopt;
+        }
+        return replay;
+    } catch (const std::runtime_error& error) {
+        problem = error.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace Halvex::Spiralrun

@@ -1,0 +1,139 @@
+#include "game/replay/ReplayStore.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/system/Application.h"
+#include "engine/system/InputGates.h"
+#include "game/replay/ReplayCodec.h"
+
+namespace Halvex::Spiralrun {
+
+namespace {
+
+// Bigger than any real run's file (an hour is a few hundred KB): refuse before reading it all.
+constexpr std::uintmax_t maxFileBytes = 16U * 1024 * 1024;
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path ReplayStore::Folder() {
+    return Engine::Application::persistentDataPath() / "replays";
+}
+
+std::filesystem::path ReplayStore::PathOf(const Course& course) {
+    return Folder() / course.FileName();
+}
+
+std::optional<Replay> ReplayStore::Read(const std::filesystem::path& path, std::string& problem) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        problem = "cannot be read (" + error.message() + ")";
+        return std::nullopt;
+    }
+    if (size > maxFileBytes) {
+        problem = "too large for a replay file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && !in.eof()) {
+        problem = "cannot be read";
+        return std::nullopt;
+    }
+    return ReplayCodec::Decode(bytes, problem);
+}
+
+bool ReplayStore::Write(const std::filesystem::path& path, const Replay& replay, std::string& problem) {
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    const std::filesystem::path temporary = path.string() + ".writing";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem = std::string("cannot write: ") + std::strerror(errno);
+        return false;
+    }
+    const bool written = WriteAll(fd, ReplayCodec::Encode(replay)) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    if (!written) {
+        std::filesystem::remove(temporary, error);
+        problem = std::string("cannot write: ") + std::strerror(writeError);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        problem = "cannot replace the kept file: " + error.message();
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    if (const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::optional<Replay> ReplayStore::Load(const Course& course) {
+    const std::filesystem::path path = PathOf(course);
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    std::string problem;
+    std::optional<Replay> replay = Read(path, problem);
+    if (replay && !replay->course.SameCourse(course)) {
+        problem = "holds another course";
+        replay.reset();
+    }
+    if (!replay) Engine::Log::Warning("replay: refused " + path.string() + ": " + problem);
+    return replay;
+}
+
+bool ReplayStore::KeepIfBest(const Replay& run) {
+    if (!run.course.KeepsBestRun() || run.Steps() == 0) return false;
+    // The name is built from the course; still, only a plain file name becomes part of the path.
+    if (!Engine::InputGates::IsSafeFileName(run.course.FileName())) return false;
+    const std::filesystem::path path = PathOf(run.course);
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        if (const std::optional<Replay> kept = Load(run.course)) {
+            if (kept->distance >= run.distance) return false;
+        } else {
+            const std::filesystem::path aside = path.string() + ".refused";
+            std::filesystem::rename(path, aside, error);
+            if (error) {
+                Engine::Log::Error("replay: cannot set " + path.string() + " aside: " + error.message());
+                return false;
+            }
+        }
+    }
+    std::string problem;
+    if (!Write(path, run, problem)) {
+        Engine::Log::Error("replay: " + path.string() + ": " + problem);
+        return false;
+    }
+    Engine::Log::Info(
+        fmt::format("replay: kept the best run of the {} course ({:.1f} m, state {:016x}) in {}",
+                    run.course.Label(), run.distance, run.stateHash, path.string()));
+    return true;
+}
+
+}  // namespace Halvex::Spiralrun

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "game/replay/Replay.h"
+
+namespace Halvex::Spiralrun {
+
+class PlayerControl;
+
+// Records the run being played: the steering of every fixed step, the continues, the ghost's track
+// and the hash of the state after the latest step. Cheap enough to run for every run.
+class RunRecorder {
+public:
+    void Begin(const Course& course, const PlayerControl& craft);
+    // After each fixed step the craft flew, with the tube's distance then.
+    void Step(const PlayerControl& craft, float tubeDistance);
+    // The run goes on after a crash.
+    void Continue();
+    // Ends the run: its replay, or none when it never flew a step.
+    [[nodiscard]] std::optional<Replay> Finish();
+
+    [[nodiscard]] bool Recording() const { return recording_; }
+    [[nodiscard]] std::size_t Steps() const { return run_.Steps(); }
+    [[nodiscard]] std::uint64_t StateHash() const { return run_.stateHash; }
+    [[nodiscard]] const Course& RunCourse() const { return run_.course; }
+
+    // The state a replay must reach step for step: the distance, the craft's pose, rates and
+    // steering, and the steps flown.
+    [[nodiscard]] static std::uint64_t HashOf(const PlayerControl& craft, float tubeDistance,
+                                              std::size_t steps);
+
+private:
+    void Sample(const PlayerControl& craft, float tubeDistance);
+
+    Replay run_;
+    bool recording_ = false;
+};
+
+}  // namespace Halvex::Spiralrun
