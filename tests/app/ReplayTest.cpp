@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/core/Transform.h"
+#include "game/flow/GameManager.h"
+#include "game/replay/DailyCourse.h"
+#include "game/replay/ReplayStore.h"
+#include "game/world/LevelBlock.h"
+#include "game/world/LevelManager.h"
+#include "tests/support/GameRunner.h"
+#include "tests/support/LaunchFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using Halvex::Spiralrun::Replay;
+using Halvex::Spiralrun::ReplayStore;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+Outcome RunGame(const std::string& arguments) {
+    const std::string command =
+        "env SDL_AUDIODRIVER=dummy SPIRALRUN_TODAY=2026-03-01 " SPIRALRUN_EXECUTABLE " " + arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+std::string StateField(std::uint64_t hash) {
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), " state=%016llx ", static_cast<unsigned long long>(hash));
+    return text.data();
+}
+
+std::string SummaryLine(const std::string& output) {
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("summary: ", 0) == 0) return line;
+    }
+    return {};
+}
+
+// One autopilot daily run of a minute, recorded once for the whole suite.
+class ReplayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        data = new Testing::TempFolder("replay");
+        recorded = RunGame("--headless --autopilot --daily --seed 3 --seconds 60 --data-dir " + data->path().string());
+    }
+    static void TearDownTestSuite() {
+        delete data;
+        data = nullptr;
+    }
+    static std::filesystem::path File() { return data->path() / "replays" / "daily-2026-03-01.replay"; }
+    static std::filesystem::path Copy(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = data->path() / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    static std::string Bytes() {
+        std::ifstream in(File(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::string ReplayArguments(const std::filesystem::path& file) {
+        return "--headless --replay " + file.string() + " --seed 99 --data-dir " + data->path().string();
+    }
+    static inline Testing::TempFolder* data = nullptr;
+    static inline Outcome recorded;
+};
+
+// Played again in another launch (another seed for everything outside the course), the run ends in
+// the state it recorded, and the summary prints that state.
+TEST_F(ReplayTest, ADailyRunLeavesAReplayThatPlaysAgainToTheRecordedState) {
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    ASSERT_TRUE(std::filesystem::exists(File())) << recorded.output;
+    std::string problem;
+    const std::optional<Replay> replay = ReplayStore::Read(File(), problem);
+    ASSERT_TRUE(replay) << problem;
+    EXPECT_GT(replay->Steps(), 500U);
+    EXPECT_EQ(replay->course.Label(), "daily");
+    const Outcome again = RunGame(ReplayArguments(File()));
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(SummaryLine(again.output).find(StateField(replay->stateHash)), std::string::npos)
+        << again.output;
+}
+
+TEST_F(ReplayTest, AFileWithOneByteChangedExitsOneWithOneLineNamingIt) {
+    std::string bytes = Bytes();
+    ASSERT_GT(bytes.size(), 200U);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+    const std::filesystem::path broken = Copy("changed.replay", bytes);
+    const Outcome outcome = RunGame(ReplayArguments(broken));
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.output, "spiralrun: replay " + broken.string() + ": damaged: checksum does not match\n");
+}
+
+// A sound file whose run does not end where it says (here: recorded on another day's course) is
+// played, and the launch says how it differs.
+TEST_F(ReplayTest, ARunThatEndsElsewhereThanRecordedExitsOne) {
+    std::string problem;
+    std::optional<Replay> replay = ReplayStore::Read(File(), problem);
+    ASSERT_TRUE(replay) << problem;
+    replay->course = Halvex::Spiralrun::Course::Daily("2026-03-02", replay->course.speedFactor);
+    const std::filesystem::path moved = data->path() / "other-day.replay";
+    ASSERT_TRUE(ReplayStore::Write(moved, *replay, problem)) << problem;
+    const Outcome outcome = RunGame(ReplayArguments(moved));
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("spiralrun: replay: "), std::string::npos) << outcome.output;
+    EXPECT_FALSE(SummaryLine(outcome.output).empty()) << "the summary line still comes";
+}
+
+TEST_F(ReplayTest, AMissingOrForeignFileIsOneLineAndExitOne) {
+    const std::filesystem::path foreign = Copy("notes.replay", "just some text, not a run\n");
+    for (const std::filesystem::path& file : {data->path() / "nothing.replay", foreign}) {
+        const Outcome outcome = RunGame(ReplayArguments(file));
+        EXPECT_EQ(outcome.exitCode, 1) << file;
+        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+        EXPECT_EQ(outcome.output.rfind("spiralrun: replay " + file.string() + ": ", 0), 0U) << outcome.output;
+    }
+}
+
+// The pieces and turns the first stretch of a daily run is laid out with.
+std::vector<std::string> DailyLayout(const std::string& date, unsigned long long seed) {
+    setenv("SPIRALRUN_TODAY", date.c_str(), 1);
+    const Testing::LaunchFixture launch;
+    const char* argv[] = {"spiralrun", "--headless", "--daily"};
+    App::Options options = App::CommandLine::Parse(3, argv).options;
+    options.seed = seed;
+    Testing::GameRunner game(options);
+    using Halvex::Spiralrun::GameManager;
+    EXPECT_TRUE(game.StepUntil([] { return GameManager::CurrentState() == Halvex::Spiralrun::GameState::Playing; }, 5));
+    game.Step(2);
+    unsetenv("SPIRALRUN_TODAY");
+    std::vector<std::string> layout;
+    for (const auto& block : GameManager::LevelManager()->activeBlocks) {
+        layout.push_back(block->gameObject()->name() + "@" +
+                         std::to_string(static_cast<int>(block->transform()->localEulerAngles().z + 0.5f)));
+    }
+    return layout;
+}
+
+TEST(DailyCourseLayoutTest, OneDayLaysOutTheSameTubeInEveryLaunchAndAnotherDayAnother) {
+    const std::vector<std::string> first = DailyLayout("2026-03-01", 1);
+    ASSERT_GE(first.size(), 8U);
+    EXPECT_EQ(DailyLayout("2026-03-01", 12345), first) << "the launch's own seed changes nothing";
+    EXPECT_NE(DailyLayout("2026-03-02", 1), first);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/replay/ReplayCodec.h"
+
+namespace Halvex::Spiralrun {
+namespace {
+
+// A short daily run with every part a file holds: held and changing steering, a continue, a track.
+Replay SmallRun() {
+    Replay run;
+    run.buildVersion = ReplayCodec::BuildVersion();
+    run.course = Course::Daily("2026-12-25", 1.0f);
+    run.startCraftHeight = 8;
+    run.startInvincibleTimer = 0.5f;
+    for (int step = 0; step < 400; ++step) {
+        const int code = step < 100 ? 0 : step < 200 ? (step % 7) * 18 - 54 : step < 300 ? 127 : -127;
+        run.steer.push_back(static_cast<std::int8_t>(code));
+    }
+    run.continues = {150, 320};
+    for (std::size_t i = 0; i <= run.Steps() / Replay::trackInterval; ++i)
+        run.track.push_back({static_cast<float>(i) * 12.5f, static_cast<float>(i * 7 % 360), i % 9 != 4});
+    run.distance = run.track.back().distance;
+    run.stateHash = 0x0123456789abcdefULL;
+    return run;
+}
+
+TEST(ReplayCodecTest, AFileReadsBackAsTheRunThatWasWritten) {
+    const Replay run = SmallRun();
+    std::string problem;
+    const std::optional<Replay> back = ReplayCodec::Decode(ReplayCodec::Encode(run), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(back->steer, run.steer);
+    EXPECT_EQ(back->continues, run.continues);
+    EXPECT_TRUE(back->course.SameCourse(run.course));
+    EXPECT_EQ(back->course.Label(), "daily");
+    EXPECT_EQ(back->stateHash, run.stateHash);
+    EXPECT_EQ(back->distance, run.distance);
+    EXPECT_EQ(back->startCraftHeight, 8);
+    EXPECT_EQ(back->startInvincibleTimer, 0.5f);
+    ASSERT_EQ(back->track.size(), run.track.size());
+    for (std::size_t i = 0; i < run.track.size(); ++i) {
+        EXPECT_EQ(back->track[i].distance, run.track[i].distance);
+        EXPECT_NEAR(back->track[i].rollDegrees, run.track[i].rollDegrees, 0.01f);
+        EXPECT_EQ(back->track[i].inside, run.track[i].inside);
+    }
+}
+
+// Every single byte changed, and every cut, is refused with a reason: never taken, never a crash.
+TEST(ReplayCodecTest, EveryChangedByteAndEveryCutIsRefused) {
+    const std::string bytes = ReplayCodec::Encode(SmallRun());
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(changed[at] ^ 0x20);
+        std::string problem;
+        EXPECT_FALSE(ReplayCodec::Decode(changed, problem)) << "byte " << at;
+        EXPECT_FALSE(problem.empty()) << "byte " << at;
+    }
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        std::string problem;
+        EXPECT_FALSE(ReplayCodec::Decode(bytes.substr(0, size), problem)) << "cut at " << size;
+        EXPECT_FALSE(problem.empty());
+    }
+}
+
+struct RefusalCase {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+};
+
+TEST(ReplayCodecTest, ForeignTruncatedDamagedAndOtherVersionFilesSayWhy) {
+    const std::string good = ReplayCodec::Encode(SmallRun());
+    Replay older = SmallRun();
+    older.buildVersion = "0.0.1-older";
+    std::string otherFormat = good;
+    otherFormat[16] = static_cast<char>(otherFormat[16] + 1);
+    const RefusalCase cases[] = {
+        {"empty", "", "not a replay file"},
+        {"a picture", "\x89PNG\r\n\x1a\n....", "not a replay file"},
+        {"truncated", good.substr(0, good.size() / 2), "truncated"},
+        {"a byte changed", good.substr(0, good.size() - 12) + static_cast<char>(good[good.size() - 12] ^ 1) +
+                                 good.substr(good.size() - 11),
+         "damaged"},
+        {"bytes added", good + "extra", "damaged"},
+        {"another build", ReplayCodec::Encode(older), "recorded by build 0.0.1-older"},
+        {"another format", otherFormat, "replay format 2"},
+    };
+    for (const RefusalCase& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(ReplayCodec::Decode(c.bytes, problem)) << c.what;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
+    }
+}
+
+// An hour is 180 000 fixed steps: even steering that changes every step stays a few hundred KB.
+TEST(ReplayCodecTest, AnHourOfRunStaysUnderAFewHundredKilobytes) {
+    Replay hour = SmallRun();
+    hour.steer.clear();
+    hour.track.clear();
+    constexpr std::size_t steps = 50 * 3600;
+    for (std::size_t step = 0; step < steps; ++step)
+        hour.steer.push_back(static_cast<std::int8_t>(static_cast<int>(step * 37 % 255) - 127));
+    for (std::size_t i = 0; i <= steps / Replay::trackInterval; ++i)
+        hour.track.push_back({static_cast<float>(i), 0, true});
+    hour.continues.clear();
+    EXPECT_LT(ReplayCodec::Encode(hour).size(), 400U * 1024);
+    hour.steer.assign(steps, 0);
+    EXPECT_LT(ReplayCodec::Encode(hour).size(), 200U * 1024) << "held steering costs next to nothing";
+}
+
+TEST(ReplayTrackTest, TheGhostBlendsRollTheShortWayRoundAndKeepsToTheRunsEnd) {
+    Replay run;
+    run.track = {{0, 350, true}, {10, 10, true}, {20, 40, false}};
+    run.steer.assign(20, 0);
+    run.distance = 20;
+    EXPECT_NEAR(run.At(5).rollDegrees, 0, 0.01f) << "350 to 10 passes 0, not 180";
+    EXPECT_TRUE(run.At(15).inside) << "a switch to the pole is not blended";
+    EXPECT_FALSE(run.At(25).inside) << "past the end it stays where the run ended";
+    EXPECT_FLOAT_EQ(run.DistanceAfter(15), 15);
+    EXPECT_FLOAT_EQ(run.DistanceAfter(400), 20);
+}
+
+}  // namespace
+}  // namespace Halvex::Spiralrun
