@@ -256,11 +256,8 @@ void GameManager::OnUpdate() {
 }
 
 void GameManager::ShowGhostGap() {
-    const GhostCraft* ghost = GhostCraft::instance.Get();
-    std::optional<float> gap;
-    if (ghost != nullptr && state == GameState::Playing && recorder.Recording())
-        gap = ghost->Gap(recorder.Steps(), levelManager->TotalDistance());
-    if (hud) hud->ShowGhostGap(gap);
+    if (!hud) return;
+    hud->ShowGhostGap(state == GameState::Playing ? ghostGap : std::nullopt);
 }
 
 void GameManager::TrackRecord() {
@@ -370,6 +367,10 @@ void GameManager::OnSectionPassed(const std::string& message) {
 
 void GameManager::OnRunStep(float /*steer*/) {
     recorder.Step(player.Require(), levelManager->TotalDistance());
+    // Taken at the step, where the best run's track was taken too: a frame's scroll later it would
+    // read a frame's distance ahead.
+    const GhostCraft* ghost = GhostCraft::instance.Get();
+    ghostGap = ghost != nullptr ? ghost->Gap(recorder.Steps(), levelManager->TotalDistance()) : std::nullopt;
 }
 
 // --- run lifecycle -----------------------------------------------------------------------------
@@ -447,6 +448,7 @@ void GameManager::BeginCourse() {
         player->invincibleTimer = replayed->startInvincibleTimer;
     }
     recorder.Begin(course, player.Require());
+    ghostGap.reset();
     if (GhostCraft* ghost = GhostCraft::instance.Get()) {
         ghost->Stop();
         if (course.KeepsBestRun() && !replayed) {

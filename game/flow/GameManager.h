@@ -176,6 +176,7 @@ private:
     [[nodiscard]] std::string DifficultyName(float speedMultiplier) const;
     bool courseChosen = false;
     std::shared_ptr<const Replay> replayed;
+    std::optional<float> ghostGap;  // metres ahead of the ghost, as of the latest step
     void TrackRecord();
     void HandleBackKey();
     // The back key after a crash: a continue's countdown is cancelled and the run ends there.

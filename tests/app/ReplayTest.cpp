@@ -33,8 +33,9 @@ struct Outcome {
 };
 
 Outcome RunGame(const std::string& arguments) {
-    const std::string command =
-        "env SDL_AUDIODRIVER=dummy SPIRALRUN_TODAY=2026-03-01 " SPIRALRUN_EXECUTABLE " " + arguments + " 2>&1";
+    const std::string command = "env SDL_AUDIODRIVER=dummy SPIRALRUN_TODAY=2026-03-01 " SPIRALRUN_EXECUTABLE
+                                " " +
+                                arguments + " 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
@@ -64,7 +65,8 @@ class ReplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         data = new Testing::TempFolder("replay");
-        recorded = RunGame("--headless --autopilot --daily --seed 3 --seconds 60 --data-dir " + data->path().string());
+        recorded = RunGame("--headless --autopilot --daily --seed 3 --seconds 60 --data-dir " +
+                           data->path().string());
     }
     static void TearDownTestSuite() {
         delete data;
@@ -110,7 +112,8 @@ TEST_F(ReplayTest, AFileWithOneByteChangedExitsOneWithOneLineNamingIt) {
     const std::filesystem::path broken = Copy("changed.replay", bytes);
     const Outcome outcome = RunGame(ReplayArguments(broken));
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.output, "spiralrun: replay " + broken.string() + ": damaged: checksum does not match\n");
+    EXPECT_EQ(outcome.output,
+              "spiralrun: replay " + broken.string() + ": damaged: checksum does not match\n");
 }
 
 // A sound file whose run does not end where it says (here: recorded on another day's course) is
@@ -147,7 +150,8 @@ std::vector<std::string> DailyLayout(const std::string& date, unsigned long long
     options.seed = seed;
     Testing::GameRunner game(options);
     using Halvex::Spiralrun::GameManager;
-    EXPECT_TRUE(game.StepUntil([] { return GameManager::CurrentState() == Halvex::Spiralrun::GameState::Playing; }, 5));
+    EXPECT_TRUE(game.StepUntil(
+        [] { return GameManager::CurrentState() == Halvex::Spiralrun::GameState::Playing; }, 5));
     game.Step(2);
     unsetenv("SPIRALRUN_TODAY");
     std::vector<std::string> layout;

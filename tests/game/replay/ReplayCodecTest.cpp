@@ -80,8 +80,9 @@ TEST(ReplayCodecTest, ForeignTruncatedDamagedAndOtherVersionFilesSayWhy) {
         {"empty", "", "not a replay file"},
         {"a picture", "\x89PNG\r\n\x1a\n....", "not a replay file"},
         {"truncated", good.substr(0, good.size() / 2), "truncated"},
-        {"a byte changed", good.substr(0, good.size() - 12) + static_cast<char>(good[good.size() - 12] ^ 1) +
-                                 good.substr(good.size() - 11),
+        {"a byte changed",
+         good.substr(0, good.size() - 12) + static_cast<char>(good[good.size() - 12] ^ 1) +
+             good.substr(good.size() - 11),
          "damaged"},
         {"bytes added", good + "extra", "damaged"},
         {"another build", ReplayCodec::Encode(older), "recorded by build 0.0.1-older"},

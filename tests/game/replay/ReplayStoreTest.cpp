@@ -77,7 +77,8 @@ TEST_F(ReplayStoreTest, ABrokenKeptFileIsRefusedInOneLineAndSetAsideNotLost) {
 
 TEST_F(ReplayStoreTest, AFileUnderAnotherCoursesNameIsRefused) {
     std::string problem;
-    ASSERT_TRUE(ReplayStore::Write(ReplayStore::PathOf(daily), RunOf(Course::Daily("2026-01-01", 1), 70), problem));
+    ASSERT_TRUE(
+        ReplayStore::Write(ReplayStore::PathOf(daily), RunOf(Course::Daily("2026-01-01", 1), 70), problem));
     Engine::LogCapture log;
     EXPECT_EQ(KeptDistance(daily), -1);
     EXPECT_TRUE(log.Contains("holds another course"));

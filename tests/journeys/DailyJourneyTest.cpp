@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "game/replay/DailyCourse.h"
+#include "game/replay/ReplayStore.h"
+#include "tests/journeys/Journey.h"
+
+namespace {
+
+using Engine::Key;
+using Journeys::Journey;
+
+constexpr const char* daily = "DifficultyPanel/DailyButton";
+constexpr const char* course = "Canvas/HUD/CoursePanel/Course";
+constexpr const char* gap = "Canvas/HUD/GhostPanel/Gap";
+
+void StartDailyRun(Journey& journey) {
+    ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
+    journey.Click("MainMenu/Panel/PlayButton");
+    ASSERT_TRUE(journey.Until([&] { return journey.Reachable(daily); }, 2)) << "no DAILY choice";
+    journey.Click(daily);
+    ASSERT_TRUE(journey.Until([&] { return journey.Shows("Canvas/HUD"); }, 3)) << "the run never started";
+}
+
+void EndTheRunAtTheMenu(Journey& journey) {
+    ASSERT_TRUE(journey.UntilScreen("RestartMenu", 90)) << "the craft never crashed";
+    journey.Click("RestartMenu/Panel/MenuButton");
+    ASSERT_TRUE(journey.UntilScreen("MainMenu", 3));
+}
+
+std::filesystem::path TodaysReplay(const Journey& journey) {
+    return journey.DataFolder() / "replays" / ("daily-" + Halvex::Spiralrun::DailyCourse::Today() + ".replay");
+}
+
+// Pixels of the ghost's colour (a translucent green over the dark tube) in a small square around
+// `centre`, in screen pixels from the bottom-left corner.
+int GhostPixelsNear(const Engine::Texture2D& frame, const Engine::Vector3& centre, int reach) {
+    int found = 0;
+    for (int y = static_cast<int>(centre.y) - reach; y <= static_cast<int>(centre.y) + reach; ++y) {
+        for (int x = static_cast<int>(centre.x) - reach; x <= static_cast<int>(centre.x) + reach; ++x) {
+            if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) continue;
+            const Engine::Color c = frame.GetPixel(x, y);
+            found += c.g > c.r + 0.15f && c.g > c.b + 0.08f ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+TEST(DailyJourney, DailyRidesTodaysCourseAndKeepsItsRun) {
+    Journey journey;
+    StartDailyRun(journey);
+    EXPECT_EQ(journey.Caption(course), "DAILY RUN " + Halvex::Spiralrun::DailyCourse::Today());
+    EXPECT_FALSE(journey.Shows(gap)) << "no ghost on the first run of the day";
+    journey.Wait(1.0);
+    EXPECT_GT(journey.DistanceShown().value_or(0), 20) << "the daily run rides";
+    EndTheRunAtTheMenu(journey);
+    EXPECT_TRUE(std::filesystem::exists(TodaysReplay(journey))) << "the day's best run is kept";
+}
+
+// The second daily run meets the first as a ghost: it rides where the kept replay puts it (here the
+// first run never steered; this one rolls away from it) and the HUD says how far ahead this run is.
+TEST(DailyJourney, TheSecondDailyRunShowsTheGhostOfTheFirst) {
+    Journey journey;
+    StartDailyRun(journey);
+    EndTheRunAtTheMenu(journey);
+    std::string problem;
+    const std::optional<Halvex::Spiralrun::Replay> best =
+        Halvex::Spiralrun::ReplayStore::Read(TodaysReplay(journey), problem);
+    ASSERT_TRUE(best) << problem;
+
+    StartDailyRun(journey);
+    const float level = journey.ViewRoll();
+    journey.Hold(Key::RightArrow, 0.5);
+    journey.Wait(0.2);
+    ASSERT_GT(std::abs(journey.ViewRoll() - level), 10) << "this run rolled away from where the first rode";
+    ASSERT_TRUE(journey.Shows(gap)) << "the HUD shows the gap to the best run";
+    EXPECT_EQ(journey.Caption(gap), "+0.0m AHEAD OF YOUR BEST") << "the same course at the same speed";
+    const float distance = journey.DistanceShown().value_or(0);
+    ASSERT_LT(distance, best->distance) << "the ghost has ended already";
+
+    const std::shared_ptr<Engine::Texture2D> frame = journey.Screenshot("daily-ghost");
+    ASSERT_TRUE(frame);
+    const Halvex::Spiralrun::Replay::Sample where = best->At(distance);
+    const float roll = glm::radians(where.rollDegrees);
+    const Engine::Vector3 ghost(8 * std::sin(roll), -8 * std::cos(roll), 0);
+    const Engine::Vector3 onScreen = Engine::Camera::main()->WorldToScreenPoint(ghost);
+    EXPECT_GT(GhostPixelsNear(*frame, onScreen, 12), 20) << "the ghost is drawn where the replay puts it";
+}
+
+}  // namespace
