@@ -37,7 +37,8 @@ void EndTheRunAtTheMenu(Journey& journey) {
 }
 
 std::filesystem::path TodaysReplay(const Journey& journey) {
-    return journey.DataFolder() / "replays" / ("daily-" + Halvex::Spiralrun::DailyCourse::Today() + ".replay");
+    return journey.DataFolder() / "replays" /
+           ("daily-" + Halvex::Spiralrun::DailyCourse::Today() + ".replay");
 }
 
 // Pixels of the ghost's colour (a translucent green over the dark tube) in a small square around
