@@ -160,6 +160,9 @@ void Game::Finish() {
     replayDriver_.reset();
     modules_.reset();
     runtime_.reset();
+    // The next launch in this process chooses its own course.
+    Halvex::Spiralrun::Course::LaunchSeed(std::nullopt);
+    Halvex::Spiralrun::GameManager::StartDailyAtLaunch(false);
     Engine::Prefs::Save();
     Engine::Prefs::Close();
 }

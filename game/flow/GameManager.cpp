@@ -396,6 +396,16 @@ void GameManager::HardPressed() {
     StartGame(hardFactor);
 }
 
+void GameManager::StartGame(float speedMultiplier) {
+    if (!courseChosen) ChooseCourse(speedMultiplier);
+    courseChosen = false;
+    chooseDifficultyPanel->SetActive(false);
+    if (PlayerControl* craft = player.Get()) {
+        craft->speedFactor = speedMultiplier;
+    }
+    OnStartGamePressed();
+}
+
 void GameManager::DailyPressed() {
     RunCourse::Choose(RunCourse::daily);
     course = Course::Daily(DailyCourse::Today(), mediumFactor);
@@ -464,16 +474,6 @@ void GameManager::EndCourse() {
     const std::optional<Replay> run = recorder.Finish();
     // A replay's own run is the kept one again, never a new best.
     if (run && !replayed) ReplayStore::KeepIfBest(*run);
-}
-
-void GameManager::StartGame(float speedMultiplier) {
-    if (!courseChosen) ChooseCourse(speedMultiplier);
-    courseChosen = false;
-    chooseDifficultyPanel->SetActive(false);
-    if (PlayerControl* craft = player.Get()) {
-        craft->speedFactor = speedMultiplier;
-    }
-    OnStartGamePressed();
 }
 
 void GameManager::OnStartGamePressed() {

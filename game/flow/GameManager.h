@@ -112,12 +112,12 @@ public:
     void EasyPressed();
     void MediumPressed();
     void HardPressed();
+    void StartGame(float speedMultiplier);
+    void OnStartGamePressed();
     // Today's course, the same for every player, at medium speed.
     void DailyPressed();
     // Rides `replay`'s course again with its steering, step for step.
     void PlayReplay(std::shared_ptr<const Replay> replay);
-    void StartGame(float speedMultiplier);
-    void OnStartGamePressed();
     void OnEnterStateGame();
     void PauseGame();
     void ResumeGame();
