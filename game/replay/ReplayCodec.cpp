@@ -231,7 +231,7 @@ std::optional<Replay> ReplayCodec::Decode(const std::string& bytes, std::string&
         if (bytes.size() < magicSize + 2 + checksumSize) throw Truncated();
         const std::size_t body = bytes.size() - checksumSize;
         Reader in(bytes, body);
-        (void)in.Fixed(static_cast<int>(magicSize));
+        for (std::size_t i = 0; i < magicSize; ++i) (void)in.Byte();
         const auto version = static_cast<std::uint16_t>(in.Fixed(2));
         if (version != formatVersion) {
             problem = fmt::format("recorded in replay format {}, this build reads format {}", version,
