@@ -50,7 +50,9 @@ void Stop() {
 void Frame() {
     LoopState& state = State();
     ++state.frame;
-    if (state.options.fixedFrameSeconds > 0) {
+    // The browser paces its frames to the display, which may not be 60 a second: a paced fixed clock
+    // would change the game's speed there, so the browser keeps the real one.
+    if (state.options.fixedFrameSeconds > 0 && !state.options.paceFixedFrames) {
         state.runtime->StepFrame(state.options.fixedFrameSeconds);
     } else {
         state.runtime->RunFrame();
