@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <regex>
 
+#include "engine/system/Application.h"
+#include "game/content/ProductName.h"
+
 namespace App {
 
 namespace {
@@ -21,12 +24,41 @@ std::string ParseSize(const std::string& text, Options& options) {
     return {};
 }
 
+// After the options: the files, the environment and the exit codes. The man page is made from this
+// help, so it says everything a player might look up there.
+std::string Footer() {
+    const std::string folder = Engine::Application::DataFolderName(Halvex::Spiralrun::productName);
+    const std::string dataFolder = "  $XDG_DATA_HOME/" + folder + "/, else ~/.local/share/" + folder + "/\n";
+    return "Files:\n" + dataFolder +
+           "      the data folder: settings and records (prefs.sqlite3), F12's screenshots/, the\n"
+           "      leaderboard and the reminders; --data-dir replaces it\n"
+           "  /usr/share/spiralrun/assets/\n"
+           "      the scenes, textures, sounds, translations and settings the game plays from (under\n"
+           "      the prefix it was installed to)\n"
+           "\n"
+           "Environment:\n"
+           "  SPIRALRUN_ASSETS_DIR  play from this assets folder instead of the installed one\n"
+           "  XDG_DATA_HOME         where the data folder is made\n"
+           "  SDL_VIDEODRIVER, SDL_AUDIODRIVER\n"
+           "                        SDL's window and sound drivers, e.g. offscreen and dummy\n"
+           "\n"
+           "Exit status:\n"
+           "  0  the game ended, or --help or --version was given\n"
+           "  1  it could not start: no assets, a broken scene file, no display without --headless\n"
+           "  2  a bad option or value\n";
+}
+
 }  // namespace
 
 ParseResult CommandLine::Parse(int argc, const char* const* argv) {
     ParseResult result;
     Options& o = result.options;
-    CLI::App app{"Infinite Spiralrun 3D", "spiralrun"};
+    CLI::App app{std::string(Halvex::Spiralrun::productName) +
+                     ": a craft rides an endlessly curving tube. Roll around its wall to dodge the\n"
+                     "obstacles, pass the gates that raise the speed, and chase your record distance.",
+                 "spiralrun"};
+    app.set_version_flag("--version", std::string("spiralrun ") + SPIRALRUN_VERSION);
+    app.footer(Footer());
     std::string size;
     double seconds = 0;
     unsigned long long seed = 0;
@@ -62,6 +94,10 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
         }
     } catch (const CLI::CallForHelp& help) {
         std::fputs(app.help().c_str(), stdout);
+        result.exitCode = 0;
+        return result;
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
         result.exitCode = 0;
         return result;
     } catch (const CLI::ParseError& error) {

@@ -27,8 +27,8 @@ struct Options {
     std::string replay;  // a replay file to play again
 };
 
-// Parses argv with CLI11. Returns the options, or the exit code to leave with (0 after --help,
-// 2 after one clear line about a bad option or value).
+// Parses argv with CLI11. Returns the options, or the exit code to leave with (0 after --help or
+// --version, 2 after one clear line about a bad option or value).
 struct ParseResult {
     Options options;
     std::optional<int> exitCode;

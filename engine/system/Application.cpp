@@ -73,25 +73,8 @@ std::filesystem::path HomeFolder() {
     return std::filesystem::temp_directory_path();
 }
 
-// "Tube Run: Deluxe 3D" keeps its data in "tube-run-deluxe-3d".
-std::string DataFolderName(std::string_view productName) {
-    std::string folder;
-    for (const char c : productName) {
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
-            folder += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!folder.empty() && folder.back() != '-') {
-            folder += '-';
-        }
-    }
-    if (!folder.empty() && folder.back() == '-') folder.pop_back();
-    if (folder.empty()) {
-        throw std::logic_error("application: no product name to name the data folder after; give it first");
-    }
-    return folder;
-}
-
 std::filesystem::path DefaultDataPath() {
-    const std::string folder = DataFolderName(State().productName);
+    const std::string folder = Application::DataFolderName(State().productName);
     if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome / folder;
     return HomeFolder() / ".local" / "share" / folder;
 }
@@ -106,6 +89,22 @@ void CreateDataFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::string Application::DataFolderName(std::string_view productName) {
+    std::string folder;
+    for (const char c : productName) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            folder += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!folder.empty() && folder.back() != '-') {
+            folder += '-';
+        }
+    }
+    if (!folder.empty() && folder.back() == '-') folder.pop_back();
+    if (folder.empty()) {
+        throw std::logic_error("application: no product name to name the data folder after; give it first");
+    }
+    return folder;
+}
 
 const std::string& Application::productName() {
     return State().productName;

@@ -32,6 +32,9 @@ public:
     // The product's name as players see it; the program gives it before anything runs.
     [[nodiscard]] static const std::string& productName();
     static void productName(std::string value);
+    // The data folder's name for a product: "Tube Run: Deluxe 3D" keeps its data in "tube-run-deluxe-3d".
+    // Throws std::logic_error when the name has no letter or digit.
+    [[nodiscard]] static std::string DataFolderName(std::string_view productName);
     // The folder the preference store and service files live in: $XDG_DATA_HOME/<product> or
     // ~/.local/share/<product>, the product's name in lower case with dashes between its words, or
     // the override (--data-dir). Created on first use; without a product name only an override will do.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "tests/support/TempFolder.h"
@@ -51,6 +52,20 @@ TEST_F(SpiralrunTest, ABadOptionOrValueIsOneLineAndExitCodeTwo) {
         const Outcome outcome = RunGame(Env(), arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments << "\n" << outcome.output;
         EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
+    }
+}
+
+// The man page is made from these two answers: neither may start the game or count as a bad option.
+TEST_F(SpiralrunTest, VersionAndHelpAnswerWithStatusZero) {
+    const Outcome version = RunGame(Env(), "--version");
+    EXPECT_EQ(version.exitCode, 0) << version.output;
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("spiralrun [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.output;
+    const Outcome help = RunGame(Env(), "--help");
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    for (const char* part : {"--data-dir", "Files:\n", "infinite-spiralrun-3d", "Environment:\n",
+                             "SPIRALRUN_ASSETS_DIR", "Exit status:\n"}) {
+        EXPECT_NE(help.output.find(part), std::string::npos) << part << "\n" << help.output;
     }
 }
 
