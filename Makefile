@@ -1,12 +1,14 @@
 # Entry points: `make run` plays the game, `make test` runs the whole suite (release build, then
 # ASan+UBSan), `make bench` the benchmarks, `make fuzz` the bounded fuzz runs, `make format-check`
-# every source against .clang-format. `make web` builds the browser page into build/web, `make web-run`
-# serves it on 127.0.0.1, `make web-test` plays it in headless Chromium.
+# every source against .clang-format, `make package` the Debian packages (build/release/packages/).
+# `make web` builds the browser page into build/web, `make web-run` serves it on 127.0.0.1,
+# `make web-test` plays it in headless Chromium.
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps run test bench fuzz format-check build-debug build-test build-release build-fuzz clean web web-run web-test
+.PHONY: deps run test bench fuzz format-check package build-debug build-test build-release build-fuzz clean \
+	web web-run web-test
 
 deps:
 	@tools/install-deps
@@ -29,6 +31,10 @@ test: build-release build-test
 build-release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
+
+package: build-release
+	rm -rf build/release/packages
+	cd build/release && cpack
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

@@ -31,8 +31,9 @@ namespace {
 // Scenes tried in turn when --scene is not given.
 constexpr const char* startupScenes[] = {"Game", "RenderSandbox"};
 
-// SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary (share/spiralrun/assets
-// beside bin/), else the one beside the binary (the build tree links it there); empty when none is found.
+// SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary (/usr/games/spiralrun
+// plays from /usr/share/spiralrun/assets), else the one beside the binary (the build tree links it
+// there); empty when none is found.
 std::filesystem::path FindAssets() {
     if (const char* overridden = std::getenv("SPIRALRUN_ASSETS_DIR");
         overridden != nullptr && *overridden != '\0') {
@@ -42,7 +43,7 @@ std::filesystem::path FindAssets() {
     const auto exe = std::filesystem::canonical("/proc/self/exe", error);
     if (error) return {};
     for (const auto& candidate :
-         {exe.parent_path() / "../share/spiralrun/assets", exe.parent_path() / "assets"}) {
+         {exe.parent_path() / SPIRALRUN_ASSETS_FROM_BINARY, exe.parent_path() / "assets"}) {
         if (std::filesystem::is_directory(candidate)) return std::filesystem::weakly_canonical(candidate);
     }
     return {};

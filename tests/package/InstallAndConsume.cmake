@@ -60,10 +60,15 @@ file(COPY ${CONSUMER_DIR}/ DESTINATION ${work}/consumer-source)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 foreach(expected
-    bin/spiralrun
+    games/spiralrun
     share/spiralrun/assets/config/layers.json
     share/applications/spiralrun.desktop
     share/icons/hicolor/scalable/apps/spiralrun.svg
+    share/icons/hicolor/256x256/apps/spiralrun.png
+    share/metainfo/${APPSTREAM_ID}.metainfo.xml
+    share/man/man6/spiralrun.6.gz
+    share/doc/spiralrun/copyright
+    share/doc/spiralrun-dev/changelog.Debian.gz
     include/spiralrun/engine/core/GameObject.h
     lib/cmake/Spiralrun/SpiralrunConfig.cmake
     lib/cmake/Spiralrun/SpiralrunConfigVersion.cmake)
@@ -83,6 +88,26 @@ foreach(line "Type=Application" "Exec=spiralrun" "Icon=spiralrun")
 endforeach()
 expect_no_source_path(${prefix} "the installed file")
 
+# The man page is the game's --help, with the sections a reader looks for there.
+run(${prefix}/games/spiralrun --help)
+set(help "${run_output}")
+run(gzip -dc ${prefix}/share/man/man6/spiralrun.6.gz)
+set(manpage "${run_output}")
+foreach(heading NAME SYNOPSIS OPTIONS FILES ENVIRONMENT "EXIT STATUS")
+  if(NOT manpage MATCHES "\n\.SH \"?${heading}\"?\n")
+    fail("the man page has no ${heading} section")
+  endif()
+endforeach()
+string(REGEX MATCHALL "--[a-z-]+" help_options "${help}")
+list(REMOVE_DUPLICATES help_options)
+foreach(option IN LISTS help_options)
+  string(REPLACE "-" "\\-" man_option "${option}")
+  string(FIND "${manpage}" "${man_option}" found)
+  if(found EQUAL -1)
+    fail("the man page lacks ${option}, which --help lists")
+  endif()
+endforeach()
+
 run(${CMAKE_COMMAND} -S ${work}/consumer-source -B ${work}/consumer -G ${GENERATOR}
   -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
   "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
@@ -93,6 +118,6 @@ message(STATUS "${run_output}")
 
 # The installed binary finds its assets beside itself, not in the source tree.
 run(${CMAKE_COMMAND} -E env --unset=SPIRALRUN_ASSETS_DIR
-  ${prefix}/bin/spiralrun --headless --seconds 1 --data-dir ${work}/data)
+  ${prefix}/games/spiralrun --headless --seconds 1 --data-dir ${work}/data)
 message(STATUS "${run_output}")
 file(REMOVE_RECURSE ${work})
