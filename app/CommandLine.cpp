@@ -84,6 +84,7 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
                    "play a replay file again; headless, exit 1 unless it ends as recorded")
         ->excludes(dailyOption)
         ->excludes("--autopilot");
+    app.add_flag("--trace-startup", o.traceStartup, "log each start-up step with its milliseconds");
     try {
         app.parse(argc, argv);
         if (!size.empty()) {

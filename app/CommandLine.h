@@ -23,8 +23,9 @@ struct Options {
     bool sizeGiven = false;  // --size was on the command line
     bool fullscreen = false;
     bool listNotifications = false;
-    bool daily = false;  // today's course
-    std::string replay;  // a replay file to play again
+    bool daily = false;         // today's course
+    std::string replay;         // a replay file to play again
+    bool traceStartup = false;  // one log line per start-up step with its milliseconds
 };
 
 // Parses argv with CLI11. Returns the options, or the exit code to leave with (0 after --help or

@@ -9,6 +9,7 @@
 #include "app/WindowMemory.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/MobileEmulation.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -50,13 +51,16 @@ std::unique_ptr<EngineModules> EngineModules::Create(Engine::Runtime& runtime, c
         if (!modules->OpenWindow(options, error)) return nullptr;
         modules->device_ = std::make_unique<Engine::GlesDevice>(*modules->window_);
     }
+    Engine::StartupTrace::Mark("window and GL context");
     modules->BuildInput(options);
     modules->audio_ = std::make_unique<Engine::AudioModule>(
         options.headless ? Engine::AudioModule::Output::Headless : Engine::AudioModule::Output::SoundCard);
+    Engine::StartupTrace::Mark("input and audio device");
     modules->render_ = std::make_unique<Engine::RenderModule>(*modules->device_);
     if (modules->window_) modules->window_->SetIcon(windowIcon);
     modules->ui_ = std::make_unique<Engine::UiModule>();
     modules->AddAll();
+    Engine::StartupTrace::Mark("render, icon and interface modules");
     return modules;
 }
 

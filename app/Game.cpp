@@ -12,6 +12,7 @@
 #include "app/ReplayDriver.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/reflect/SceneLoadError.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/scene/AssetDatabase.h"
@@ -79,6 +80,8 @@ Game::~Game() {
 }
 
 int Game::Run() {
+    Engine::StartupTrace::Enable(options_.traceStartup);
+    Engine::StartupTrace::Mark("program loaded, command line read");
     ApplyPlatformOptions();
     if (options_.listNotifications) {
         return Platform::LocalNotificationsDesktop::PrintScheduled(Engine::Application::persistentDataPath(),
@@ -112,6 +115,7 @@ int Game::Start() {
     Engine::Random::InitState(seed);
     Platform::PlatformServices::Seed(seed);
     if (dataFolderUsable_) Engine::Prefs::Open(Engine::Application::persistentDataPath() / "prefs.sqlite3");
+    Engine::StartupTrace::Mark("assets found, settings opened");
     runtime_ = std::make_unique<Engine::Runtime>();
     std::string problem;
     modules_ = EngineModules::Create(*runtime_, options_, problem);
@@ -121,6 +125,7 @@ int Game::Start() {
     }
     try {
         runtime_->Scenes().LoadSceneNow(StartupScene());
+        Engine::StartupTrace::Mark("scene loaded");
     } catch (const Engine::SceneLoadError& error) {
         std::fprintf(stderr, "spiralrun: %s\n", error.what());
         return 1;

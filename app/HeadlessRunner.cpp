@@ -11,6 +11,7 @@
 
 #include "app/ReplayDriver.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/Transform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunStatistics.h"
@@ -82,6 +83,7 @@ int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds, const ReplayDr
          ++stepped) {
         const auto start = std::chrono::steady_clock::now();
         StepFrame(runtime);
+        if (stepped == 0) Engine::StartupTrace::Mark("first frame drawn");
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         totalMs += ms;

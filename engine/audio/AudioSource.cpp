@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Ref.h"
 
 namespace Engine {
 
@@ -25,6 +26,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
 void AudioSource::clip(std::shared_ptr<AudioClip> value) {
     if (value == clip_) return;
     if (HasChannel()) AudioDevice::Current().Stop(channel_);
+    waitingForClip_ = false;
     clip_ = std::move(value);
     startTime_ = 0;
 }
@@ -81,20 +83,28 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::Play() {
     if (!clip_) return;
+    if (!clip_->IsReady()) {
+        PlayWhenReady();
+        return;
+    }
+    waitingForClip_ = false;
     const int channel = Channel();
     AudioDevice::Current().Play(channel, clip_, loop_, startTime_);
     startTime_ = 0;
 }
 
 void AudioSource::Pause() {
+    if (waitingForClip_) pausedWhileWaiting_ = true;
     if (HasChannel()) AudioDevice::Current().Pause(channel_);
 }
 
 void AudioSource::UnPause() {
+    pausedWhileWaiting_ = false;
     if (HasChannel()) AudioDevice::Current().Resume(channel_);
 }
 
 void AudioSource::Stop() {
+    waitingForClip_ = false;
     if (HasChannel()) AudioDevice::Current().Stop(channel_);
     startTime_ = 0;
 }
@@ -130,6 +140,20 @@ void AudioSource::ApplyGain() {
     AudioDevice& device = AudioDevice::Current();
     device.SetGroup(channel_, outputGroup_);
     device.SetGain(channel_, mute_ ? 0.0f : volume_);
+}
+
+void AudioSource::PlayWhenReady() {
+    pausedWhileWaiting_ = false;
+    if (waitingForClip_) return;
+    waitingForClip_ = true;
+    clip_->WhenReady([self = Ref<AudioSource>(this), clip = std::weak_ptr<AudioClip>(clip_)] {
+        AudioSource* source = self.Get();
+        // Stopped, given another clip or gone meanwhile: nothing is owed.
+        if (source == nullptr || !source->waitingForClip_ || source->clip_ != clip.lock()) return;
+        const bool paused = source->pausedWhileWaiting_;
+        source->Play();
+        if (paused) source->Pause();
+    });
 }
 
 void AudioSource::ReleaseChannel() {

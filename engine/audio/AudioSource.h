@@ -13,7 +13,8 @@ class AudioClip;
 class AudioDevice;
 
 // Plays a clip on a channel of the current audio device. Muting silences the source without
-// stopping it; pausing keeps the position for UnPause.
+// stopping it; pausing keeps the position for UnPause. A clip whose samples are still on their way
+// starts once they are all there (paused, if the source was paused meanwhile), never in pieces.
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
 public:
@@ -41,6 +42,8 @@ public:
     void time(float seconds);
     // Playing and not paused.
     [[nodiscard]] bool isPlaying() const;
+    // Play was asked for a clip that is not ready yet.
+    [[nodiscard]] bool isWaitingForClip() const { return waitingForClip_; }
 
     // Starts the clip from the beginning (or the position set while stopped).
     void Play();
@@ -59,6 +62,7 @@ private:
     [[nodiscard]] bool HasChannel() const;
     void ApplyGain();
     void ReleaseChannel();
+    void PlayWhenReady();
 
     std::shared_ptr<AudioClip> clip_;
     bool loop_ = false;
@@ -69,6 +73,8 @@ private:
     float startTime_ = 0;
     int channel_ = -1;
     std::uint64_t deviceId_ = 0;
+    bool waitingForClip_ = false;
+    bool pausedWhileWaiting_ = false;
 };
 
 }  // namespace Engine

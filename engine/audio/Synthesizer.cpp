@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 #include "engine/audio/AdsrEnvelope.h"
 #include "engine/audio/LowPassFilter.h"
-#include "engine/audio/SynthScore.h"
 
 namespace Engine {
 
@@ -103,26 +103,44 @@ void FadeOutTail(std::vector<float>& samples, int sampleRate) {
 
 }  // namespace
 
-std::vector<float> Synthesizer::Render(const SynthScore& score) {
+Synthesizer::Synthesizer(SynthScore score) : score_(std::move(score)), mix_(SampleCount(score_)) {}
+
+std::size_t Synthesizer::SampleCount(const SynthScore& score) {
     const auto length = static_cast<std::size_t>(std::llround(score.LengthSeconds() * score.sampleRate));
-    std::vector<float> mix(std::max<std::size_t>(length, 1));
-    std::uint32_t seed = 1;
-    for (const SynthScore::Note& note : score.notes) {
-        const std::vector<float> sound = RenderNote(score, note, seed++);
+    return std::max<std::size_t>(length, 1);
+}
+
+bool Synthesizer::RenderNotes(std::size_t count) {
+    const std::size_t end = std::min(score_.notes.size(), nextNote_ + count);
+    for (; nextNote_ < end; ++nextNote_) {
+        const SynthScore::Note& note = score_.notes[nextNote_];
+        // Each note's noise has its own seed, its place in the score, so slices render what one pass would.
+        const std::vector<float> sound = RenderNote(score_, note, static_cast<std::uint32_t>(nextNote_ + 1));
         const auto start = static_cast<std::size_t>(
-            std::llround(note.startBeat * score.SecondsPerBeat() * score.sampleRate));
+            std::llround(note.startBeat * score_.SecondsPerBeat() * score_.sampleRate));
         for (std::size_t i = 0; i < sound.size(); ++i) {
             std::size_t at = start + i;
-            if (at >= mix.size()) {
-                if (!score.loop) break;
-                at %= mix.size();
+            if (at >= mix_.size()) {
+                if (!score_.loop) break;
+                at %= mix_.size();
             }
-            mix[at] += sound[i];
+            mix_[at] += sound[i];
         }
     }
-    if (!score.loop) FadeOutTail(mix, score.sampleRate);
-    ScaleToPeak(mix, score.peak);
-    return mix;
+    return nextNote_ < score_.notes.size();
+}
+
+std::vector<float> Synthesizer::TakeMix() {
+    if (!score_.loop) FadeOutTail(mix_, score_.sampleRate);
+    ScaleToPeak(mix_, score_.peak);
+    return std::move(mix_);
+}
+
+std::vector<float> Synthesizer::Render(const SynthScore& score) {
+    Synthesizer synthesizer(score);
+    while (synthesizer.RenderNotes(score.notes.size())) {
+    }
+    return synthesizer.TakeMix();
 }
 
 }  // namespace Engine

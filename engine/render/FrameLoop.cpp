@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/system/Application.h"
 #ifdef __EMSCRIPTEN__
@@ -40,6 +41,8 @@ int FrameLoop::Run(Runtime& runtime, const FrameLoopOptions& options) {
         } else {
             runtime.RunFrame();
         }
+        if (frame == 1)
+            StartupTrace::Mark(last && shotWanted ? "first frame drawn and written" : "first frame drawn");
         if (last) return shotWanted && !ScreenCapture::LastPendingWritten() ? 1 : 0;
         if (options.seconds > 0 &&
             std::chrono::duration<double>(WallClock::now() - start).count() >= options.seconds)

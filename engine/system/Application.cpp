@@ -48,6 +48,7 @@ struct ApplicationState {
 #endif
     std::optional<std::filesystem::path> dataPath;
     bool dataPathReady = false;
+    std::filesystem::path cachePath;
     Application::UrlOpener urlOpener;
 };
 
@@ -77,6 +78,13 @@ std::filesystem::path DefaultDataPath() {
     const std::string folder = Application::DataFolderName(State().productName);
     if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *dataHome / folder;
     return HomeFolder() / ".local" / "share" / folder;
+}
+
+std::filesystem::path DefaultCachePath() {
+    if (State().productName.empty()) return {};
+    const std::string folder = Application::DataFolderName(State().productName);
+    if (auto cacheHome = AbsoluteFromEnvironment("XDG_CACHE_HOME")) return *cacheHome / folder;
+    return HomeFolder() / ".cache" / folder;
 }
 
 void CreateDataFolder(const std::filesystem::path& folder) {
@@ -158,6 +166,15 @@ void Application::persistentDataPath(std::filesystem::path value) {
     ApplicationState& state = State();
     state.dataPath = value.empty() ? std::nullopt : std::optional(std::move(value));
     state.dataPathReady = false;
+}
+
+std::filesystem::path Application::temporaryCachePath() {
+    const std::filesystem::path& overridden = State().cachePath;
+    return overridden.empty() ? DefaultCachePath() : overridden;
+}
+
+void Application::temporaryCachePath(std::filesystem::path value) {
+    State().cachePath = std::move(value);
 }
 
 bool Application::OpenURL(std::string_view url) {

@@ -41,6 +41,12 @@ public:
     [[nodiscard]] static const std::filesystem::path& persistentDataPath();
     // Overrides the folder; an empty path goes back to the default.
     static void persistentDataPath(std::filesystem::path value);
+    // The folder for what can be made again (rendered music): $XDG_CACHE_HOME/<product> or
+    // ~/.cache/<product>, named as the data folder is, or the override. Not created here; empty
+    // when there is no product name and no override.
+    [[nodiscard]] static std::filesystem::path temporaryCachePath();
+    // Overrides the folder; an empty path goes back to the default.
+    static void temporaryCachePath(std::filesystem::path value);
     // Opens http and https URLs in the desktop's browser (a new tab in the web build); anything else is
     // refused with a warning.
     // Returns whether it was handed to the browser.

@@ -88,6 +88,21 @@ TEST_F(SpiralrunTest, HeadlessRunStepsTheSceneAndPrintsOneSummaryLine) {
     EXPECT_NE(outcome.output.find("frames=120 "), std::string::npos) << outcome.output;
 }
 
+TEST_F(SpiralrunTest, TracingTheStartUpGivesEachStepItsMilliseconds) {
+    WriteScene("Empty", R"({"objects": [{"name": "Nothing"}]})");
+    const Outcome traced =
+        RunGame(Env(), "--headless --seconds 1 --trace-startup --scene Empty " + DataDir());
+    EXPECT_EQ(traced.exitCode, 0) << traced.output;
+    for (const char* step :
+         {"startup: window and GL context ", "startup: scene loaded ", "startup: first frame drawn "}) {
+        const auto at = traced.output.find(step);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << traced.output;
+        EXPECT_NE(traced.output.find(" ms (at ", at), std::string::npos) << traced.output;
+    }
+    const Outcome quiet = RunGame(Env(), "--headless --seconds 1 --scene Empty " + DataDir());
+    EXPECT_EQ(quiet.output.find("startup:"), std::string::npos) << quiet.output;
+}
+
 TEST_F(SpiralrunTest, WithoutADisplayAndWithoutHeadlessItSaysSoAndFails) {
     WriteScene("Empty", R"({"objects": []})");
     const Outcome outcome =

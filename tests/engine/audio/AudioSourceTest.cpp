@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -251,6 +252,65 @@ TEST_F(AudioSourceTest, DisablingStopsAndDestroyingFreesTheChannel) {
     EXPECT_TRUE(next->isPlaying());
     EXPECT_EQ(module.Device().AcquireChannel(), 1)
         << "the destroyed source's channel went back to the device";
+}
+
+// A clip whose samples are still rendering: what the source was last asked for happens once they
+// are all there, from the start of the clip, and nothing plays before.
+struct WaitCase {
+    const char* what;
+    std::function<void(AudioSource&, const std::shared_ptr<AudioClip>&)> meanwhile;
+    bool playing;
+    bool paused;
+};
+
+const WaitCase waitCases[] = {
+    {"play", [](AudioSource&, const auto&) {}, true, false},
+    {"play twice", [](AudioSource& s, const auto&) { s.Play(); }, true, false},
+    {"paused", [](AudioSource& s, const auto&) { s.Pause(); }, false, true},
+    {"paused then unpaused",
+     [](AudioSource& s, const auto&) {
+         s.Pause();
+         s.UnPause();
+     },
+     true, false},
+    {"stopped", [](AudioSource& s, const auto&) { s.Stop(); }, false, false},
+    {"another clip", [](AudioSource& s, const auto&) { s.clip(Tone("Other", 0.5)); }, false, false},
+    {"disabled", [](AudioSource& s, const auto&) { s.enabled(false); }, false, false},
+};
+
+TEST_F(AudioSourceTest, AClipStillRenderingStartsWholeOnceItsSamplesArrive) {
+    for (const WaitCase& c : waitCases) {
+        SCOPED_TRACE(c.what);
+        const auto pending = AudioClip::Pending("Later", 1, 8000, 8000);
+        source->enabled(true);
+        source->clip(pending);
+        source->Play();
+        EXPECT_FALSE(source->isPlaying()) << "nothing to play yet";
+        EXPECT_NE(module.Device().Clip(0), pending) << "the device never saw the pending clip";
+        c.meanwhile(*source, pending);
+        harness.Step(5, 0.02);
+        std::vector<float> pcm(8000, 0.25f);
+        pending->Fill(pcm);
+        EXPECT_EQ(source->isPlaying(), c.playing);
+        if (c.playing || c.paused) {
+            EXPECT_EQ(module.Device().Clip(0), pending);
+            EXPECT_FLOAT_EQ(source->time(), 0.0f) << "from its start, not where it would have been";
+            EXPECT_EQ(module.Device().IsPaused(0), c.paused);
+            EXPECT_EQ(module.Device().Clip(0)->Samples(), pcm) << "the whole clip";
+        }
+        source->clip(clip);
+        source->Stop();
+    }
+}
+
+TEST_F(AudioSourceTest, ADestroyedSourceOwesAPendingClipNothing) {
+    const auto pending = AudioClip::Pending("Later", 1, 8000, 800);
+    source->clip(pending);
+    source->Play();
+    Engine::Object::Destroy(source);
+    harness.Step();
+    pending->Fill(std::vector<float>(800, 0.1f));
+    EXPECT_EQ(module.Device().Clip(0), nullptr);
 }
 
 // Scene files configure sources; playOnAwake starts the clip when the object comes alive.

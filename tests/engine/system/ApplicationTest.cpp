@@ -113,6 +113,28 @@ TEST_F(ApplicationDataPathTest, DefaultFollowsXdgDataHomeThenHomeAndIsCreated) {
     }
 }
 
+TEST_F(ApplicationDataPathTest, TheCacheFolderFollowsXdgCacheHomeThenHomeAndIsNotMadeByAsking) {
+    const std::filesystem::path home = folder_ / "home";
+    const std::vector<std::pair<std::optional<std::string>, std::filesystem::path>> cases = {
+        {(folder_ / "xdg").string(), folder_ / "xdg"},
+        {std::nullopt, home / ".cache"},
+        {""s, home / ".cache"},
+        {"relative/cache"s, home / ".cache"},
+    };
+    ScopedEnvironment homeVariable("HOME", home.string());
+    for (const auto& [xdgCacheHome, parent] : cases) {
+        ScopedEnvironment xdg("XDG_CACHE_HOME", xdgCacheHome);
+        EXPECT_EQ(Application::temporaryCachePath(), parent / "tube-run-deluxe-3d")
+            << xdgCacheHome.value_or("(unset)");
+        EXPECT_FALSE(std::filesystem::exists(parent / "tube-run-deluxe-3d"));
+    }
+    Application::temporaryCachePath(folder_ / "given");
+    EXPECT_EQ(Application::temporaryCachePath(), folder_ / "given");
+    Application::temporaryCachePath({});
+    Application::productName("");
+    EXPECT_EQ(Application::temporaryCachePath(), std::filesystem::path()) << "no name, no cache";
+}
+
 TEST_F(ApplicationDataPathTest, WithoutAProductNameOnlyAnOverrideGivesAFolder) {
     Application::productName("");
     Application::persistentDataPath({});

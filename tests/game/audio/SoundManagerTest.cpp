@@ -260,6 +260,9 @@ TEST(SoundManagerSceneTest, ClipListsComeFromTheSceneFile) {
     SoundManager::PlaySfx("Pause");
     const SoundManager& manager = *SoundManager::soundMan;
     EXPECT_EQ(manager.musicAudio->clip()->name, "IntroLoop");
+    // The score renders in the background: the music starts once its clip is whole, here at once.
+    EXPECT_TRUE(manager.musicAudio->isPlaying() || manager.musicAudio->isWaitingForClip());
+    EXPECT_FALSE(manager.musicAudio->clip()->Samples().empty());
     EXPECT_TRUE(manager.musicAudio->isPlaying());
     EXPECT_EQ(manager.sfxAudio->clip()->name, "Pause");
     EXPECT_EQ(harness.log().Count(LogLevel::Warning), 0);
