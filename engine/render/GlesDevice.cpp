@@ -6,7 +6,9 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -188,6 +190,45 @@ void UploadMesh(MeshGpu& gpu, const Mesh& mesh) {
     gpu.version = mesh.version();
 }
 
+// Each level the 2x2 average of the one above, as the driver's own would be. Made here: a software
+// driver makes them with a blit whose shaders it compiles first, which held up the first frame.
+void UploadMipLevels(const Texture2D& texture) {
+    std::vector<std::uint8_t> above = texture.RawPixels();
+    std::vector<std::uint8_t> level;
+    int width = texture.width();
+    int height = texture.height();
+    for (GLint index = 1; width > 1 || height > 1; ++index) {
+        const int w = std::max(1, width / 2);
+        const int h = std::max(1, height / 2);
+        level.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+        const auto at = [width](int x, int y) {
+            return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)) *
+                   4;
+        };
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(2 * y, height - 1);
+            const int y1 = std::min(2 * y + 1, height - 1);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1);
+                const int x1 = std::min(2 * x + 1, width - 1);
+                for (std::size_t c = 0; c < 4; ++c) {
+                    const unsigned sum = above[at(x0, y0) + c] + above[at(x1, y0) + c] +
+                                         above[at(x0, y1) + c] + above[at(x1, y1) + c];
+                    level[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                           static_cast<std::size_t>(x)) *
+                              4 +
+                          c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        above.swap(level);
+        width = w;
+        height = h;
+    }
+}
+
 void UploadTexture(TextureGpu& gpu, const Texture2D& texture) {
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -197,7 +238,7 @@ void UploadTexture(TextureGpu& gpu, const Texture2D& texture) {
     const GLint wrap = texture.wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     GLint minFilter = point ? GL_NEAREST : GL_LINEAR;
     if (texture.mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipLevels(texture);
         // One mip level per sample: trilinear costs software rasterisers a lot for little on these patterns.
         minFilter = point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
     }

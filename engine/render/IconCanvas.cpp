@@ -35,8 +35,17 @@ void IconCanvas::Fill(Distance distance, Shade shade) {
 }
 
 std::shared_ptr<Texture2D> IconCanvas::Rasterise(int size) const {
-    if (size < 8 || size > 1024) throw std::invalid_argument("icon size must be within 8..1024");
+    if (size < minimumSize || size > maximumSize)
+        throw std::invalid_argument("icon size must be within 8..1024");
     auto texture = std::make_shared<Texture2D>(size, size);
+    RasteriseInto(*texture);
+    texture->wrapMode = WrapMode::Clamp;
+    texture->Apply();
+    return texture;
+}
+
+void IconCanvas::RasteriseInto(Texture2D& texture) const {
+    const int size = texture.width();
     const float pixel = 2.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -49,12 +58,9 @@ std::shared_ptr<Texture2D> IconCanvas::Rasterise(int size) const {
                     std::clamp(0.5f - layer.distance(local) * layer.scale / pixel, 0.0f, 1.0f);
                 if (coverage > 0.0f) color = Over(layer.shade(local), coverage, color);
             }
-            texture->SetPixel(x, y, color);
+            texture.SetPixel(x, y, color);
         }
     }
-    texture->wrapMode = WrapMode::Clamp;
-    texture->Apply();
-    return texture;
 }
 
 float IconCanvas::Circle(Vector2 p, Vector2 center, float radius) {

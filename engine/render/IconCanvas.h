@@ -21,11 +21,15 @@ public:
     using Shade = std::function<Color(Vector2 point)>;
 
     float scale = 1.0f;
+    static constexpr int minimumSize = 8;
+    static constexpr int maximumSize = 1024;
 
     void Fill(Distance distance, const Color& color);
     void Fill(Distance distance, Shade shade);
     // Transparent pixels outside the shapes; mip levels blend toward transparent, not black.
     [[nodiscard]] std::shared_ptr<Texture2D> Rasterise(int size) const;
+    // The same into a square texture of any size within 8..1024 (a painted one, see Texture2D::Painted).
+    void RasteriseInto(Texture2D& texture) const;
 
     [[nodiscard]] static float Circle(Vector2 p, Vector2 center, float radius);
     [[nodiscard]] static float Ring(Vector2 p, Vector2 center, float radius, float width);

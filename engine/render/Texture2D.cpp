@@ -29,15 +29,34 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height) : width_(width), height_(height) {
+Texture2D::Texture2D(int width, int height) : Texture2D(width, height, Unpainted{}) {
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+}
+
+Texture2D::Texture2D(int width, int height, Unpainted) : width_(width), height_(height) {
     if (width <= 0 || height <= 0) {
         throw std::invalid_argument("texture size must be positive, got " + std::to_string(width) + "x" +
                                     std::to_string(height));
     }
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, std::function<void(Texture2D&)> paint) {
+    std::shared_ptr<Texture2D> texture(new Texture2D(width, height, Unpainted{}));
+    texture->paint_ = std::move(paint);
+    return texture;
+}
+
+void Texture2D::PaintNow() const {
+    // Taken first: the painter edits through the accessors that brought us here.
+    const std::function<void(Texture2D&)> paint = std::move(paint_);
+    paint_ = nullptr;
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+    // The object itself was made mutable (Painted hands out a non-const one); only painting is deferred.
+    paint(const_cast<Texture2D&>(*this));
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    if (paint_) PaintNow();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::size_t i =
@@ -46,6 +65,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
+    if (paint_) PaintNow();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     const std::size_t i =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
@@ -62,6 +82,11 @@ void Texture2D::Fill(const Color& color) {
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+    if (paint_) PaintNow();
+    // One filter for every row at a middle level: half the time of stb's defaults (trying all five
+    // filters on every row at level 8), for files of the same size on our frames.
+    stbi_write_png_compression_level = 4;
+    stbi_write_force_png_filter = 1;
     std::vector<std::uint8_t> png;
     const int stride = width_ * 4;
     // Image rows run top-down; ours bottom-up: start at the last row and step backwards.

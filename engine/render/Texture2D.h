@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ enum class WrapMode { Repeat, Clamp };
 class Texture2D final : public Asset {
 public:
     Texture2D(int width, int height);
+    // A texture whose pixels `paint` makes when they are first needed (drawn, read or edited), so a
+    // procedural texture that is not on screen costs nothing at start-up.
+    [[nodiscard]] static std::shared_ptr<Texture2D> Painted(int width, int height,
+                                                            std::function<void(Texture2D&)> paint);
 
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
@@ -29,8 +34,14 @@ public:
     [[nodiscard]] Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& color);
     void Fill(const Color& color);
-    [[nodiscard]] const std::vector<std::uint8_t>& RawPixels() const { return pixels_; }
-    std::vector<std::uint8_t>& RawPixels() { return pixels_; }
+    [[nodiscard]] const std::vector<std::uint8_t>& RawPixels() const {
+        if (paint_) PaintNow();
+        return pixels_;
+    }
+    std::vector<std::uint8_t>& RawPixels() {
+        if (paint_) PaintNow();
+        return pixels_;
+    }
     void Apply() { ++version_; }
 
     // PNG bytes, top row first as image files expect.
@@ -44,9 +55,14 @@ public:
     std::unique_ptr<GpuResource>& Gpu() const { return gpu_; }
 
 private:
+    struct Unpainted {};
+    Texture2D(int width, int height, Unpainted);
+    void PaintNow() const;
+
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::function<void(Texture2D&)> paint_;
     std::uint64_t version_ = 1;
     mutable std::unique_ptr<GpuResource> gpu_;
 };

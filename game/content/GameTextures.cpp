@@ -37,7 +37,9 @@ std::shared_ptr<Texture2D> GameTextures::Flag(const FlagDef& def) {
     });
 }
 
-std::shared_ptr<Texture2D> GameTextures::Icon(const IconDef& def) {
+namespace {
+
+IconCanvas CanvasFor(const IconDef& def) {
     IconCanvas canvas;
     if (def.badge == IconBadge::Disc) {
         canvas.Fill([](Vector2 p) { return IconCanvas::Circle(p, {0.0f, 0.0f}, 0.96f); }, def.badgeColor);
@@ -47,15 +49,26 @@ std::shared_ptr<Texture2D> GameTextures::Icon(const IconDef& def) {
     // A badge leaves the glyph the inner part of the circle.
     canvas.scale = def.badge == IconBadge::None ? 0.94f : 0.58f;
     if (def.glyph == "logo") canvas.scale = 1.0f;
-    if (!IconGlyphs::Draw(def.glyph, canvas, def.color)) {
+    IconGlyphs::Draw(def.glyph, canvas, def.color);
+    return canvas;
+}
+
+}  // namespace
+
+// Checked now, painted when first drawn: most icons are not on the first screen.
+std::shared_ptr<Texture2D> GameTextures::Icon(const IconDef& def) {
+    if (def.size < IconCanvas::minimumSize || def.size > IconCanvas::maximumSize)
+        throw std::invalid_argument("icon size must be within 8..1024");
+    const std::vector<std::string_view> names = IconGlyphs::Names();
+    if (std::find(names.begin(), names.end(), def.glyph) == names.end()) {
         std::string known;
-        for (std::string_view name : IconGlyphs::Names())
-            known += (known.empty() ? "" : ", ") + std::string(name);
+        for (std::string_view name : names) known += (known.empty() ? "" : ", ") + std::string(name);
         throw std::invalid_argument("unknown glyph \"" + def.glyph + "\" (known: " + known + ")");
     }
-    auto texture = canvas.Rasterise(def.size);
+    auto texture = Texture2D::Painted(def.size, def.size,
+                                      [def](Texture2D& pixels) { CanvasFor(def).RasteriseInto(pixels); });
     texture->name = "icon";
-    texture->Apply();
+    texture->wrapMode = Engine::WrapMode::Clamp;
     return texture;
 }
 
