@@ -1,8 +1,8 @@
 # Entry points: `make run` plays the game, `make test` runs the whole suite (release build, then
-# ASan+UBSan), `make bench` the benchmarks, `make fuzz` the bounded fuzz runs, `make format-check`
-# every source against .clang-format, `make package` the Debian packages (build/release/packages/).
-# `make web` builds the browser page into build/web, `make web-run` serves it on 127.0.0.1,
-# `make web-test` plays it in headless Chromium.
+# ASan+UBSan), `make bench` the benchmarks and their ratios to their floors (bench/ratios), `make fuzz`
+# the bounded fuzz runs, `make format-check` every source against .clang-format, `make package` the
+# Debian packages (build/release/packages/). `make web` builds the browser page into build/web,
+# `make web-run` serves it on 127.0.0.1, `make web-test` plays it in headless Chromium.
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 30
@@ -38,6 +38,7 @@ package: build-release
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	bench/ratios build/release
 
 build-fuzz: deps
 	cmake --preset fuzz
