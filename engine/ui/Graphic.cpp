@@ -44,6 +44,9 @@ bool Graphic::Contains(const Vector2& screenPoint) const {
 
 void Graphic::AddLocalQuad(UiMesh& mesh, const Rect& local, const Rect& uv, const Color& vertexColor,
                            const std::shared_ptr<Texture2D>& texture) const {
+    // Blended over what is there, a quad of no alpha changes no pixel: a software rasteriser would
+    // still fill it (invisible touch areas, faded-out covers).
+    if (vertexColor.a <= 0.0f) return;
     const Matrix4& m = rectTransform()->localToWorldMatrix();
     auto corner = [&](float x, float y, float u, float v) {
         const Vector4 world = m * Vector4(x, y, 0, 1);

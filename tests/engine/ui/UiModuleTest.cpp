@@ -117,6 +117,20 @@ TEST_F(UiDrawTest, AGroupsAlphaFadesItsChildren) {
     EXPECT_EQ(frame->GetPixel(80, 60), (Color{0, 0, 0, 1}));
 }
 
+TEST_F(UiDrawTest, AnImageOfNoAlphaSendsTheDeviceNothingToFill) {
+    auto* cover = ui.Panel("Cover", nullptr, {0, 0}, {160, 120})->GetComponent<Engine::Image>();
+    cover->color = {1, 1, 1, 0};
+    ui.Panel("Panel", nullptr, {0, 0}, {40, 40})->GetComponent<Engine::Image>()->color = {0, 0, 1, 1};
+    auto frame = Draw();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(GlesTestContext::Device()->LastFrame().triangles, 2) << "only the visible panel";
+    EXPECT_EQ(CountNear(*frame, {0, 0, 1, 1}, 0.02f), 40 * 40);
+    EXPECT_EQ(frame->GetPixel(5, 5), (Color{0, 0, 0, 1}));
+    cover->color = {1, 1, 1, 0.5f};
+    frame = Draw();
+    EXPECT_EQ(GlesTestContext::Device()->LastFrame().triangles, 4) << "drawn again once it shows";
+}
+
 TEST_F(UiDrawTest, ASlicedImageKeepsItsBordersAndStretchesTheMiddle) {
     // A 4×4 sprite: a one-pixel red border around a blue middle.
     auto texture = std::make_shared<Engine::Texture2D>(4, 4);
