@@ -1,13 +1,13 @@
 #include "engine/audio/RenderedScoreCache.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "engine/audio/Synthesizer.h"
 
@@ -72,7 +72,8 @@ std::optional<std::vector<float>> RenderedScoreCache::Read(std::string& problem)
         return std::nullopt;
     }
     std::vector<float> samples(sampleCount_);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(sampleCount_ * sizeof(float)));
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(sampleCount_ * sizeof(float)));
     if (!in || in.peek() != std::ifstream::traits_type::eof()) {
         problem = "not the length it claims";
         return std::nullopt;

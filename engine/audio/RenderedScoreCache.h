@@ -22,8 +22,8 @@ public:
     // The key of a score's text (as the asset database parsed it) rendered by this synthesizer.
     [[nodiscard]] static std::uint64_t KeyOf(std::string_view scoreText);
     // "IntroLoop-0123456789abcdef.pcm" in `folder`.
-    [[nodiscard]] static std::filesystem::path FileFor(const std::filesystem::path& folder, std::string_view stem,
-                                                       std::uint64_t key);
+    [[nodiscard]] static std::filesystem::path FileFor(const std::filesystem::path& folder,
+                                                       std::string_view stem, std::uint64_t key);
 
     // The samples; nullopt when there is no usable file, with `problem` saying why when a file was
     // there but refused (empty when there simply was none).

@@ -49,7 +49,8 @@ void ScoreRenderJob::Finish() {
                      writeProblem_);
     }
     if (const auto clip = clip_.lock()) clip->Fill(std::move(samples_));
-    StartupTrace::Mark("score '" + where_ + "' ready (" + (fromCache_ ? "from the cache" : "synthesized") + ")");
+    StartupTrace::Mark("score '" + where_ + "' ready (" + (fromCache_ ? "from the cache" : "synthesized") +
+                       ")");
 }
 
 }  // namespace Engine

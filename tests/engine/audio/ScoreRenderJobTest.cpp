@@ -68,17 +68,20 @@ protected:
 
     [[nodiscard]] std::vector<std::filesystem::path> CacheFiles() const {
         std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(cache.path())) files.push_back(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
+            files.push_back(entry.path());
         return files;
     }
 
     Testing::TempFolder assets{"assets"};
     Testing::TempFolder cache{"cache"};
-    const std::vector<float> expected = Engine::Synthesizer::Render(Engine::SynthScore::Parse(Score(), "Tune"));
+    const std::vector<float> expected =
+        Engine::Synthesizer::Render(Engine::SynthScore::Parse(Score(), "Tune"));
 };
 
 TEST_F(ScoreRenderJobTest, TheClipComesAtOnceAndItsSamplesFollowWholeFromTheBackground) {
-    for (const auto mode : {Engine::BackgroundWork::Mode::WorkerThread, Engine::BackgroundWork::Mode::MainThreadSlices}) {
+    for (const auto mode :
+         {Engine::BackgroundWork::Mode::WorkerThread, Engine::BackgroundWork::Mode::MainThreadSlices}) {
         Engine::BackgroundWork::mode(mode);
         std::filesystem::remove_all(cache.path() / "");
         AssetDatabase::Clear();

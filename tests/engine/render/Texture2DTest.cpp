@@ -22,7 +22,10 @@ const FirstUse firstUses[] = {
     {"raw pixels", [](Texture2D& t) { (void)t.RawPixels(); }},
     {"raw pixels of a const one", [](Texture2D& t) { (void)static_cast<const Texture2D&>(t).RawPixels(); }},
     {"encode", [](Texture2D& t) { (void)t.EncodeToPNG(); }},
-    {"set a pixel", [](Texture2D& t) { t.SetPixel(0, 0, Color{0, 0, 1, 1}); }},
+    {"set a pixel",
+     [](Texture2D& t) {
+         t.SetPixel(0, 0, Color{0, 0, 1, 1});
+     }},
 };
 
 TEST(Texture2DTest, APaintedTextureIsPaintedOnceOnItsFirstUseAndKeepsEditsMadeAfter) {
