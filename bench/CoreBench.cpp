@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -33,6 +34,7 @@ public:
     float angle = 0;
     void OnUpdate() override { angle += speed; }
 };
+ENGINE_DEFINE_COMPONENT(Spinner)
 
 Engine::GameObject* BuildPrefab(Engine::Scene& scene, int objects) {
     Engine::GameObject* root = scene.CreateObject("Piece");

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/audio/SoundManager.h"
 #include "game/cheats/AllInOneCheats.h"

@@ -1,5 +1,6 @@
 #include "sdk/SdkTypes.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "sdk/share/SharePopup.h"
 #include "sdk/tweens/PulseTweener.h"

@@ -6,8 +6,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(AudioSource)
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
     type.Name("AudioSource")

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioAssetKinds.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Engine {

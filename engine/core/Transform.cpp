@@ -7,6 +7,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectOwner.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {
 
@@ -25,6 +26,8 @@ Vector3 SafeNormalize(const Vector3& v) {
 }
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(Transform)
 
 void Transform::Describe(TypeBuilder<Transform>& type) {
     type.Name("Transform")

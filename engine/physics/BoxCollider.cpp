@@ -2,7 +2,11 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(BoxCollider)
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
     type.Name("BoxCollider")

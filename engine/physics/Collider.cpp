@@ -3,8 +3,11 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(Collider)
 
 void Collider::Describe(TypeBuilder<Collider>& type) {
     type.Name("Collider");

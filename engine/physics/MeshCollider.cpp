@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine {
@@ -94,6 +95,8 @@ std::shared_ptr<MeshTriangles> SharedTriangles(const std::shared_ptr<Mesh>& mesh
 }
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(MeshCollider)
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
     type.Name("MeshCollider").Base<Collider>().Field("sharedMesh", &MeshCollider::sharedMesh);

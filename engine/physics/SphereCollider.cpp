@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(SphereCollider)
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
     type.Name("SphereCollider")

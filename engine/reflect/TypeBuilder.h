@@ -124,6 +124,15 @@ private:
     TypeInfo& info_;
 };
 
+// In the component's source file, in its namespace: the accessors ENGINE_COMPONENT declares.
+#define ENGINE_DEFINE_COMPONENT(T)              \
+    const ::Engine::TypeInfo& T::StaticType() { \
+        return ::Engine::TypeOf<T>();           \
+    }                                           \
+    const ::Engine::TypeInfo& T::Type() const { \
+        return StaticType();                    \
+    }
+
 template <typename T>
 TypeInfo BuildTypeInfo() {
     TypeInfo info;

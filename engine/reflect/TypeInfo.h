@@ -65,16 +65,12 @@ const TypeInfo& TypeOf() {
 
 }  // namespace Engine
 
-// Inside a component's class body, first: the type accessors the engine needs.
-#define ENGINE_COMPONENT(T)                                         \
-public:                                                             \
-    static const ::Engine::TypeInfo& StaticType() {                 \
-        return ::Engine::TypeOf<T>();                               \
-    }                                                               \
-    [[nodiscard]] const ::Engine::TypeInfo& Type() const override { \
-        return StaticType();                                        \
-    }                                                               \
-                                                                    \
+// Inside a component's class body, first: the type accessors the engine needs. They are defined by
+// ENGINE_DEFINE_COMPONENT (TypeBuilder.h) beside the type's Describe, so a header that declares a
+// component does not bring the type builder and the JSON library into everyone who includes it.
+#define ENGINE_COMPONENT(T)                                        \
+public:                                                            \
+    static const ::Engine::TypeInfo& StaticType();                 \
+    [[nodiscard]] const ::Engine::TypeInfo& Type() const override; \
+                                                                   \
 private:
-
-#include "engine/reflect/TypeBuilder.h"

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Engine {
 
 namespace {

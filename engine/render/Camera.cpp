@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Screen.h"
 
@@ -14,6 +15,8 @@ ActiveList<Camera>& Cameras() {
     return list;
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(Camera)
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
     type.Name("Camera")

@@ -1,6 +1,10 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(MeshFilter)
 
 void MeshFilter::Describe(TypeBuilder<MeshFilter>& type) {
     type.Name("MeshFilter").Field("mesh", &MeshFilter::sharedMesh);

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -12,6 +13,8 @@ ActiveList<MeshRenderer>& Renderers() {
     return list;
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(MeshRenderer)
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
     type.Name("MeshRenderer").Field("material", &MeshRenderer::sharedMaterial);

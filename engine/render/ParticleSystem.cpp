@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Mesh.h"
 
@@ -29,6 +30,8 @@ Color Lerp(const Color& a, const Color& b, float t) {
 }
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(ParticleSystem)
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
     type.Name("ParticleSystem")

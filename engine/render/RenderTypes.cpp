@@ -1,5 +1,6 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"

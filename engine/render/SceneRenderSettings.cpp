@@ -1,8 +1,11 @@
 #include "engine/render/SceneRenderSettings.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/RenderSettings.h"
 
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(SceneRenderSettings)
 
 void SceneRenderSettings::Describe(TypeBuilder<SceneRenderSettings>& type) {
     type.Name("SceneRenderSettings")

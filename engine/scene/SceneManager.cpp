@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

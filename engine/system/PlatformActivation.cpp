@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(PlatformActivation)
 
 void PlatformActivation::Describe(TypeBuilder<PlatformActivation>& type) {
     type.Name("PlatformActivation")

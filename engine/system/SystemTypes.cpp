@@ -1,5 +1,6 @@
 #include "engine/system/SystemTypes.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/system/PlatformActivation.h"
 

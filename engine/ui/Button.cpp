@@ -1,6 +1,10 @@
 #include "engine/ui/Button.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(Button)
 
 void Button::Describe(TypeBuilder<Button>& type) {
     type.Name("Button").Base<Selectable>().Field("onClick", &Button::onClick).Method("Press", &Button::Press);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +36,8 @@ void Collect(const Transform& node, GroupState group, std::vector<Canvas::Elemen
     for (const Transform* child : node.Children()) Collect(*child, group, out);
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(Canvas)
 
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Name("Canvas")

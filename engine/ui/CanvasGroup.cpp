@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(CanvasGroup)
 
 void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& type) {
     type.Name("CanvasGroup")

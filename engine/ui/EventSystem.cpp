@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -65,6 +66,8 @@ bool IsArrow(UiKey key) {
     return key == UiKey::Up || key == UiKey::Down || key == UiKey::Left || key == UiKey::Right;
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(EventSystem)
 
 void EventSystem::Describe(TypeBuilder<EventSystem>& type) {
     type.Name("EventSystem")

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
 
@@ -12,6 +13,8 @@ Color Multiply(const Color& a, const Color& b, float alpha) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a * alpha};
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(Graphic)
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {
     type.Name("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);

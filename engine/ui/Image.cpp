@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -22,6 +23,8 @@ std::array<float, 4> Cuts(float lo, float hi, float a, float b) {
     return {lo, lo + a, hi - b, hi};
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(Image)
 
 void Image::Describe(TypeBuilder<Image>& type) {
     type.Name("Image")

@@ -1,6 +1,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTextInput.h"
 #include "engine/ui/Utf8.h"
@@ -18,6 +19,8 @@ bool IsLetter(char32_t cp) {
 }
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(InputField)
 
 void InputField::Describe(TypeBuilder<InputField>& type) {
     type.Name("InputField")

@@ -1,6 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(RectTransform)
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
     type.Name("RectTransform")

@@ -1,10 +1,13 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
+
+ENGINE_DEFINE_COMPONENT(Selectable)
 
 void Selectable::Describe(TypeBuilder<Selectable>& type) {
     type.Name("Selectable")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,8 @@ int Row(TextAnchor a) {
     return static_cast<int>(a) / 3;
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(Text)
 
 void Text::Describe(TypeBuilder<Text>& type) {
     type.Name("Text")

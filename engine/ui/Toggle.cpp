@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -15,6 +16,8 @@ bool TakesBool(const Action& action) {
     return method != nullptr && method->argument == ArgumentKind::Bool;
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(Toggle)
 
 void Toggle::Describe(TypeBuilder<Toggle>& type) {
     type.Name("Toggle")

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/settings/PlayerSettings.h"
 
 namespace Halvex {
@@ -13,6 +14,8 @@ using Engine::AudioClip;
 using Engine::AudioSource;
 
 Engine::Ref<SoundManager> SoundManager::soundMan;
+
+ENGINE_DEFINE_COMPONENT(SoundManager)
 
 void SoundManager::Describe(Engine::TypeBuilder<SoundManager>& type) {
     type.Name("Halvex.SoundManager")

@@ -2,11 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/cheats/CheatUnlocker.h"
 #include "game/services/MaxAdsManager.h"
 #include "sdk/DeploymentSettings.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(AllInOneCheats)
 
 void AllInOneCheats::Describe(Engine::TypeBuilder<AllInOneCheats>& type) {
     type.Name("Halvex.Spiralrun.AllInOneCheats")

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"
@@ -32,6 +33,8 @@ int Band(float value, int extent) {
 }
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(CheatUnlocker)
 
 void CheatUnlocker::Describe(Engine::TypeBuilder<CheatUnlocker>& type) {
     type.Name("Halvex.Spiralrun.CheatUnlocker").Field("unlockSeq", &CheatUnlocker::unlockSeq);

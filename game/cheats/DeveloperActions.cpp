@@ -1,5 +1,6 @@
 #include "game/cheats/DeveloperActions.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/system/Prefs.h"
 #include "game/player/PlayerControl.h"
 #include "game/settings/StorageKeys.h"
@@ -7,6 +8,8 @@
 #include "game/ui/InfoPopup.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(DeveloperActions)
 
 void DeveloperActions::Describe(Engine::TypeBuilder<DeveloperActions>& type) {
     type.Name("Halvex.Spiralrun.DeveloperActions")

@@ -2,10 +2,13 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Shader.h"
 #include "game/content/TubeBend.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(BendScroller)
 
 void BendScroller::Describe(Engine::TypeBuilder<BendScroller>& type) {
     type.Name("BendScroller")

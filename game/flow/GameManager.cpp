@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneManager.h"
@@ -65,6 +66,8 @@ Engine::Ref<GameManager> GameManager::instance;
 namespace {
 bool startDailyAtLaunch = false;
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(GameManager)
 
 void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
     type.Name("Halvex.Spiralrun.GameManager")

@@ -5,9 +5,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/settings/PlayerSettings.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(CameraShake)
 
 void CameraShake::Describe(Engine::TypeBuilder<CameraShake>& type) {
     type.Name("Halvex.Spiralrun.CameraShake");

@@ -7,12 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Noise.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace Halvex {
 
 using Engine::Particle;
 using Engine::ParticleSystem;
+
+ENGINE_DEFINE_COMPONENT(ParticleTurbulence)
 
 void ParticleTurbulence::Describe(Engine::TypeBuilder<ParticleTurbulence>& type) {
     type.Name("Halvex.ParticleTurbulence")

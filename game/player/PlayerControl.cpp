@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/system/Application.h"
@@ -25,6 +26,8 @@ namespace Halvex::Spiralrun {
 Engine::Event<> PlayerControl::OnProtectedHit;
 Engine::Event<> PlayerControl::OnCrashed;
 Engine::Event<float> PlayerControl::OnRunStep;
+
+ENGINE_DEFINE_COMPONENT(PlayerControl)
 
 void PlayerControl::Describe(Engine::TypeBuilder<PlayerControl>& type) {
     type.Name("Halvex.Spiralrun.PlayerControl")

@@ -2,8 +2,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Halvex {
+
+ENGINE_DEFINE_COMPONENT(Rotator)
 
 void Rotator::Describe(Engine::TypeBuilder<Rotator>& type) {
     type.Name("Halvex.Rotator").Field("speed", &Rotator::speed).Field("axis", &Rotator::axis);

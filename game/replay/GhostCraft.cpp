@@ -2,12 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/player/GameStateQuery.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
 
 Engine::Ref<GhostCraft> GhostCraft::instance;
+
+ENGINE_DEFINE_COMPONENT(GhostCraft)
 
 void GhostCraft::Describe(Engine::TypeBuilder<GhostCraft>& type) {
     type.Name("Halvex.Spiralrun.GhostCraft")

@@ -1,9 +1,12 @@
 #include "game/services/GoogleInAppReview.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/review/InAppReviewService.h"
+
+ENGINE_DEFINE_COMPONENT(GoogleInAppReview)
 
 void GoogleInAppReview::Describe(Engine::TypeBuilder<GoogleInAppReview>& type) {
     type.Name("GoogleInAppReview").Method("ShowOldAndroidReview", &GoogleInAppReview::ShowOldAndroidReview);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/FirebaseInitializor.h"
 #include "sdk/DeploymentSettings.h"
@@ -22,6 +23,8 @@ Platform::AdMediationService& Ads() {
     return Platform::PlatformServices::Ads();
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(MaxAdsManager)
 
 void MaxAdsManager::Describe(Engine::TypeBuilder<MaxAdsManager>& type) {
     type.Name("MaxAdsManager").Method("LoadRewardedAd", &MaxAdsManager::LoadRewardedAd);

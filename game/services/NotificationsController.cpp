@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Prefs.h"
 #include "game/content/ProductName.h"
@@ -14,6 +15,8 @@ Platform::LocalNotificationService& Service() {
     return Platform::PlatformServices::LocalNotifications();
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(NotificationsController)
 
 void NotificationsController::Describe(Engine::TypeBuilder<NotificationsController>& type) {
     type.Name("NotificationsController")

@@ -1,6 +1,10 @@
 #include "game/services/ShareController.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 Engine::Ref<ShareController> ShareController::sharedInstance;
+
+ENGINE_DEFINE_COMPONENT(ShareController)
 
 void ShareController::Describe(Engine::TypeBuilder<ShareController>& type) {
     type.Name("ShareController");

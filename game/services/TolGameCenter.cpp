@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "game/settings/RunCourse.h"
@@ -30,6 +31,8 @@ std::vector<std::string> SplitAtUnderscores(const std::string& text) {
 }  // namespace
 
 Engine::Ref<TolGameCenter> TolGameCenter::sharedInstance;
+
+ENGINE_DEFINE_COMPONENT(TolGameCenter)
 
 void TolGameCenter::Describe(Engine::TypeBuilder<TolGameCenter>& type) {
     type.Name("TolGameCenter")

@@ -1,5 +1,6 @@
 #include "game/services/TolTrackingManager.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "sdk/PlatformServices.h"
@@ -7,6 +8,8 @@
 
 Engine::Ref<TolTrackingManager> TolTrackingManager::sharedInstance;
 std::function<void()> TolTrackingManager::CompletionCallback;
+
+ENGINE_DEFINE_COMPONENT(TolTrackingManager)
 
 void TolTrackingManager::Describe(Engine::TypeBuilder<TolTrackingManager>& type) {
     type.Name("TolTrackingManager")

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/tween/TweenColor.h"
 #include "game/tween/TweenFloat.h"
 #include "game/tween/TweenInt.h"
@@ -39,6 +40,8 @@ struct SimpleTweener::PassGuard {
 };
 
 Engine::Ref<SimpleTweener> SimpleTweener::instance;
+
+ENGINE_DEFINE_COMPONENT(SimpleTweener)
 
 void SimpleTweener::Describe(Engine::TypeBuilder<SimpleTweener>& type) {
     type.Name("Halvex.SimpleTween.SimpleTweener").Field("activeTweens", &SimpleTweener::activeTweens);

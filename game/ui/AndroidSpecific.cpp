@@ -5,11 +5,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
+
+ENGINE_DEFINE_COMPONENT(AndroidSpecific)
 
 void AndroidSpecific::Describe(Engine::TypeBuilder<AndroidSpecific>& type) {
     type.Name("AndroidSpecific")

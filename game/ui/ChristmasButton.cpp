@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/system/Prefs.h"
 #include "engine/ui/Button.h"
@@ -21,6 +22,8 @@ int StoredValue() {
     return Engine::Prefs::GetInt(ChristmasButton::enabledKey, ChristmasButton::enabledValue);
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(ChristmasButton)
 
 void ChristmasButton::Describe(Engine::TypeBuilder<ChristmasButton>& type) {
     type.Name("ChristmasButton")

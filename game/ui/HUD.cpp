@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/system/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -128,6 +129,8 @@ Image& ArrowImage(const Ref<RectTransform>& arrow) {
 }
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(HUD)
 
 void HUD::Describe(Engine::TypeBuilder<HUD>& type) {
     type.Name("Halvex.Spiralrun.HUD")

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/tween/SimpleTweener.h"
@@ -14,6 +15,8 @@ using SimpleTween::SimpleTweener;
 namespace {
 constexpr float awayAngle = -90.0f;
 }
+
+ENGINE_DEFINE_COMPONENT(InfoPopup)
 
 void InfoPopup::Describe(Engine::TypeBuilder<InfoPopup>& type) {
     type.Name("Halvex.Spiralrun.InfoPopup");

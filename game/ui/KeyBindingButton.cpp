@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/settings/KeyBindings.h"
 #include "game/ui/KeyLabel.h"
@@ -11,6 +12,8 @@
 #include "sdk/localization/Localization.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(KeyBindingButton)
 
 void KeyBindingButton::Describe(Engine::TypeBuilder<KeyBindingButton>& type) {
     type.Name("Halvex.Spiralrun.KeyBindingButton")

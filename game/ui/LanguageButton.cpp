@@ -3,9 +3,12 @@
 #include <stdexcept>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/system/InputGates.h"
 #include "engine/ui/Image.h"
 #include "sdk/localization/Localization.h"
+
+ENGINE_DEFINE_COMPONENT(LanguageButton)
 
 void LanguageButton::Describe(Engine::TypeBuilder<LanguageButton>& type) {
     type.Name("LanguageButton")

@@ -1,5 +1,6 @@
 #include "game/ui/LanguageData.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 
 void LanguageData::Describe(Engine::TypeBuilder<LanguageData>& type) {

@@ -1,8 +1,11 @@
 #include "game/ui/LanguageUpdate.h"
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "sdk/localization/Localization.h"
+
+ENGINE_DEFINE_COMPONENT(LanguageUpdate)
 
 void LanguageUpdate::Describe(Engine::TypeBuilder<LanguageUpdate>& type) {
     type.Name("LanguageUpdate").Field("languageKey", &LanguageUpdate::languageKey);

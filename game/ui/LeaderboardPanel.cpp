@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -44,6 +45,8 @@ std::vector<Engine::GameObject*> Children(Engine::GameObject& parent) {
 }
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(LeaderboardPanel)
 
 void LeaderboardPanel::Describe(Engine::TypeBuilder<LeaderboardPanel>& type) {
     type.Name("Halvex.Spiralrun.LeaderboardPanel")

@@ -1,6 +1,7 @@
 #include "game/ui/MenuGallery.h"
 
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/ui/InfoPopup.h"
 #include "game/ui/LanguageButton.h"
 #include "game/ui/MenuSystem.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr float messageHold = 2.0f;
 constexpr float messageFade = 0.3f;
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(MenuGallery)
 
 void MenuGallery::Describe(Engine::TypeBuilder<MenuGallery>& type) {
     type.Name("Halvex.Spiralrun.MenuGallery")

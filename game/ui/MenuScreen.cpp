@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "game/tween/SimpleTweener.h"
@@ -13,6 +14,8 @@ using SimpleTween::SimpleTweener;
 namespace {
 constexpr float edgeOnAngle = 90.0f;
 }
+
+ENGINE_DEFINE_COMPONENT(MenuScreen)
 
 void MenuScreen::Describe(Engine::TypeBuilder<MenuScreen>& type) {
     type.Name("Halvex.Spiralrun.MenuScreen").Field("defaultUIItem", &MenuScreen::defaultUIItem);

@@ -4,11 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 
 namespace Halvex::Spiralrun {
 
 using Direction = MenuScreen::TransitionDirection;
+
+ENGINE_DEFINE_COMPONENT(MenuSystem)
 
 void MenuSystem::Describe(Engine::TypeBuilder<MenuSystem>& type) {
     type.Name("Halvex.Spiralrun.MenuSystem");

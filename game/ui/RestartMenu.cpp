@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/settings/RunRecord.h"
@@ -46,6 +47,8 @@ void ShowView(Engine::CanvasGroup& shown, Engine::CanvasGroup& hidden) {
 }
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(RestartMenu)
 
 void RestartMenu::Describe(Engine::TypeBuilder<RestartMenu>& type) {
     type.Name("Halvex.Spiralrun.RestartMenu").Base<MenuScreen>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/system/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -39,6 +40,8 @@ std::string VolumeText(int volumePercent) {
     return Platform::Localization::GetTranslation("Settings/VolumeValue");
 }
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(SettingsPanel)
 
 void SettingsPanel::Describe(Engine::TypeBuilder<SettingsPanel>& type) {
     type.Name("Halvex.Spiralrun.SettingsPanel")

@@ -1,6 +1,10 @@
 #include "game/ui/StepperControl.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(StepperControl)
 
 void StepperControl::Describe(Engine::TypeBuilder<StepperControl>& type) {
     type.Name("Halvex.Spiralrun.StepperControl")

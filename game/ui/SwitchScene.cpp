@@ -1,6 +1,9 @@
 #include "game/ui/SwitchScene.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
+
+ENGINE_DEFINE_COMPONENT(SwitchScene)
 
 void SwitchScene::Describe(Engine::TypeBuilder<SwitchScene>& type) {
     type.Name("SwitchScene")

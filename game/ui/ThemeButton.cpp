@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/system/Prefs.h"
 #include "engine/ui/Image.h"
 #include "sdk/tweens/PulseTweener.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr float pulseScale = 1.2f;
 constexpr float pulseHalfPeriod = 0.5f;
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(ThemeButton)
 
 void ThemeButton::Describe(Engine::TypeBuilder<ThemeButton>& type) {
     type.Name("ThemeButton").Field("data", &ThemeButton::data).Method("SelfTapped", &ThemeButton::SelfTapped);

@@ -1,5 +1,6 @@
 #include "game/ui/ThemeData.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 
 void ThemeData::Describe(Engine::TypeBuilder<ThemeData>& type) {

@@ -1,9 +1,12 @@
 #include "game/world/CameraLookAhead.h"
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(CameraLookAhead)
 
 void CameraLookAhead::Describe(Engine::TypeBuilder<CameraLookAhead>& type) {
     type.Name("Halvex.Spiralrun.CameraLookAhead").Field("lookatDist", &CameraLookAhead::lookatDist);

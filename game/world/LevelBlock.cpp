@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -12,6 +13,8 @@
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(LevelBlock)
 
 void LevelBlock::Describe(Engine::TypeBuilder<LevelBlock>& type) {
     type.Name("Halvex.Spiralrun.LevelBlock").Field("length", &LevelBlock::length);

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -19,6 +20,8 @@
 namespace Halvex::Spiralrun {
 
 Engine::Ref<LevelManager> LevelManager::instance;
+
+ENGINE_DEFINE_COMPONENT(LevelManager)
 
 void LevelManager::Describe(Engine::TypeBuilder<LevelManager>& type) {
     // Its first-frame hook must run before the game controller's, which resets the tube.

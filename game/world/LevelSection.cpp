@@ -3,9 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(LevelSection)
 
 void LevelSection::Describe(Engine::TypeBuilder<LevelSection>& type) {
     type.Name("Halvex.Spiralrun.LevelSection")

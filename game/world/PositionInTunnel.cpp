@@ -1,9 +1,12 @@
 #include "game/world/PositionInTunnel.h"
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(PositionInTunnel)
 
 void PositionInTunnel::Describe(Engine::TypeBuilder<PositionInTunnel>& type) {
     type.Name("Halvex.Spiralrun.PositionInTunnel");

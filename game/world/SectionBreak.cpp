@@ -1,5 +1,6 @@
 #include "game/world/SectionBreak.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "game/player/GameStateQuery.h"
 #include "game/player/PlayerControl.h"
 #include "game/world/LevelManager.h"
@@ -7,6 +8,8 @@
 namespace Halvex::Spiralrun {
 
 Engine::Event<const std::string&> SectionBreak::OnSectionPassed;
+
+ENGINE_DEFINE_COMPONENT(SectionBreak)
 
 void SectionBreak::Describe(Engine::TypeBuilder<SectionBreak>& type) {
     type.Name("Halvex.Spiralrun.SectionBreak")

@@ -1,12 +1,15 @@
 #include "game/world/SwitchInsideOutside.h"
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "game/player/PlayerControl.h"
 #include "game/world/CameraLookAhead.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
+
+ENGINE_DEFINE_COMPONENT(SwitchInsideOutside)
 
 void SwitchInsideOutside::Describe(Engine::TypeBuilder<SwitchInsideOutside>& type) {
     type.Name("Halvex.Spiralrun.SwitchInsideOutside")

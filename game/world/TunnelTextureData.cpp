@@ -1,5 +1,7 @@
 #include "game/world/TunnelTextureData.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 namespace Halvex::Spiralrun {
 
 void TunnelTextureData::Describe(Engine::TypeBuilder<TunnelTextureData>& type) {

@@ -6,11 +6,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "sdk/overlay/OverlayBuilder.h"
 
 namespace Platform {
+
+ENGINE_DEFINE_COMPONENT(AdOverlay)
 
 void AdOverlay::Describe(Engine::TypeBuilder<AdOverlay>& type) {
     type.Name("Platform.AdOverlay");

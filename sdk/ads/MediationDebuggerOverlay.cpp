@@ -1,10 +1,13 @@
 #include "sdk/ads/MediationDebuggerOverlay.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "sdk/overlay/OverlayBuilder.h"
 
 namespace Platform {
+
+ENGINE_DEFINE_COMPONENT(MediationDebuggerOverlay)
 
 void MediationDebuggerOverlay::Describe(Engine::TypeBuilder<MediationDebuggerOverlay>& type) {
     type.Name("Platform.MediationDebuggerOverlay");

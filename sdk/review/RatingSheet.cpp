@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/system/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr const char* sheetName = "RatingSheet";
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(RatingSheet)
 
 void RatingSheet::Describe(Engine::TypeBuilder<RatingSheet>& type) {
     type.Name("Platform.RatingSheet");

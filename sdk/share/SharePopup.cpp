@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,8 @@ constexpr Engine::Color accent{0.0f, 0.9f, 1.0f, 1.0f};
 constexpr float lineHeight = 110.0f;
 
 }  // namespace
+
+ENGINE_DEFINE_COMPONENT(SharePopup)
 
 void SharePopup::Describe(Engine::TypeBuilder<SharePopup>& type) {
     type.Name("Platform.SharePopup");

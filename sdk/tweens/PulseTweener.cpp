@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace Platform {
 
@@ -15,6 +16,8 @@ constexpr float minimumHalfPeriod = 0.01f;
 }  // namespace
 
 Engine::Ref<PulseTweener> PulseTweener::instance;
+
+ENGINE_DEFINE_COMPONENT(PulseTweener)
 
 void PulseTweener::Describe(Engine::TypeBuilder<PulseTweener>& type) {
     type.Name("Platform.PulseTweener");

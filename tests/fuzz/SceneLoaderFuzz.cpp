@@ -120,6 +120,7 @@ public:
 private:
     int pings = 0;
 };
+ENGINE_DEFINE_COMPONENT(FieldProbe)
 
 [[noreturn]] void Fault(const char* what) {
     std::fprintf(stderr, "scene loader fuzz: %s\n", what);

@@ -1,5 +1,6 @@
 #include "tests/support/HookProbe.h"
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace Testing {
@@ -9,6 +10,8 @@ std::vector<std::string>& HookProbe::Journal() {
     return journal;
 }
 
+ENGINE_DEFINE_COMPONENT(HookProbe)
+
 void HookProbe::Describe(Engine::TypeBuilder<HookProbe>& type) {
     type.Name("Test.HookProbe")
         .Field("label", &HookProbe::label)
@@ -16,9 +19,13 @@ void HookProbe::Describe(Engine::TypeBuilder<HookProbe>& type) {
         .Method("Ping", &HookProbe::Ping);
 }
 
+ENGINE_DEFINE_COMPONENT(EarlyProbe)
+
 void EarlyProbe::Describe(Engine::TypeBuilder<EarlyProbe>& type) {
     type.Name("Test.EarlyProbe").Base<HookProbe>().Order(-100);
 }
+
+ENGINE_DEFINE_COMPONENT(LateProbe)
 
 void LateProbe::Describe(Engine::TypeBuilder<LateProbe>& type) {
     type.Name("Test.LateProbe").Base<HookProbe>().Order(100);

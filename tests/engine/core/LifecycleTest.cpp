@@ -3,6 +3,7 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/HookProbe.h"
@@ -117,6 +118,7 @@ public:
         Engine::Object::Destroy(victim);
     }
 };
+ENGINE_DEFINE_COMPONENT(Destroyer)
 
 TEST_F(LifecycleTest, DestroyingDuringATickRunsDisableAndDestroyAtOnceAndSkipsLaterTicks) {
     auto* a = harness.Create("A");
@@ -216,6 +218,7 @@ public:
         (void)missing->name();
     }
 };
+ENGINE_DEFINE_COMPONENT(Thrower)
 
 TEST_F(LifecycleTest, AHookThatThrowsIsLoggedWithObjectComponentAndHookAndTheFrameGoesOn) {
     auto* go = harness.Create("Broken");

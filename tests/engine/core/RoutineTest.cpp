@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tests/support/SceneHarness.h"
 
@@ -61,6 +62,7 @@ public:
         throw std::runtime_error("boom");
     }
 };
+ENGINE_DEFINE_COMPONENT(Runner)
 
 class RoutineTest : public ::testing::Test {
 protected:

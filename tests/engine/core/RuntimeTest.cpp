@@ -6,6 +6,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 #include "tests/support/SceneHarness.h"
 
@@ -25,6 +26,7 @@ public:
     }
     void OnUpdate() override { ++frameTicks; }
 };
+ENGINE_DEFINE_COMPONENT(TickCounter)
 
 class RuntimeTest : public ::testing::Test {
 protected:

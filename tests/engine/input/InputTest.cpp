@@ -6,6 +6,7 @@
 #include "engine/input/InputState.h"
 #include "engine/input/MobileEmulation.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "tests/support/SceneHarness.h"
 
@@ -27,6 +28,7 @@ public:
         horizontal.push_back(Input::GetAxis("Horizontal"));
     }
 };
+ENGINE_DEFINE_COMPONENT(InputProbe)
 
 // A runtime whose input comes from a script, sampled in the frame-begin phase.
 class InputTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/input/InputState.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -22,6 +23,7 @@ public:
     void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
     void OnApplicationFocus(bool focused) override { calls.push_back(focused ? "focus" : "blur"); }
 };
+ENGINE_DEFINE_COMPONENT(PlatformProbe)
 
 SDL_Event WindowEvent(SDL_WindowEventID id) {
     SDL_Event e{};

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/FrameLoop.h"
 #include "engine/render/HeadlessDevice.h"
@@ -30,6 +31,7 @@ public:
         if (++frames == quitAfter) Runtime::Current().RequestQuit();
     }
 };
+ENGINE_DEFINE_COMPONENT(Quitter)
 
 TEST(FrameLoop, RunsTheAskedFramesAndStopsOnQuit) {
     Testing::RenderTestScene scene;
@@ -52,6 +54,7 @@ public:
         if (seen.size() == 2) std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
 };
+ENGINE_DEFINE_COMPONENT(FrameTimes)
 
 TEST(FrameLoop, AFixedClockGivesEveryFrameTheSameDurationHoweverLongItTakes) {
     Testing::RenderTestScene scene;

@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/SceneLoadError.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ActionList.h"
 #include "engine/scene/AssetDatabase.h"
@@ -69,6 +70,7 @@ public:
     Engine::ActionList onClick;
     std::shared_ptr<Engine::Prefab> prefab;
 };
+ENGINE_DEFINE_COMPONENT(Sampler)
 
 constexpr const char* goodScene = R"({"objects": [
   {"name": "Canvas", "layer": 5, "transform": {"localPosition": [1, 2, 3]},

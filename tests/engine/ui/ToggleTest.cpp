@@ -20,6 +20,7 @@ public:
     void Switch(bool on) { calls.push_back(on); }
     std::vector<bool> calls;
 };
+ENGINE_DEFINE_COMPONENT(SwitchProbe)
 
 // A toggle and a button from scene data, both bound to a method that takes a bool and given none.
 constexpr const char* scene = R"({"objects": [

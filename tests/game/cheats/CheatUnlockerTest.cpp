@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "game/cheats/AllInOneCheats.h"
@@ -27,6 +28,7 @@ public:
     void Fire() { ++fired; }
     int fired = 0;
 };
+ENGINE_DEFINE_COMPONENT(CheatProbe)
 
 constexpr const char* salt = "test-salt";
 constexpr const char* password = "Open-Sesame";

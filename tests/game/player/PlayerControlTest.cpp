@@ -6,6 +6,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Screen.h"
 #include "game/player/Interactable.h"
 #include "game/player/PlayerControl.h"
@@ -195,6 +196,7 @@ public:
     static inline int applied = 0;
     void Apply() override { ++applied; }
 };
+ENGINE_DEFINE_COMPONENT(Counter)
 
 TEST_F(ProbeTest, AnInteractableIsAppliedOnceAndIsNeverAnObstacle) {
     Run(40);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "game/ui/MenuSystem.h"
 #include "tests/game/ui/MenuTestScene.h"
 
@@ -32,6 +33,7 @@ public:
 
     std::vector<std::string>* calls = nullptr;
 };
+ENGINE_DEFINE_COMPONENT(ProbeScreen)
 
 }  // namespace Halvex::Spiralrun
 
