@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
         glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
+        // The offscreen driver presents nothing: waiting makes the software rasteriser do the clear.
+        glFinish();
     }
-    glFinish();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
