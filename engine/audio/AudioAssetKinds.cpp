@@ -23,6 +23,8 @@ std::string Stem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
+constexpr double shortClipSeconds = 2.0;
+
 std::optional<RenderedScoreCache> CacheFor(const std::string& path, const AssetDatabase::Json& description,
                                            std::size_t sampleCount) {
     const std::filesystem::path folder = Application::temporaryCachePath();
@@ -37,12 +39,15 @@ std::shared_ptr<Asset> LoadScore(const std::string& path, const AssetDatabase::J
     if (description == nullptr) throw SceneLoadError("audio score '" + path + "': not a JSON file");
     SynthScore score = SynthScore::Parse(*description, path);
     if (score.name.empty()) score.name = Stem(path);
+    const double lengthSeconds = score.LengthSeconds();
     const std::size_t sampleCount = Synthesizer::SampleCount(score);
     auto clip = AudioClip::Pending(score.name, 1, score.sampleRate, sampleCount);
     clip->path = path;
     auto task = BackgroundWork::Start(
         std::make_unique<ScoreRenderJob>(std::move(score), CacheFor(path, *description, sampleCount), clip));
     clip->CompleteWith([task] { task->Complete(); });
+    // An effect is wanted at the first press and takes milliseconds: made now, not behind the music.
+    if (lengthSeconds <= shortClipSeconds) task->Complete();
     return clip;
 }
 

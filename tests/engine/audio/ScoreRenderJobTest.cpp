@@ -95,6 +95,17 @@ TEST_F(ScoreRenderJobTest, TheClipComesAtOnceAndItsSamplesFollowWholeFromTheBack
     Engine::BackgroundWork::mode(Engine::BackgroundWork::Mode::WorkerThread);
 }
 
+TEST_F(ScoreRenderJobTest, AShortScoreLikeAnEffectIsReadyAsSoonAsItIsLoaded) {
+    json blip = Score();
+    blip["beats"] = 4;  // one second at 240 beats a minute, its notes the first ones of the tune
+    json& notes = blip["tracks"][0]["notes"];
+    notes.erase(notes.begin() + 16, notes.end());
+    std::ofstream(assets / "audio" / "Blip.json") << blip.dump();
+    const auto clip = AssetDatabase::Load<AudioClip>("audio/Blip.json");
+    EXPECT_TRUE(clip->IsReady()) << "no press waits behind the music";
+    EXPECT_EQ(clip->Samples(), Engine::Synthesizer::Render(Engine::SynthScore::Parse(blip, "Blip")));
+}
+
 TEST_F(ScoreRenderJobTest, ReadingTheSamplesOfAPendingClipCompletesItOnTheSpot) {
     const auto clip = AssetDatabase::Load<AudioClip>("audio/Tune.json");
     EXPECT_EQ(clip->Samples(), expected);
