@@ -1,7 +1,5 @@
 #include "engine/render/RenderAssets.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/SceneLoadError.h"
@@ -21,10 +19,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A shader stage's source, read as any asset is: inside the assets folder and of a bounded size.
 std::string ReadText(const std::string& owner, const std::string& file) {
-    std::ifstream in(AssetDatabase::FullPath(file), std::ios::binary);
-    if (!in) throw SceneLoadError("asset '" + owner + "': file '" + file + "' not found");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        return AssetDatabase::ReadFile(file);
+    } catch (const SceneLoadError& error) {
+        throw SceneLoadError("asset '" + owner + "': " + error.what());
+    }
 }
 
 template <typename A>
@@ -195,10 +196,8 @@ std::shared_ptr<Asset> MakeSprite(const AssetParams& p) {
 }
 
 std::shared_ptr<Asset> LoadPng(const std::string& path) {
-    std::ifstream in(AssetDatabase::FullPath(path), std::ios::binary);
-    if (!in) throw SceneLoadError("asset '" + path + "': file not found");
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    const std::string file = AssetDatabase::ReadFile(path);
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
     std::string error;
     auto texture = Texture2D::Decode(bytes, error);
     if (!texture) throw SceneLoadError("asset '" + path + "': not a readable PNG (" + error + ")");

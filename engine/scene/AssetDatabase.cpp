@@ -1,10 +1,11 @@
 #include "engine/scene/AssetDatabase.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
+#include "engine/scene/SceneLoader.h"
+#include "engine/system/BoundedFile.h"
 #include "engine/system/InputGates.h"
 
 namespace Engine {
@@ -50,12 +51,12 @@ std::shared_ptr<Asset> LoadUncached(const std::string& path) {
     if (!IsSafeAssetPath(path))
         throw SceneLoadError("asset '" + path + "': not a path inside the assets folder");
     const std::filesystem::path full = db.root / path;
-    if (!std::filesystem::is_regular_file(full)) throw SceneLoadError("asset '" + path + "': file not found");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(full, error))
+        throw SceneLoadError("asset '" + path + "': file not found");
     const std::string extension = full.extension().string();
     if (extension == ".json") {
-        std::ifstream in(full);
-        nlohmann::json description = nlohmann::json::parse(in, nullptr, false);
-        if (description.is_discarded()) throw SceneLoadError("asset '" + path + "': not valid JSON");
+        const nlohmann::json description = SceneLoader::ParseText(AssetDatabase::ReadFile(path), path);
         if (!description.is_object() || !description.contains("kind") || !description["kind"].is_string()) {
             throw SceneLoadError("asset '" + path + "': missing \"kind\"");
         }
@@ -73,6 +74,17 @@ std::shared_ptr<Asset> LoadUncached(const std::string& path) {
 }
 
 }  // namespace
+
+std::string AssetDatabase::ReadFile(std::string_view path, std::size_t maxBytes) {
+    const std::string name(path);
+    if (!IsSafeAssetPath(path))
+        throw SceneLoadError("asset '" + name + "': not a path inside the assets folder");
+    std::string problem;
+    std::optional<std::string> bytes = BoundedFile::Read(Db().root / path, maxBytes, problem);
+    if (bytes) return std::move(*bytes);
+    if (problem == "not found") problem += " under " + Db().root.string();
+    throw SceneLoadError("asset '" + name + "': file " + problem);
+}
 
 void AssetDatabase::SetRoot(std::filesystem::path root) {
     Db().root = std::move(root);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,9 @@ public:
     // `path` relative to the assets folder; `description` the parsed file for JSON kinds, else null.
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& path, const Json* description)>;
 
+    // Far above any shipped file; a larger one is refused before it is read.
+    static constexpr std::size_t maxFileBytes = std::size_t{16} << 20;
+
     static void SetRoot(std::filesystem::path root);
     [[nodiscard]] static const std::filesystem::path& Root();
     [[nodiscard]] static std::filesystem::path FullPath(std::string_view path);
@@ -28,6 +32,9 @@ public:
     static void RegisterKind(const std::string& kind, Loader loader);
     static void RegisterExtension(const std::string& extension, Loader loader);
 
+    // The bytes of a file under the assets folder, its path kept inside the folder and its size checked
+    // before reading. Throws SceneLoadError naming the path and what is wrong.
+    [[nodiscard]] static std::string ReadFile(std::string_view path, std::size_t maxBytes = maxFileBytes);
     // Throws SceneLoadError naming the asset and the reason (missing file, unknown kind, bad data).
     static std::shared_ptr<Asset> LoadAny(std::string_view path);
     template <typename A>

@@ -1,9 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -234,6 +232,10 @@ std::set<std::string>& PrefabsLoading() {
 }  // namespace
 
 std::shared_ptr<Asset> SceneLoader::LoadPrefab(const std::string& path, const Json* description) {
+    if (PrefabsLoading().size() >= maxPrefabNesting) {
+        throw SceneLoadError("prefab '" + path + "': prefabs nest more than " +
+                             std::to_string(maxPrefabNesting) + " deep");
+    }
     if (!PrefabsLoading().insert(path).second) throw SceneLoadError("prefab '" + path + "' contains itself");
     struct Done {
         std::string path;
@@ -254,8 +256,17 @@ std::vector<GameObject*> SceneLoader::Load(const Json& document, std::string_vie
 }
 
 SceneLoader::Json SceneLoader::ParseText(std::string_view text, std::string_view file) {
+    // The loader, the copier and the messages walk the tree recursively: a deeper file is refused
+    // while it is parsed, long before the stack could run out.
+    const Json::parser_callback_t limitDepth = [file](int depth, Json::parse_event_t, const Json&) {
+        if (depth > maxNesting) {
+            throw SceneLoadError(std::string(file) + ": nested more than " + std::to_string(maxNesting) +
+                                 " levels deep");
+        }
+        return true;
+    };
     try {
-        return Json::parse(text);
+        return Json::parse(text, limitDepth);
     } catch (const Json::exception& error) {
         // Syntax errors, and numbers too large for a double (an out_of_range error, not a parse_error).
         throw SceneLoadError(std::string(file) + ": not valid JSON: " + error.what());
@@ -263,14 +274,7 @@ SceneLoader::Json SceneLoader::ParseText(std::string_view text, std::string_view
 }
 
 SceneLoader::Json SceneLoader::ParseFile(std::string_view relativePath) {
-    const auto full = AssetDatabase::FullPath(relativePath);
-    std::ifstream in(full);
-    if (!in)
-        throw SceneLoadError(std::string(relativePath) + ": file not found under " +
-                             AssetDatabase::Root().string());
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseText(buffer.str(), relativePath);
+    return ParseText(AssetDatabase::ReadFile(relativePath), relativePath);
 }
 
 void SceneLoader::SetLayerResolver(std::function<int(std::string_view)> resolver) {

@@ -124,4 +124,14 @@ std::string InputGates::PrintableForLog(std::string_view text, std::size_t maxLe
     return printable;
 }
 
+std::string InputGates::UrlForLog(std::string_view url) {
+    const std::size_t schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return PrintableForLog(url);
+    const std::size_t hostStart = schemeEnd + 3;
+    const std::size_t authorityEnd = std::min(url.find_first_of("/?#", hostStart), url.size());
+    const std::size_t at = url.substr(0, authorityEnd).rfind('@');
+    if (at == std::string_view::npos || at < hostStart) return PrintableForLog(url);
+    return PrintableForLog(std::string(url.substr(0, hostStart)) + "***" + std::string(url.substr(at)));
+}
+
 }  // namespace Engine

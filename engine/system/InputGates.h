@@ -20,6 +20,8 @@ public:
     // The text as it may appear in a log line: control and non-ASCII bytes escaped as \xNN, cut to
     // `maxLength` characters with "..." after.
     [[nodiscard]] static std::string PrintableForLog(std::string_view text, std::size_t maxLength = 160);
+    // A URL as it may appear in a log line: printable, with any user name and password replaced by "***".
+    [[nodiscard]] static std::string UrlForLog(std::string_view url);
 };
 
 }  // namespace Engine

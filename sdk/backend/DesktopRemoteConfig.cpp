@@ -2,11 +2,12 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/system/BoundedFile.h"
 #include "engine/system/InputGates.h"
 #ifdef __EMSCRIPTEN__
 #include "sdk/backend/WebDownload.h"
@@ -78,9 +79,10 @@ void DesktopRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry,
 }
 
 bool DesktopRemoteConfig::UseFreshCache(std::chrono::nanoseconds cacheExpiry) {
-    std::ifstream in(cacheFile_);
-    if (!in) return false;
-    const nlohmann::json cache = nlohmann::json::parse(in, nullptr, false);
+    std::string problem;
+    const std::optional<std::string> text = Engine::BoundedFile::Read(cacheFile_, maxCacheBytes, problem);
+    if (!text) return false;
+    const nlohmann::json cache = nlohmann::json::parse(*text, nullptr, false);
     if (cache.is_discarded() || !cache.is_object() || !cache.contains("fetchedAt") ||
         !cache["fetchedAt"].is_number_integer() || !cache.contains("source") || cache["source"] != source_ ||
         !cache.contains("values")) {
@@ -101,7 +103,7 @@ bool DesktopRemoteConfig::UseFreshCache(std::chrono::nanoseconds cacheExpiry) {
 void DesktopRemoteConfig::Complete(const UrlDownload& download,
                                    const std::function<void(FetchStatus)>& onDone) {
     fetching_ = false;
-    const std::string where = Engine::InputGates::PrintableForLog(source_);
+    const std::string where = Engine::InputGates::UrlForLog(source_);
     if (!download.error.empty()) {
         Engine::Log::Error("remote config: cannot fetch " + where + ": " + download.error);
         onDone(FetchStatus::Failure);
@@ -121,7 +123,9 @@ void DesktopRemoteConfig::Complete(const UrlDownload& download,
                                   {"values", RemoteConfigValues::ToJson(*values)}};
     std::ofstream out(cacheFile_, std::ios::trunc);
     out << cache.dump(2) << '\n';
-    if (!out) Engine::Log::Warning("remote config: cannot write the cache " + cacheFile_.string());
+    if (!out)
+        Engine::Log::Warning("remote config: cannot write the cache " +
+                             Engine::InputGates::PrintableForLog(cacheFile_.string()));
     onDone(FetchStatus::Success);
 }
 
@@ -132,12 +136,10 @@ UrlDownload DesktopRemoteConfig::Read(const std::string& source, const std::file
 }
 
 UrlDownload DesktopRemoteConfig::ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {{}, "the file cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().size() > maxDocumentBytes) return {{}, "the file is larger than 1 MiB"};
-    return {text.str(), {}};
+    std::string problem;
+    std::optional<std::string> text = Engine::BoundedFile::Read(file, maxDocumentBytes, problem);
+    if (!text) return {{}, "the file " + problem};
+    return {std::move(*text), {}};
 }
 
 }  // namespace Platform

@@ -19,6 +19,8 @@ class DesktopRemoteConfig final : public RemoteConfigService,
                                   public std::enable_shared_from_this<DesktopRemoteConfig> {
 public:
     static constexpr std::size_t maxDocumentBytes = 1 << 20;
+    // The cache holds one document's values, indented.
+    static constexpr std::size_t maxCacheBytes = 4 * maxDocumentBytes;
 
     // `source`: an http(s) URL, or a file path (a relative one under the assets folder).
     DesktopRemoteConfig(std::string source, std::filesystem::path cacheFile);

@@ -1,5 +1,6 @@
 #include "sdk/backend/RemoteConfigValues.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace Platform {
@@ -22,6 +23,10 @@ std::optional<RemoteValues> RemoteConfigValues::FromJson(const nlohmann::json& d
     for (const auto& [key, value] : document.items()) {
         if (value.is_boolean()) {
             values[key] = value.get<bool>();
+        } else if (value.is_number_unsigned() &&
+                   value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+            // Above the signed range it is still that large number, never a wrapped negative one.
+            values[key] = static_cast<double>(value.get<std::uint64_t>());
         } else if (value.is_number_integer()) {
             values[key] = value.get<std::int64_t>();
         } else if (value.is_number()) {

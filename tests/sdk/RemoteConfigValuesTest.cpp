@@ -42,5 +42,18 @@ TEST(RemoteConfigValuesTest, DocumentsOfPlainValuesRoundTripAndOthersAreRefused)
     }
 }
 
+// JSON numbers above the signed 64-bit range stay the large numbers they are, never a wrapped -1.
+TEST(RemoteConfigValuesTest, WholeNumbersAboveTheSignedRangeReadAsLargeNumbers) {
+    const auto parsed = RemoteConfigValues::FromJson(
+        nlohmann::json::parse(R"({"max": 18446744073709551615, "signedMax": 9223372036854775807})"));
+    ASSERT_TRUE(parsed);
+    RemoteConfigValues values;
+    values.SetFetched(*parsed);
+    values.Activate();
+    EXPECT_DOUBLE_EQ(values.GetDouble("max"), 18446744073709551615.0);
+    EXPECT_EQ(values.GetLong("max"), 0) << "not a whole number the game can hold: the default";
+    EXPECT_EQ(values.GetLong("signedMax"), INT64_MAX);
+}
+
 }  // namespace
 }  // namespace Platform

@@ -129,6 +129,16 @@ struct BrokenCase {
     const char* prefab = R"({"kind": "prefab", "object": {"name": "Thing"}})";  // prefabs/Thing.json
 };
 
+// A chain of objects each holding the next as its only child, `depth` deep.
+std::string ChildChain(int depth) {
+    std::string text = R"({"name": "Top")";
+    for (int level = 0; level < depth; ++level) text += R"(, "children": [{"name": "Level")";
+    for (int level = 0; level < depth; ++level) text += "}]";
+    return text + "}";
+}
+const std::string deepScene = R"({"objects": [)" + ChildChain(20000) + "]}";
+const std::string deepPrefab = R"({"kind": "prefab", "object": )" + ChildChain(200) + "}";
+
 // Assets come from a folder of the test's own that holds the case's prefab.
 class BrokenSceneTest : public ::testing::TestWithParam<BrokenCase> {
 protected:
@@ -234,9 +244,24 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"prefab": "prefabs/Thing.json", "transform": {"type": "RectTransform"}}]})",
             {"object 'Thing'", "transform \"type\" \"RectTransform\"", "Transform"}},
         BrokenCase{
+            "nested deeper than the loader goes", deepScene.c_str(), {"nested more than 256 levels deep"}},
+        BrokenCase{"a prefab nested deeper than the loader goes",
+                   R"({"objects": [{"prefab": "prefabs/Thing.json"}]})",
+                   {"prefabs/Thing.json: nested more than 256 levels deep"},
+                   deepPrefab.c_str()},
+        BrokenCase{
             "escaping asset path",
             R"({"objects": [{"name": "A", "components": [{"type": "Test.Sampler", "fields": {"prefab": "../../etc/passwd"}}]}]})",
             {"field 'prefab'", "not a path inside the assets folder"}}));
+
+TEST(SceneNestingTest, ObjectsNestedWithinTheLimitLoadWhole) {
+    Testing::SceneHarness harness;
+    harness.LoadScene(R"({"objects": [)" + ChildChain(120) + "]}");
+    const Engine::Transform* level = harness.scene().Find("Top")->transform();
+    int depth = 0;
+    for (; level->childCount() > 0; level = level->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, 120);
+}
 
 // Resources come from a folder of the test's own.
 class PrefabTest : public ::testing::Test {

@@ -90,5 +90,18 @@ TEST(PrintableForLogTest, EscapesControlAndNonAsciiBytesAndCutsLongText) {
     EXPECT_EQ(InputGates::PrintableForLog("abc", 3), "abc");
 }
 
+// A remote settings address may carry a password; the log line shows where, never who.
+TEST(UrlForLogTest, HidesUserInfoAndEscapesTheRest) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://player:hunter2@example.com/config.json", "http://***@example.com/config.json"},
+        {"https://user@example.com:8080/a?b=c@d", "https://***@example.com:8080/a?b=c@d"},
+        {"https://a:b@c:d@example.com/", "https://***@example.com/"},
+        {"https://example.com/path@here", "https://example.com/path@here"},
+        {"config/remote-config.json", "config/remote-config.json"},
+        {"http://x:y@host\x1b[2J", "http://***@host\\x1b[2J"},
+    };
+    for (const auto& [url, logged] : cases) EXPECT_EQ(InputGates::UrlForLog(url), logged) << url;
+}
+
 }  // namespace
 }  // namespace Engine
