@@ -52,7 +52,11 @@ void MergeFromDisk(PrefsState& state, PrefEntries disk) {
 }
 
 bool Connect(PrefsState& state) {
-    PrefsDatabase::Opened opened = PrefsDatabase::Open(state.file);
+    // Once the session holds values, a fresh file is filled with them rather than left with defaults.
+    const std::string whatNext = state.diskRead ? "writing the " + std::to_string(state.entries.size()) +
+                                                      " settings held in memory to a new one"
+                                                : "starting with default settings";
+    PrefsDatabase::Opened opened = PrefsDatabase::Open(state.file, whatNext);
     if (!opened.database) {
         // Saved values that could only be read still count: a session must not start from defaults
         // and later write them over the player's own.
@@ -205,8 +209,9 @@ bool Prefs::Save() {
     }
     if (auto error = state.database->Write(state.clearPending, changes)) {
         ReportFailure(state, "save to", *error);
-        // A fresh connection next time, in case this one is what went wrong.
-        state.database.reset();
+        // A fresh connection next time, in case this one is what went wrong; a lock held by another
+        // program is no fault of the connection.
+        if (!state.database->WasBusy()) state.database.reset();
         return false;
     }
     state.changedKeys.clear();

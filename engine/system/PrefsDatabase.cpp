@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/system/InputGates.h"
 
 namespace Engine {
 
@@ -13,7 +16,11 @@ namespace {
 constexpr int kindInt = 0;
 constexpr int kindFloat = 1;
 constexpr int kindString = 2;
-constexpr int busyTimeoutMilliseconds = 1000;
+// Another program holding the store's lock makes a save fail at once rather than hold up a frame; the
+// changes stay in memory and the next save tries again.
+constexpr int busyTimeoutMilliseconds = 5;
+// Stored text in a log line is cut to this many characters.
+constexpr std::size_t loggedKeyLength = 60;
 
 constexpr const char* createTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -21,7 +28,8 @@ constexpr const char* createTable =
     "kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)), "
     "value NOT NULL) WITHOUT ROWID";
 
-const SqliteFile::Wording wording{"prefs", "settings stay in memory only", "starting with default settings"};
+constexpr std::string_view owner = "prefs";
+constexpr std::string_view keptInMemory = "settings stay in memory only";
 
 std::string Message(sqlite3* connection) {
     return sqlite3_errmsg(connection);
@@ -36,9 +44,14 @@ std::optional<PrefValue> ReadValue(sqlite3_stmt* row) {
             if (number < INT_MIN || number > INT_MAX) return std::nullopt;
             return PrefValue(static_cast<int>(number));
         }
-        case kindFloat:
+        case kindFloat: {
             if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
-            return PrefValue(static_cast<float>(sqlite3_column_double(row, 2)));
+            // 1e999 reads as infinity, and a double beyond the float range would become one: an
+            // unbeatable record. Such an entry is unreadable, not a figure.
+            const double number = sqlite3_column_double(row, 2);
+            if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) return std::nullopt;
+            return PrefValue(static_cast<float>(number));
+        }
         case kindString: {
             if (type != SQLITE_TEXT) return std::nullopt;
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
@@ -76,13 +89,25 @@ PrefsDatabase::~PrefsDatabase() {
     sqlite3_close(connection_);
 }
 
-PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
+PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file, std::string_view whatNext) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    // SQLite would block forever reading a FIFO, and has no business writing into a device.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return {nullptr, {}, "it is not a regular file"};
+    const bool wasEmpty = std::filesystem::exists(status) && std::filesystem::file_size(file, error) == 0;
     Attempt attempt = Connect(file);
-    if (attempt.health == Health::Unusable && std::filesystem::exists(file)) {
+    if (attempt.health == Health::Unusable && std::filesystem::exists(status)) {
         attempt.opened.entries = ReadUntouched(file);
     }
+    if (attempt.health == Health::Ready && wasEmpty && attempt.opened.entries.empty()) {
+        Log::Warning("prefs: " + file.string() +
+                     " was an empty file (0 bytes), with no saved settings in it; " + std::string(whatNext));
+    }
     if (attempt.health != Health::Damaged) return std::move(attempt.opened);
-    if (auto error = SqliteFile::SetAside(file, attempt.opened.error, wording)) return {nullptr, {}, *error};
+    const SqliteFile::Wording wording{owner, keptInMemory, whatNext};
+    if (auto failed = SqliteFile::SetAside(file, attempt.opened.error, wording))
+        return {nullptr, {}, *failed};
     attempt = Connect(file);
     if (attempt.health == Health::Damaged)
         attempt.opened.error = "a fresh store could not be made: " + attempt.opened.error;
@@ -129,7 +154,10 @@ PrefEntries PrefsDatabase::ReadUntouched(const std::filesystem::path& file) {
 
 std::optional<PrefsDatabase::Problem> PrefsDatabase::Check() {
     std::string fault;
-    if (int code = SqliteFile::QuickCheck(connection_, fault); code != SQLITE_OK) return FromCode(code);
+    // Rows another program wrote against the table's rules are skipped when reading, not damage.
+    if (int code = SqliteFile::QuickCheck(connection_, fault, SqliteFile::RowFaults::Sound);
+        code != SQLITE_OK)
+        return FromCode(code);
     if (fault.empty()) return std::nullopt;
     return Problem{Health::Damaged, fault};
 }
@@ -154,20 +182,17 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::ReadExisting(PrefEntries& e
     select_ = SqliteFile::Prepare(connection_, "SELECT key, kind, value FROM prefs", code);
     if ((code & 0xff) == SQLITE_ERROR) return NotOurs();
     if (code != SQLITE_OK) return FromCode(code);
-    int skipped = 0;
+    std::vector<std::string> skipped;
     while ((code = sqlite3_step(select_.get())) == SQLITE_ROW) {
         if (auto value = ReadValue(select_.get())) {
             entries.insert_or_assign(ReadKey(select_.get()), std::move(*value));
         } else {
-            ++skipped;
+            skipped.push_back(ReadKey(select_.get()));
         }
     }
     sqlite3_reset(select_.get());
     if (code != SQLITE_DONE) return FromCode(code);
-    if (skipped > 0) {
-        Log::Warning("prefs: skipped " + std::to_string(skipped) + " unreadable entries in " +
-                     file_.string());
-    }
+    if (!skipped.empty()) ReportSkipped(skipped);
     return std::nullopt;
 }
 
@@ -199,6 +224,19 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::PrepareForWriting() {
     return std::nullopt;
 }
 
+// Keys come from the file, so they are escaped and cut before they reach the log.
+void PrefsDatabase::ReportSkipped(const std::vector<std::string>& keys) const {
+    constexpr std::size_t named = 3;
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < named; ++i) {
+        list += (i > 0 ? ", \"" : "\"") + InputGates::PrintableForLog(keys[i], loggedKeyLength) + "\"";
+    }
+    if (keys.size() > named) list += " and " + std::to_string(keys.size() - named) + " more";
+    Log::Warning("prefs: skipped " + std::to_string(keys.size()) + " unreadable " +
+                 (keys.size() == 1 ? "entry" : "entries") + " in " + file_.string() + " (" + list +
+                 "); the other settings are kept");
+}
+
 PrefsDatabase::Problem PrefsDatabase::FromCode(int code) const {
     return {SqliteFile::IsDamageCode(code) ? Health::Damaged : Health::Unusable, Message(connection_)};
 }
@@ -208,6 +246,7 @@ PrefsDatabase::Problem PrefsDatabase::NotOurs() const {
 }
 
 std::optional<std::string> PrefsDatabase::Write(bool clearFirst, const std::vector<PrefChange>& changes) {
+    lastBusy_ = false;
     if (!Run(begin_.get())) return FailTransaction();
     if (clearFirst && !Run(clear_.get())) return FailTransaction();
     for (const PrefChange& change : changes) {
@@ -257,7 +296,10 @@ bool PrefsDatabase::WriteChange(const PrefChange& change) {
 
 bool PrefsDatabase::Run(sqlite3_stmt* statement) {
     const int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE && code != SQLITE_ROW) lastError_ = Message(connection_);
+    if (code != SQLITE_DONE && code != SQLITE_ROW) {
+        lastError_ = Message(connection_);
+        lastBusy_ = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return code == SQLITE_DONE || code == SQLITE_ROW;

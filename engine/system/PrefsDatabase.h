@@ -33,7 +33,8 @@ public:
         std::string error;    // why `database` is null
     };
 
-    static Opened Open(const std::filesystem::path& file);
+    // `whatNext` ends the log line of a file set aside or found empty: what the game does instead.
+    static Opened Open(const std::filesystem::path& file, std::string_view whatNext);
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
@@ -41,6 +42,8 @@ public:
     // One transaction: everything cleared first when asked, then each change. Returns the error on
     // failure, in which case nothing of it reached the file.
     [[nodiscard]] std::optional<std::string> Write(bool clearFirst, const std::vector<PrefChange>& changes);
+    // Whether the last failed Write met another program's lock rather than a fault of the file.
+    [[nodiscard]] bool WasBusy() const { return lastBusy_; }
     // Whether the open file no longer sits at its path (deleted, or replaced by another file). SQLite
     // goes on writing to an unlinked file and reports success, so only this tells the writes are lost.
     [[nodiscard]] bool FileIsGone() const;
@@ -64,6 +67,7 @@ private:
     [[nodiscard]] std::optional<Problem> Check();
     [[nodiscard]] std::optional<Problem> ReadExisting(PrefEntries& entries);
     [[nodiscard]] std::optional<Problem> PrepareForWriting();
+    void ReportSkipped(const std::vector<std::string>& keys) const;
     [[nodiscard]] Problem FromCode(int code) const;
     [[nodiscard]] Problem NotOurs() const;
     [[nodiscard]] bool Run(sqlite3_stmt* statement);
@@ -73,6 +77,7 @@ private:
     sqlite3* connection_;
     std::filesystem::path file_;
     std::string lastError_;
+    bool lastBusy_ = false;
     SqliteStatement select_;
     SqliteStatement upsert_;
     SqliteStatement remove_;

@@ -47,6 +47,10 @@ std::string FirstFault(const std::string& report) {
     return report.substr(start, report.find('\n', start) - start);
 }
 
+bool IsRowFault(std::string_view fault) {
+    return fault.starts_with("CHECK constraint failed in ") || fault.starts_with("NULL value in ");
+}
+
 }  // namespace
 
 void SqliteStatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -76,13 +80,20 @@ int SqliteFile::RunConstant(sqlite3* connection, const char* sql, std::string* f
     return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-int SqliteFile::QuickCheck(sqlite3* connection, std::string& fault) {
-    std::string result;
+int SqliteFile::QuickCheck(sqlite3* connection, std::string& fault, RowFaults rowFaults) {
     fault.clear();
-    if (const int code = RunConstant(connection, "PRAGMA quick_check", &result); code != SQLITE_OK)
-        return code;
-    if (result != "ok") fault = "integrity check failed: " + FirstFault(result);
-    return SQLITE_OK;
+    int code = SQLITE_OK;
+    SqliteStatement check = Prepare(connection, "PRAGMA quick_check", code);
+    if (code != SQLITE_OK) return code;
+    // One row per fault found, or the single row "ok".
+    while ((code = sqlite3_step(check.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        const std::string first = FirstFault(text != nullptr ? text : "");
+        if (first == "ok" || (rowFaults == RowFaults::Sound && IsRowFault(first))) continue;
+        fault = "integrity check failed: " + first;
+        return SQLITE_OK;
+    }
+    return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
 int SqliteFile::UseWriteAheadLog(sqlite3* connection, std::string& journalMode) {

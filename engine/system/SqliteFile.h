@@ -34,9 +34,12 @@ public:
     [[nodiscard]] static SqliteStatement Prepare(sqlite3* connection, const char* sql, int& code);
     // Runs constant SQL (pragmas, schema) and returns the first column of its first row, if any.
     static int RunConstant(sqlite3* connection, const char* sql, std::string* firstValue = nullptr);
+    // Whether rows that break a table's rules (a NULL value, a failed CHECK) make the file damaged, or
+    // leave it sound for a reader that skips such rows.
+    enum class RowFaults { Damage, Sound };
     // SQLITE_OK and an empty `fault` for a healthy file; otherwise the first fault `PRAGMA quick_check`
     // names, or the code that stopped it.
-    static int QuickCheck(sqlite3* connection, std::string& fault);
+    static int QuickCheck(sqlite3* connection, std::string& fault, RowFaults rowFaults = RowFaults::Damage);
     // Write-ahead logging with a full sync at every commit: a transaction that committed survives a
     // killed process and a lost power supply. `journalMode` is the mode the file got.
     static int UseWriteAheadLog(sqlite3* connection, std::string& journalMode);

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,6 +243,127 @@ TEST_F(PrefsTest, UnreadableRowsAreSkippedWithOneWarning) {
     EXPECT_FALSE(Prefs::HasKey("huge int"));
     EXPECT_EQ(log.Count(LogLevel::Warning, "prefs: skipped 2 unreadable entries in " + file_.string()), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// 1e999 reads back from SQLite as infinity: a record nobody can beat. Any float the store cannot hold
+// as a finite float is unreadable, and the keys are named, escaped, in the one warning.
+TEST_F(PrefsTest, StoredFloatsThatAreNotFiniteFloatsAreUnreadable) {
+    Prefs::Open(file_);
+    Prefs::SetFloat("good", 2.5f);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    {
+        RawStore disk(file_);
+        ASSERT_TRUE(
+            disk.Execute("INSERT INTO prefs VALUES ('infinite', 1, 1e999), ('below', 1, -1e999), "
+                         "('beyond float', 1, 1e300), (char(27) || '[2J', 1, 1e999)"));
+    }
+    LogCapture log;
+    Prefs::Open(file_);
+    EXPECT_EQ(Prefs::GetFloat("good"), 2.5f);
+    for (const char* key : {"infinite", "below", "beyond float"}) EXPECT_FALSE(Prefs::HasKey(key)) << key;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "prefs: skipped 4 unreadable entries in " + file_.string()), 1);
+    EXPECT_TRUE(log.Contains("\\x1b[2J")) << "keys from the file are escaped";
+    EXPECT_FALSE(log.Contains("\x1b[2J"));
+    EXPECT_TRUE(log.Contains("and 1 more"));
+}
+
+// Another program broke the table's rules for one row (quick_check reports it); the file is sound,
+// so the good rows stay and nothing is set aside.
+TEST_F(PrefsTest, ARowAgainstTheTableRulesKeepsTheOtherRows) {
+    Prefs::Open(file_);
+    Prefs::SetFloat("record", 9000.5f);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    {
+        RawStore disk(file_);
+        ASSERT_TRUE(
+            disk.Execute("PRAGMA ignore_check_constraints = 1; INSERT INTO prefs VALUES ('stray', 7, 1)"));
+    }
+    ASSERT_NE(RawStore(file_).Text("PRAGMA quick_check"), "ok");
+    LogCapture log;
+    Prefs::Open(file_);
+    EXPECT_EQ(Prefs::GetFloat("record"), 9000.5f);
+    EXPECT_FALSE(Prefs::HasKey("stray"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "prefs: skipped 1 unreadable entry in " + file_.string()), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(AsideFiles(file_).empty());
+    Prefs::SetInt("after", 1);
+    EXPECT_TRUE(Prefs::Save());
+}
+
+// Another program holds the store's write lock: the save gives up at once instead of holding up the
+// frame, the values stay in memory, and the first save after the lock is released writes them.
+TEST_F(PrefsTest, AStoreLockedByAnotherProgramIsSavedOnceTheLockIsGone) {
+    Prefs::Open(file_);
+    Prefs::SetInt("score", 1);
+    ASSERT_TRUE(Prefs::Save());
+    LogCapture log;
+    {
+        RawStore other(file_);
+        ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE; DELETE FROM prefs WHERE key = 'none'"));
+        Prefs::SetInt("score", 2);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(
+            log.Count(LogLevel::Error, "prefs: cannot save to " + file_.string() + ": database is locked"),
+            1);
+        EXPECT_EQ(Prefs::GetInt("score"), 2);
+        ASSERT_TRUE(other.Execute("ROLLBACK"));
+    }
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(RawStore(file_).Text("SELECT value FROM prefs WHERE key = 'score'"), "2");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// SQLite would wait forever for a FIFO's writer; a device or a folder is no store either.
+TEST_F(PrefsTest, AStorePathThatIsNoRegularFileIsRefusedAndTheValuesKept) {
+    ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+    LogCapture log;
+    Prefs::Open(file_);
+    Prefs::SetInt("score", 3);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(
+        log.Count(LogLevel::Error, "prefs: cannot open " + file_.string() + ": it is not a regular file"), 1);
+    EXPECT_EQ(Prefs::GetInt("score"), 3);
+    EXPECT_TRUE(AsideFiles(file_).empty());
+    EXPECT_TRUE(std::filesystem::is_fifo(file_));
+}
+
+TEST_F(PrefsTest, AStoreCutToZeroBytesIsNamedInOneWarning) {
+    WriteBytes(file_, "");
+    LogCapture log;
+    Prefs::Open(file_);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "prefs: " + file_.string() +
+                                               " was an empty file (0 bytes), with no saved settings in it; "
+                                               "starting with default settings"),
+              1);
+    Prefs::SetInt("score", 4);
+    EXPECT_TRUE(Prefs::Save());
+    log.Clear();
+    Reopen();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "a store that only starts empty says nothing";
+}
+
+// The store and its write-ahead files were deleted while the game ran and a damaged file put in their
+// place: the line says the session's values go to the fresh file, as they do, not that the game
+// starts over with defaults.
+TEST_F(PrefsTest, ADamagedFileMidSessionIsSetAsideAndTheHeldValuesWritten) {
+    Prefs::Open(file_);
+    Prefs::SetInt("score", 5);
+    ASSERT_TRUE(Prefs::Save());
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file_.string() + suffix);
+    WriteBytes(file_, "this is not a database at all\n");
+    LogCapture log;
+    Prefs::SetInt("later", 6);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(log.Count(LogLevel::Error, "is damaged"), 1);
+    EXPECT_TRUE(log.Contains("writing the 2 settings held in memory to a new one"));
+    EXPECT_FALSE(log.Contains("starting with default settings"));
+    EXPECT_EQ(AsideFiles(file_).size(), 1u);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("score"), 5);
+    EXPECT_EQ(Prefs::GetInt("later"), 6);
 }
 
 // Damaged stores: each is set aside intact, logged once, and replaced by a working empty store.
