@@ -276,9 +276,16 @@ SynthScore SynthScore::Parse(const nlohmann::json& description, std::string_view
         if (!description.at("name").is_string()) reader.Fail("name", "expected a string");
         score.name = description.at("name").get<std::string>();
     }
-    score.sampleRate = static_cast<int>(reader.Number(description, "sampleRate", "", 44100, 8000, 96000));
+    score.sampleRate = static_cast<int>(
+        reader.Number(description, "sampleRate", "", 44100, 8000, SynthScore::maxSampleRate));
     score.tempo = reader.Number(description, "tempo", "", 60, 1, 1000);
     score.beats = reader.RequiredNumber(description, "beats", "", 1e-3, 1e4);
+    if (score.LengthSeconds() > SynthScore::maxSeconds) {
+        reader.Fail("beats", "the score lasts " + std::to_string(std::lround(score.LengthSeconds())) +
+                                 " s at its tempo, more than the " +
+                                 std::to_string(static_cast<int>(SynthScore::maxSeconds)) +
+                                 " s a clip may hold");
+    }
     score.peak = static_cast<float>(reader.Number(description, "peak", "", 0.9, 0.01, 0.99));
     if (description.contains("loop")) {
         if (!description.at("loop").is_boolean()) reader.Fail("loop", "expected a bool");
@@ -296,8 +303,18 @@ SynthScore SynthScore::Parse(const nlohmann::json& description, std::string_view
     const Json& tracks = description.at("tracks");
     for (std::size_t t = 0; t < tracks.size(); ++t) ParseTrack(reader, score, tracks[t], t, score.notes);
     if (score.notes.empty()) reader.Fail("tracks", "play no notes");
+    double soundingSeconds = 0;
     for (const Note& note : score.notes) {
         if (note.startBeat >= score.beats) reader.Fail("tracks", "a note starts after the end of the score");
+        if (note.beats > score.beats) reader.Fail("tracks", "a note lasts longer than the score");
+        soundingSeconds +=
+            note.beats * score.SecondsPerBeat() + score.voices[static_cast<std::size_t>(note.voice)].release;
+    }
+    if (soundingSeconds > SynthScore::maxSoundingSeconds) {
+        reader.Fail("tracks", "the notes sound for " + std::to_string(std::lround(soundingSeconds)) +
+                                  " s together, more than the " +
+                                  std::to_string(static_cast<int>(SynthScore::maxSoundingSeconds)) +
+                                  " s the synthesizer renders for one clip");
     }
     return score;
 }

@@ -43,6 +43,13 @@ public:
         float velocity = 1;
     };
 
+    // Limits on what a score file may ask for, since the clip is rendered whole into memory at start-up:
+    // the mixer plays at most 48 kHz, a clip holds at most five minutes (about 55 MiB of samples), and
+    // the notes together sound for at most an hour (a few seconds of rendering).
+    static constexpr int maxSampleRate = 48000;
+    static constexpr double maxSeconds = 300;
+    static constexpr double maxSoundingSeconds = 3600;
+
     std::string name;
     int sampleRate = 44100;
     double tempo = 60;  // beats per minute

@@ -141,4 +141,45 @@ TEST(SynthScoreTest, BrokenScoresNameTheFileAndTheField) {
     }
 }
 
+// A score is rendered whole into memory at start-up, so the reader refuses what would take gigabytes
+// or seconds: too high a sample rate, too long a clip, notes longer than the clip or sounding too long.
+TEST(SynthScoreTest, RefusesScoresBeyondWhatAClipMayHold) {
+    struct Case {
+        const char* name;
+        void (*spoil)(json& score);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ten thousand beats at 96 kHz",
+         [](json& d) {
+             d["sampleRate"] = 96000;
+             d["beats"] = 10000;
+         },
+         "sampleRate: must lie in [8000, 48000]"},
+        {"an hour at its tempo", [](json& d) { d["beats"] = 3600; },
+         "beats: the score lasts 3600 s at its tempo, more than the 300 s a clip may hold"},
+        {"a note longer than the score", [](json& d) { d["tracks"][0]["notes"][0][2] = 1e300; },
+         "tracks: a note lasts longer than the score"},
+        {"notes sounding for hours",
+         [](json& d) {
+             d["beats"] = 290;
+             d["tracks"][0]["notes"] = json::array();
+             for (int i = 0; i < 40; ++i) d["tracks"][0]["notes"].push_back({0, "A4", 290});
+         },
+         "tracks: the notes sound for 11602 s together, more than the 3600 s"},
+    };
+    for (const Case& c : cases) {
+        json score = MinimalScore();
+        c.spoil(score);
+        std::string message;
+        try {
+            (void)SynthScore::Parse(score, "audio/Spoilt.json");
+        } catch (const Engine::SceneLoadError& error) {
+            message = error.what();
+        }
+        EXPECT_THAT(message, testing::StartsWith("audio/Spoilt.json: ")) << c.name;
+        EXPECT_THAT(message, testing::HasSubstr(c.message)) << c.name;
+    }
+}
+
 }  // namespace
