@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 #include "engine/system/Application.h"
@@ -48,6 +50,35 @@ std::string Footer() {
            "  2  a bad option or value\n";
 }
 
+// A bounded positive number: NaN slips through a plain "> 0" check, a value past the range would overflow
+// the frame count, and the message names the bounds in a few digits.
+CLI::Validator PositiveUpTo(double most, bool whole) {
+    const std::string range = std::string(whole ? "a whole number" : "a number") + " above 0 and at most " +
+                              std::to_string(static_cast<long long>(most));
+    return CLI::Validator(
+        [most, whole, range](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            const bool parsed = !text.empty() && end == text.c_str() + text.size();
+            if (parsed && std::isfinite(value) && value > 0 && value <= most &&
+                (!whole || value == std::floor(value)))
+                return {};
+            return "expected " + range + ", got '" + text.substr(0, 40) + (text.size() > 40 ? "...'" : "'");
+        },
+        range);
+}
+
+// Combinations that would otherwise be ignored or never end.
+void CheckTogether(const Options& o, const CLI::Option& screenshot) {
+    if (screenshot.count() == 0) return;
+    if (o.screenshot.empty())
+        throw CLI::ValidationError("--screenshot", "needs the name of the PNG file to write");
+    if (o.headless) {
+        throw CLI::ValidationError("--screenshot",
+                                   "renders the window's frames, so it cannot be used with --headless");
+    }
+}
+
 }  // namespace
 
 ParseResult CommandLine::Parse(int argc, const char* const* argv) {
@@ -65,17 +96,17 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
     app.add_option("--scene", o.scene, "scene under assets/scenes/ (default: the game)");
     app.add_flag("--headless", o.headless, "no window and no sound card; prints a summary line");
     app.add_flag("--autopilot", o.autopilot, "a bot steers and presses the menu buttons");
-    auto* secondsOption =
-        app.add_option("--seconds", seconds, "simulated seconds to run")->check(CLI::PositiveNumber);
+    auto* secondsOption = app.add_option("--seconds", seconds, "simulated seconds to run")
+                              ->check(PositiveUpTo(Options::maxSeconds, false));
     app.add_option("--difficulty", o.difficulty, "easy, medium or hard")
         ->check(CLI::IsMember({"easy", "medium", "hard"}));
     auto* seedOption = app.add_option("--seed", seed, "seed of the random numbers");
     app.add_option("--platform", o.platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
     app.add_option("--data-dir", o.dataDir, "folder for saved data");
-    app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
+    auto* screenshotOption = app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
     app.add_option("--frames", o.frames, "frames to render before the screenshot")
-        ->check(CLI::PositiveNumber);
+        ->check(PositiveUpTo(Options::maxFrames, true));
     app.add_option("--size", size, "window size, WIDTHxHEIGHT");
     app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
     app.add_flag("--list-notifications", o.listNotifications, "print the scheduled reminders and exit");
@@ -93,6 +124,7 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
                 throw CLI::ValidationError("--size", problem);
             }
         }
+        CheckTogether(o, *screenshotOption);
     } catch (const CLI::CallForHelp& help) {
         std::fputs(app.help().c_str(), stdout);
         result.exitCode = 0;

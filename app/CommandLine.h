@@ -8,6 +8,10 @@ namespace App {
 
 // What the player or a script asked for on the command line.
 struct Options {
+    // A week of simulated time, and about four and a half hours of frames at 60 Hz.
+    static constexpr double maxSeconds = 604800;
+    static constexpr int maxFrames = 1000000;
+
     std::string scene;  // empty: the start-up scene
     bool headless = false;
     bool autopilot = false;

@@ -29,8 +29,8 @@ namespace App {
 
 namespace {
 
-// Scenes tried in turn when --scene is not given.
-constexpr const char* startupScenes[] = {"Game", "RenderSandbox"};
+// The scene played when --scene is not given; without its file the game says so and stops.
+constexpr const char* startupScene = "Game";
 
 // SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary (/usr/games/spiralrun
 // plays from /usr/share/spiralrun/assets), else the one beside the binary (the build tree links it
@@ -45,7 +45,8 @@ std::filesystem::path FindAssets() {
     if (error) return {};
     for (const auto& candidate :
          {exe.parent_path() / SPIRALRUN_ASSETS_FROM_BINARY, exe.parent_path() / "assets"}) {
-        if (std::filesystem::is_directory(candidate)) return std::filesystem::weakly_canonical(candidate);
+        if (std::filesystem::is_directory(candidate, error))
+            return std::filesystem::weakly_canonical(candidate, error);
     }
     return {};
 }
@@ -57,17 +58,15 @@ void Game::ApplyPlatformOptions() {
     if (options_.platform == "android") Engine::Application::platform(RuntimePlatform::Android);
     if (options_.platform == "ios") Engine::Application::platform(RuntimePlatform::iOS);
     if (!options_.dataDir.empty()) Engine::Application::persistentDataPath(options_.dataDir);
-    // Asking for the folder makes it, or says once why it cannot; the game is played either way.
-    dataFolderUsable_ = std::filesystem::is_directory(Engine::Application::persistentDataPath());
+    // Asking for the folder makes it, or says once why it cannot; the game is played either way. A
+    // folder that cannot even be looked at (no search permission, a link loop, a name too long) is no
+    // more usable than a missing one.
+    std::error_code error;
+    dataFolderUsable_ = std::filesystem::is_directory(Engine::Application::persistentDataPath(), error);
 }
 
 std::string Game::StartupScene() const {
-    if (!options_.scene.empty()) return options_.scene;
-    for (const char* name : startupScenes) {
-        if (std::filesystem::exists(Engine::AssetDatabase::FullPath(std::string("scenes/") + name + ".json")))
-            return name;
-    }
-    return startupScenes[0];
+    return options_.scene.empty() ? startupScene : options_.scene;
 }
 
 // The engine knows the game by the name the game gives it, in every launch.
