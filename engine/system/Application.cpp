@@ -91,8 +91,10 @@ void CreateDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        Log::Warning("application: cannot create the data folder " + folder.string() + ": " +
-                     error.message() + "; settings are kept in memory and nothing is saved this session");
+        // The name may be as long as the system allows, or carry control characters.
+        Log::Warning("application: cannot create the data folder " +
+                     InputGates::PrintableForLog(folder.string()) + ": " + error.message() +
+                     "; settings are kept in memory and nothing is saved this session");
     }
 }
 

@@ -18,7 +18,15 @@ bool DesktopBrowser::Open(std::string_view url) {
     std::string argument(url);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
-    const int error = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
+    // The handler gets no descriptor of the game's but the standard three (the store, sockets, logs).
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+#ifdef __GLIBC__
+    // glibc's own extension; the browser build (no xdg-open there) compiles this file without it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
+    const int error = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         Log::Warning("application: could not start xdg-open: " + std::string(std::strerror(error)));
         return false;

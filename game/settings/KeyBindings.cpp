@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
+#include "engine/system/InputGates.h"
 #include "engine/system/Prefs.h"
 #include "game/settings/StorageKeys.h"
 
@@ -58,7 +59,8 @@ std::vector<Key> KeyBindings::KeysOf(BindingAction action) {
     const std::string text = Engine::Prefs::GetString(storageKey);
     std::optional<std::vector<Key>> keys = Parse(text);
     if (keys && !ClashesWithEarlier(action, *keys)) return *keys;
-    Engine::Log::Warning("settings: the stored keys \"" + text + "\" of \"" + storageKey +
+    Engine::Log::Warning("settings: the stored keys \"" + Engine::InputGates::PrintableForLog(text) +
+                         "\" of \"" + storageKey +
                          "\" are not one or two distinct key names of their own; the default keys are used");
     Engine::Prefs::DeleteKey(storageKey);
     return DefaultKeys(action);

@@ -2,9 +2,12 @@
 
 #include <limits>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/system/InputGates.h"
 #include "engine/system/Prefs.h"
 
 namespace Tol {
@@ -111,6 +114,9 @@ std::optional<T> ParseDecimal(std::string_view text) {
     return static_cast<T>(static_cast<Magnitude>(0u - magnitude));
 }
 
+// Enough of a damaged entry's text to recognise it in a log line.
+constexpr std::size_t loggedLength = 160;
+
 // The value field of an entry: the text between the first and second separators.
 template <typename T>
 T ReadEntry(std::string_view key, const char* width) {
@@ -125,9 +131,12 @@ T ReadEntry(std::string_view key, const char* width) {
         value = ParseDecimal<T>(std::string_view(text).substr(start + 1, length));
     }
     if (!value) {
+        // Read on every query: the damage is news once per stored text, not once per frame or menu.
+        static std::set<std::string, std::less<>> reported;
+        if (!reported.insert(entryKey + '\n' + text.substr(0, loggedLength)).second) return 0;
         Engine::Log::Warning("settings: stored entry \"" + entryKey + "\" for \"" + std::string(key) +
-                             "\" holds \"" + text + "\", which has no " + width +
-                             "-bit value after its '$'; reading 0");
+                             "\" holds \"" + Engine::InputGates::PrintableForLog(text, loggedLength) +
+                             "\", which has no " + width + "-bit value after its '$'; reading 0");
         return 0;
     }
     return *value;

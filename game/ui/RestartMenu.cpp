@@ -1,5 +1,7 @@
 #include "game/ui/RestartMenu.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string_view>
 
@@ -115,7 +117,9 @@ void RestartMenu::KickItem(const Ref<Engine::Transform>& item, float amount, flo
 }
 
 std::string RestartMenu::FormatMeters(float value) {
-    return std::to_string(static_cast<long long>(std::ceil(value))) + "m";
+    // Formatted as a float: a cast of a value beyond the integer range would be undefined. Adding zero
+    // turns the -0 of a small negative value into 0.
+    return fmt::format("{:.0f}m", std::ceil(value) + 0.0f);
 }
 
 }  // namespace Halvex::Spiralrun

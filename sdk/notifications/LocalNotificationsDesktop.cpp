@@ -5,10 +5,12 @@
 #include <fstream>
 #include <iomanip>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/system/BoundedFile.h"
 
 namespace Platform {
 
@@ -42,11 +44,18 @@ struct FileContents {
     std::string problem;
 };
 
+// Far more reminders than the game ever schedules.
+constexpr std::size_t maxFileBytes = std::size_t{4} << 20;
+
 FileContents Parse(const std::filesystem::path& file) {
     FileContents contents;
-    std::ifstream in(file);
-    if (!in) return contents;
-    const json document = json::parse(in, nullptr, false);
+    std::string problem;
+    const std::optional<std::string> text = Engine::BoundedFile::Read(file, maxFileBytes, problem);
+    if (!text) {
+        if (problem != "not found") contents.problem = problem;
+        return contents;
+    }
+    const json document = json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         contents.problem = "is not a JSON object";
         return contents;
@@ -71,6 +80,19 @@ FileContents Parse(const std::filesystem::path& file) {
     return contents;
 }
 
+// The first free "<name>.damaged", then "<name>.damaged-2" and on: an older kept copy is never replaced.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".damaged";
+    std::filesystem::path candidate = base;
+    std::error_code error;
+    for (int n = 2;
+         std::filesystem::symlink_status(candidate, error).type() != std::filesystem::file_type::not_found;
+         ++n) {
+        candidate = base + "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
 }  // namespace
 
 LocalNotificationsDesktop::LocalNotificationsDesktop(const std::filesystem::path& dataFolder)
@@ -82,11 +104,16 @@ void LocalNotificationsDesktop::Load() {
     FileContents contents = Parse(file_);
     if (!contents.problem.empty()) {
         // Set aside, never overwritten: a developer may want to see what was in it.
-        const auto aside = file_.string() + ".damaged";
+        const std::filesystem::path aside = AsideName(file_);
         std::error_code error;
         std::filesystem::rename(file_, aside, error);
+        if (error) {
+            Engine::Log::Error("notifications: " + file_.string() + " " + contents.problem +
+                               " and could not be set aside (" + error.message() + "); started empty");
+            return;
+        }
         Engine::Log::Error("notifications: " + file_.string() + " " + contents.problem + "; set aside as " +
-                           aside + " and started empty");
+                           aside.string() + " and started empty");
         return;
     }
     channels_ = std::move(contents.channels);

@@ -107,5 +107,20 @@ TEST_F(LocalNotificationsDesktopTest, ADamagedFileIsSetAsideAndReportedNotOverwr
     EXPECT_EQ(LocalNotificationsDesktop(folder.path()).ScheduledNotifications().size(), 1u);
 }
 
+// Each damaged file gets a name of its own: the copy kept from an earlier launch is never replaced.
+TEST_F(LocalNotificationsDesktopTest, ASecondDamagedFileIsKeptBesideTheFirst) {
+    const auto file = folder / LocalNotificationsDesktop::fileName;
+    for (const char* damage : {"first damage", "second damage", "third damage"}) {
+        Testing::PlatformTestFolder::Write(file, damage);
+        LocalNotificationsDesktop service(folder.path());
+    }
+    EXPECT_EQ(Testing::PlatformTestFolder::Read(file.string() + ".damaged"), "first damage");
+    EXPECT_EQ(Testing::PlatformTestFolder::Read(file.string() + ".damaged-2"), "second damage");
+    EXPECT_EQ(Testing::PlatformTestFolder::Read(file.string() + ".damaged-3"), "third damage");
+    EXPECT_EQ(
+        log.Count(Engine::LogLevel::Error, "set aside as " + file.string() + ".damaged-3 and started empty"),
+        1);
+}
+
 }  // namespace
 }  // namespace Platform

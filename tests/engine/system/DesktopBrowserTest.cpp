@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -55,6 +57,24 @@ TEST_F(DesktopBrowserTest, PassesTheUrlAsOneArgumentWithoutAShell) {
     ASSERT_TRUE(DesktopBrowser::Open(url));
     EXPECT_EQ(WaitForRecord(), "1\n" + url + "\n");
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// The handler is a program of the desktop's choosing: it gets none of the game's open files (the
+// store, sockets), only the standard three.
+TEST_F(DesktopBrowserTest, TheHandlerInheritsNoDescriptorOfTheGame) {
+    const std::filesystem::path script = folder_ / "bin" / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "ls -l /proc/$$/fd/ > '" << Record() << ".part'\n"
+                          << "mv '" << Record() << ".part' '" << Record() << "'\n";
+    const std::filesystem::path open = folder_ / "open-by-the-game";
+    std::ofstream(open) << "store";
+    const int descriptor = ::open(open.c_str(), O_RDONLY);  // no close-on-exec, as a library might leave it
+    ASSERT_GE(descriptor, 0);
+    ASSERT_TRUE(DesktopBrowser::Open("https://example.com/"));
+    const std::string descriptors = WaitForRecord();
+    ::close(descriptor);
+    EXPECT_NE(descriptors.find("0 ->"), std::string::npos) << descriptors;
+    EXPECT_EQ(descriptors.find(open.string()), std::string::npos) << descriptors;
 }
 
 TEST_F(DesktopBrowserTest, MissingHandlerIsReportedNotFatal) {

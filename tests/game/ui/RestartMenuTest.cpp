@@ -28,8 +28,9 @@ TEST(RestartMenuFormat, CountedValuesRoundUpToWholeMetres) {
         float value;
         const char* shown;
     };
-    for (const Case& c : {Case{0, "0m"}, Case{0.001f, "1m"}, Case{9.01f, "10m"}, Case{12.2f, "13m"},
-                          Case{10, "10m"}, Case{99999.5f, "100000m"}}) {
+    for (const Case& c :
+         {Case{0, "0m"}, Case{0.001f, "1m"}, Case{9.01f, "10m"}, Case{12.2f, "13m"}, Case{10, "10m"},
+          Case{99999.5f, "100000m"}, Case{-0.25f, "0m"}, Case{1e19f, "9999999980506447872m"}}) {
         EXPECT_EQ(RestartMenu::FormatMeters(c.value), c.shown) << c.value;
     }
 }
