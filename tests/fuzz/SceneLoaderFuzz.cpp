@@ -1,6 +1,9 @@
 // The scene and prefab loader: a broken file must stop with one SceneLoadError and leave the running
 // scene as it was; whatever loads must also survive a frame and a deep copy.
-// Input: the text of a scene file ({"objects": [...]}) or a prefab file ({"kind": "prefab", ...}).
+// Input: the text of a scene file ({"objects": [...]}) or a prefab file ({"kind": "prefab", ...}); or
+// "nest:N\n" and one object, which becomes the innermost of N objects each holding the next as its
+// child, so a short input reaches any depth (the loader must refuse a deep one, never run out of stack).
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -122,6 +125,22 @@ private:
 };
 ENGINE_DEFINE_COMPONENT(FieldProbe)
 
+// The nesting of "nest:N\n" inputs, spelled out; other inputs as they are.
+std::string Expanded(std::string_view text) {
+    constexpr std::string_view prefix = "nest:";
+    constexpr long deepest = 100000;
+    if (!text.starts_with(prefix)) return std::string(text);
+    const std::size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) return std::string(text);
+    const long depth = std::clamp(
+        std::strtol(std::string(text.substr(prefix.size(), newline)).c_str(), nullptr, 10), 0L, deepest);
+    std::string nested = R"({"objects": [)";
+    for (long level = 0; level < depth; ++level) nested += R"({"name": "Level", "children": [)";
+    nested += text.substr(newline + 1);
+    for (long level = 0; level < depth; ++level) nested += "]}";
+    return nested + "]}";
+}
+
 [[noreturn]] void Fault(const char* what) {
     std::fprintf(stderr, "scene loader fuzz: %s\n", what);
     std::abort();
@@ -140,7 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string text = Expanded(std::string_view(reinterpret_cast<const char*>(data), size));
     Engine::Runtime runtime;
     runtime.Scenes().LoadSceneFromText(R"({"objects": [{"name": "Keep"}]})", "keep.json");
     try {
