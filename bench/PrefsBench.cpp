@@ -1,7 +1,9 @@
 // Cost of one Prefs::Save that writes 20 changed entries (ints, floats and strings alike), into a
 // store in a temporary folder: one SQLite transaction with a full sync. Also a Save after values
-// were set to what is already stored, which must not reach the disk at all.
+// were set to what is already stored, which must not reach the disk at all; and a Save while another
+// program holds the store's write lock, which must give up within a frame, not wait the lock out.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -60,6 +62,7 @@ public:
 
     [[nodiscard]] bool Ready() const { return !folder_.empty() && Engine::Prefs::IsOpen(); }
     [[nodiscard]] const std::vector<std::string>& Keys() const { return keys_; }
+    [[nodiscard]] std::filesystem::path File() const { return folder_ / "prefs.db"; }
 
 private:
     std::filesystem::path folder_;
@@ -98,5 +101,30 @@ void BM_SaveAfterSettingUnchangedValues(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveAfterSettingUnchangedValues)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
+    BenchStore store;
+    sqlite3* other = nullptr;
+    if (!store.Ready() || sqlite3_open(store.File().c_str(), &other) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM prefs WHERE key = 'none'", nullptr, nullptr,
+                     nullptr) != SQLITE_OK) {
+        sqlite3_close(other);
+        state.SkipWithError("cannot make the locked store");
+        return;
+    }
+    int round = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChangeEntries(store.Keys(), round++);
+        state.ResumeTiming();
+        if (Engine::Prefs::Save()) {
+            state.SkipWithError("a save went through another program's lock");
+            break;
+        }
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_SaveWhileAnotherProgramHoldsTheLock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
