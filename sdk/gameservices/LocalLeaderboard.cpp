@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/system/InputGates.h"
 
 namespace Platform {
 
@@ -147,8 +148,9 @@ int LocalLeaderboard::PrepareStatements() {
 void LocalLeaderboard::ReportOnce(const std::string& error) {
     if (failing_) return;
     failing_ = true;
-    Engine::Log::Error("leaderboard: cannot use " + file_.string() + ": " + error +
-                       "; runs are not kept until it can be");
+    // The data folder's name may be as long as the system allows.
+    Engine::Log::Error("leaderboard: cannot use " + Engine::InputGates::PrintableForLog(file_.string()) +
+                       ": " + error + "; runs are not kept until it can be");
 }
 
 std::optional<std::string> LocalLeaderboard::Submit(const LeaderboardScore& run) {
