@@ -75,7 +75,8 @@ TEST(AndroidJourney, ThePhoneMenuHasNoThemeButtonItsOwnLogoAnInertScoresButtonAn
         journey.Wait(0.5);
         EXPECT_EQ(journey.Shows(themeButton), c.themeButtonShown);
         EXPECT_EQ(journey.Picture(logo), c.logoPicture);
-        EXPECT_TRUE(journey.Hears(c.menuMusic));
+        // The music may begin a moment after the menu: its score is still being rendered.
+        EXPECT_TRUE(journey.Until([&] { return journey.Hears(c.menuMusic); }, 10));
         EXPECT_FALSE(journey.Hears(c.otherMenuMusic));
         const auto frame = journey.Screenshot(std::string("menu-") + (*c.platform ? c.platform : "desktop"));
         ASSERT_NE(frame, nullptr);
@@ -103,7 +104,8 @@ void ExpectTouchesSteerBothWays(Journey& journey) {
 TEST(AndroidJourney, TouchesStartARunAndSteerByEitherHalfAndTheBackKeyPausesResumesAndLeaves) {
     Journey journey{JourneySetup{"android"}};
     StartRunByTouch(journey);
-    EXPECT_TRUE(journey.Hears("audio/GameLoopPhone.json")) << "the phone's run music plays";
+    EXPECT_TRUE(journey.Until([&] { return journey.Hears("audio/GameLoopPhone.json"); }, 10))
+        << "the phone's run music plays";
     ExpectTouchesSteerBothWays(journey);
 
     journey.Press(Key::Escape);
@@ -118,7 +120,7 @@ TEST(AndroidJourney, TouchesStartARunAndSteerByEitherHalfAndTheBackKeyPausesResu
     journey.Press(Key::Escape);
     EXPECT_TRUE(journey.UntilScreen("MainMenu", 3)) << "back leaves the game-over screen for the menu";
     EXPECT_FALSE(journey.Shows(themeButton)) << "the menu shown again is the phone's";
-    EXPECT_TRUE(journey.Hears("audio/IntroLoopPhone.json"));
+    EXPECT_TRUE(journey.Until([&] { return journey.Hears("audio/IntroLoopPhone.json"); }, 10));
     journey.Press(Key::Escape);
     EXPECT_TRUE(journey.Until([&] { return journey.Quitted(); }, 1))
         << "back on the main menu closes the game";
