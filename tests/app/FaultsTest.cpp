@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/RunCommand.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -112,22 +113,12 @@ bool WaitForEvent(const fs::path& data, const std::string& name) {
 
 class FaultsTest : public ::testing::Test {
 protected:
-    struct Finished {
-        int exitCode = -1;
-        std::string output;
-    };
+    using Finished = Testing::CommandOutcome;
     // Runs the game to its end; `limits` are shell commands run before it (ulimit, trap).
     Finished RunToEnd(const std::string& limits, const std::string& arguments) const {
         const std::string command = limits + " exec env SDL_AUDIODRIVER=dummy " + SPIRALRUN_EXECUTABLE + " " +
                                     arguments + " --data-dir " + data.string();
-        Finished finished;
-        FILE* pipe = popen(("sh -c '" + command + "' 2>&1").c_str(), "r");
-        if (pipe == nullptr) return finished;
-        std::array<char, 512> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) finished.output += buffer.data();
-        const int status = pclose(pipe);
-        finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return finished;
+        return Testing::RunCommand("sh -c '" + command + "'");
     }
 
     Testing::TempFolder root{"faults"};

@@ -18,6 +18,7 @@
 #include "game/replay/ReplayStore.h"
 #include "game/world/LevelBlock.h"
 #include "game/world/LevelManager.h"
+#include "tests/app/RunCommand.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/LaunchFixture.h"
 #include "tests/support/TempFolder.h"
@@ -27,23 +28,11 @@ namespace {
 using Halvex::Spiralrun::Replay;
 using Halvex::Spiralrun::ReplayStore;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = Testing::CommandOutcome;
 
 Outcome RunGame(const std::string& arguments) {
-    const std::string command = "env SDL_AUDIODRIVER=dummy SPIRALRUN_TODAY=2026-03-01 " SPIRALRUN_EXECUTABLE
-                                " " +
-                                arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return Testing::RunCommand(
+        "env SDL_AUDIODRIVER=dummy SPIRALRUN_TODAY=2026-03-01 " SPIRALRUN_EXECUTABLE " " + arguments);
 }
 
 std::string StateField(std::uint64_t hash) {

@@ -8,26 +8,16 @@
 #include <regex>
 #include <string>
 
+#include "tests/app/RunCommand.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
+using Outcome = Testing::CommandOutcome;
 
 // Runs the built game with `arguments` (and environment assignments in front), both streams captured.
 Outcome RunGame(const std::string& environment, const std::string& arguments) {
-    const std::string command = "env " + environment + " " + SPIRALRUN_EXECUTABLE + " " + arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) outcome.output += buffer.data();
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return Testing::RunCommand("env " + environment + " " + SPIRALRUN_EXECUTABLE + " " + arguments);
 }
 
 class SpiralrunTest : public ::testing::Test {
