@@ -68,8 +68,21 @@ Graphic* Selectable::TintTarget() const {
 }
 
 void Selectable::ApplyTints(const std::vector<Selectable*>& selectables) {
+    // Parents first, so a control inside a switched-off one decides its own children's look.
+    for (Selectable* selectable : selectables) selectable->FadeChildren();
+    // Targets last: a graphic that is both a child and a target shows its own state.
     for (Selectable* selectable : selectables) {
         if (Graphic* target = selectable->TintTarget()) target->tint(selectable->StateColor());
+    }
+}
+
+void Selectable::FadeChildren() const {
+    // Only a control switched off itself fades its icon and caption: a group that is briefly not
+    // interactable (a menu sliding in) tints the plates alone, or every caption would flicker.
+    const Color childTint = interactable ? Color::White() : Color{1, 1, 1, disabledColor.a};
+    const Graphic* target = TintTarget();
+    for (Graphic* graphic : GetComponentsInChildren<Graphic>()) {
+        if (graphic != target) graphic->tint(childTint);
     }
 }
 

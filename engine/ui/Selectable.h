@@ -13,8 +13,9 @@ namespace Engine {
 class Graphic;
 
 // An element the pointer and the interface focus can reach. It tints its target graphic by state
-// (normal, highlighted, pressed, selected, disabled). Not interactable, or inside a group that is
-// not, it still catches the pointer but ignores it.
+// (normal, highlighted, pressed, selected, disabled); switched off, its other graphics (icon,
+// caption) are drawn at the disabled alpha too, so the whole control reads as off. Not
+// interactable, or inside a group that is not, it still catches the pointer but ignores it.
 class Selectable : public Component {
     ENGINE_COMPONENT(Selectable)
 public:
@@ -59,6 +60,7 @@ public:
 
 private:
     [[nodiscard]] Graphic* TintTarget() const;
+    void FadeChildren() const;
 
     bool pointerInside_ = false;
     bool pointerDown_ = false;

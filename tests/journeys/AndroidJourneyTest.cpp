@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture2D.h"
 #include "game/settings/StorageKeys.h"
@@ -25,18 +27,18 @@ constexpr const char* controlsToggle = "MainMenu/Panel/ControlsToggle";
 const Vector2 leftHalf{0.2f * Journey::width, 0.3f * Journey::height};
 const Vector2 rightHalf{0.8f * Journey::width, 0.3f * Journey::height};
 
-// The mean brightness of the strip along the top of a button's plate, above its icon and caption.
-float PlateBrightness(const Engine::Texture2D& frame, const Vector2& centre) {
-    float sum = 0;
-    int count = 0;
-    for (int x = static_cast<int>(centre.x) - 40; x <= static_cast<int>(centre.x) + 40; ++x) {
-        for (int y = static_cast<int>(centre.y) + 13; y <= static_cast<int>(centre.y) + 15; ++y) {
+// How bright a button's icon and caption are drawn: nearly the brightest pixel over its plate, so
+// the translucent plate and the moving tube behind it do not count.
+float CaptionBrightness(const Engine::Texture2D& frame, const Vector2& centre) {
+    std::vector<float> brightness;
+    for (int x = static_cast<int>(centre.x) - 45; x <= static_cast<int>(centre.x) + 45; ++x) {
+        for (int y = static_cast<int>(centre.y) - 14; y <= static_cast<int>(centre.y) + 14; ++y) {
             const Engine::Color c = frame.GetPixel(x, y);
-            sum += (c.r + c.g + c.b) / 3;
-            ++count;
+            brightness.push_back((c.r + c.g + c.b) / 3);
         }
     }
-    return sum / static_cast<float>(count);
+    std::sort(brightness.begin(), brightness.end());
+    return brightness[brightness.size() * 97 / 100];
 }
 
 // The roll between two views, wrapped into (-180, 180].
@@ -80,10 +82,10 @@ TEST(AndroidJourney, ThePhoneMenuHasNoThemeButtonItsOwnLogoAnInertScoresButtonAn
         EXPECT_FALSE(journey.Hears(c.otherMenuMusic));
         const auto frame = journey.Screenshot(std::string("menu-") + (*c.platform ? c.platform : "desktop"));
         ASSERT_NE(frame, nullptr);
-        const float scores = PlateBrightness(*frame, Journey::CentreOf(*Journey::Find(scoresButton)));
-        const float share = PlateBrightness(*frame, Journey::CentreOf(*Journey::Find(shareButton)));
+        const float scores = CaptionBrightness(*frame, Journey::CentreOf(*Journey::Find(scoresButton)));
+        const float share = CaptionBrightness(*frame, Journey::CentreOf(*Journey::Find(shareButton)));
         if (c.scoresDimmed) {
-            EXPECT_LT(scores, 0.85f * share) << "the inert button is drawn dimmed";
+            EXPECT_LT(scores, 0.75f * share) << "the inert button's icon and caption are drawn faded";
         } else {
             EXPECT_NEAR(scores, share, 0.1f * share) << "drawn as its neighbour";
         }

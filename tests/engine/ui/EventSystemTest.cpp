@@ -180,6 +180,35 @@ TEST_F(EventSystemTest, StateTintsFollowThePointer) {
     EXPECT_EQ(button.StateColor(), button.disabledColor);
 }
 
+TEST_F(EventSystemTest, AControlSwitchedOffIsDrawnFadedAsAWholeAndAGroupOffOnlyTintsItsPlate) {
+    CountedButton& off = AddButton("Off", nullptr, {-300, 0});
+    auto* offCaption =
+        ui.Panel("Caption", off.button->gameObject(), {0, 0}, {40, 40})->GetComponent<Engine::Image>();
+    Engine::GameObject* sliding = ui.Box("Sliding", nullptr, {300, 0}, {300, 300});
+    sliding->AddComponent<Engine::CanvasGroup>()->interactable = false;
+    CountedButton& inGroup = AddButton("InGroup", sliding, {0, 0});
+    auto* groupCaption =
+        ui.Panel("Caption", inGroup.button->gameObject(), {0, 0}, {40, 40})->GetComponent<Engine::Image>();
+    // A control inside the switched-off one keeps its own look.
+    CountedButton& nested = AddButton("Nested", off.button->gameObject(), {0, 0}, {60, 60});
+    auto* nestedCaption =
+        ui.Panel("Caption", nested.button->gameObject(), {0, 0}, {20, 20})->GetComponent<Engine::Image>();
+    const Engine::Color faded{1, 1, 1, off.button->disabledColor.a};
+
+    off.button->interactable = false;
+    Engine::Selectable::ApplyTints(ui.canvas()->GetComponentsInChildren<Engine::Selectable>());
+    EXPECT_EQ(off.button->GetComponent<Engine::Image>()->tint(), off.button->disabledColor);
+    EXPECT_EQ(offCaption->tint(), faded);
+    EXPECT_EQ(inGroup.button->GetComponent<Engine::Image>()->tint(), inGroup.button->disabledColor);
+    EXPECT_EQ(groupCaption->tint(), Engine::Color::White());
+    EXPECT_EQ(nested.button->GetComponent<Engine::Image>()->tint(), nested.button->normalColor);
+    EXPECT_EQ(nestedCaption->tint(), Engine::Color::White());
+
+    off.button->interactable = true;
+    Engine::Selectable::ApplyTints(ui.canvas()->GetComponentsInChildren<Engine::Selectable>());
+    EXPECT_EQ(offCaption->tint(), Engine::Color::White()) << "switched on again, the caption is bright";
+}
+
 TEST_F(EventSystemTest, AToggleFlipsAndRaisesItsValue) {
     auto* toggle = ui.Panel("Sound", nullptr, {0, 0}, {80, 80})->AddComponent<Engine::Toggle>();
     auto* check = ui.Panel("Check", toggle->gameObject(), {0, 0}, {40, 40})->GetComponent<Engine::Image>();
