@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <regex>
 
 #include "engine/system/Application.h"
@@ -68,6 +71,22 @@ CLI::Validator PositiveUpTo(double most, bool whole) {
         range);
 }
 
+// A decimal whole number that fits in 64 bits: the converter alone would take "-1" as the largest
+// seed and a number too large for 64 bits as another one.
+CLI::Validator SeedNumber() {
+    const std::string range =
+        "a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+    return CLI::Validator(
+        [range](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const char* last = text.data() + text.size();
+            const auto [end, error] = std::from_chars(text.data(), last, value);
+            if (!text.empty() && error == std::errc{} && end == last) return {};
+            return "expected " + range + ", got '" + text.substr(0, 40) + (text.size() > 40 ? "...'" : "'");
+        },
+        range);
+}
+
 // Combinations that would otherwise be ignored or never end.
 void CheckTogether(const Options& o, const CLI::Option& screenshot) {
     if (screenshot.count() == 0) return;
@@ -100,7 +119,7 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
                               ->check(PositiveUpTo(Options::maxSeconds, false));
     app.add_option("--difficulty", o.difficulty, "easy, medium or hard")
         ->check(CLI::IsMember({"easy", "medium", "hard"}));
-    auto* seedOption = app.add_option("--seed", seed, "seed of the random numbers");
+    auto* seedOption = app.add_option("--seed", seed, "seed of the random numbers")->check(SeedNumber());
     app.add_option("--platform", o.platform, "android, ios or desktop")
         ->check(CLI::IsMember({"android", "ios", "desktop"}));
     app.add_option("--data-dir", o.dataDir, "folder for saved data");

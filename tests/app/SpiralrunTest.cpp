@@ -37,8 +37,8 @@ protected:
 };
 
 TEST_F(SpiralrunTest, ABadOptionOrValueIsOneLineAndExitCodeTwo) {
-    for (const char* arguments :
-         {"--bogus", "--difficulty impossible", "--size 12by34", "--seconds -3", "--seed x"}) {
+    for (const char* arguments : {"--bogus", "--difficulty impossible", "--size 12by34", "--seconds -3",
+                                  "--seed x", "--seed -1", "--seed 18446744073709551616", "--seed 0x10"}) {
         const Outcome outcome = RunGame(Env(), arguments);
         EXPECT_EQ(outcome.exitCode, 2) << arguments << "\n" << outcome.output;
         EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
