@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
 #include "game/replay/DailyCourse.h"
 #include "game/replay/ReplayStore.h"
 #include "tests/journeys/Journey.h"
@@ -21,6 +22,15 @@ using Journeys::Journey;
 constexpr const char* daily = "DifficultyPanel/DailyButton";
 constexpr const char* course = "Canvas/HUD/CoursePanel/Course";
 constexpr const char* gap = "Canvas/HUD/GhostPanel/Gap";
+
+// Whether two interface elements' rectangles share any point on the screen.
+bool Overlap(const char* first, const char* second) {
+    const auto a =
+        dynamic_cast<const Engine::RectTransform&>(*Journey::Find(first)->transform()).GetWorldCorners();
+    const auto b =
+        dynamic_cast<const Engine::RectTransform&>(*Journey::Find(second)->transform()).GetWorldCorners();
+    return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+}
 
 void StartDailyRun(Journey& journey) {
     ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
@@ -83,6 +93,9 @@ TEST(DailyJourney, TheSecondDailyRunShowsTheGhostOfTheFirst) {
     journey.Wait(0.2);
     ASSERT_GT(std::abs(journey.ViewRoll() - level), 10) << "this run rolled away from where the first rode";
     ASSERT_TRUE(journey.Shows(gap)) << "the HUD shows the gap to the best run";
+    for (const char* arrow : {"Canvas/HUD/LeftArrow", "Canvas/HUD/RightArrow"}) {
+        EXPECT_FALSE(Overlap(gap, arrow)) << "the steering hint " << arrow << " covers the gap line";
+    }
     EXPECT_EQ(journey.Caption(gap), "+0.0m AHEAD OF YOUR BEST") << "the same course at the same speed";
     const float distance = journey.DistanceShown().value_or(0);
     ASSERT_LT(distance, best->distance) << "the ghost has ended already";
