@@ -1,7 +1,5 @@
 #include "engine/audio/RenderedScoreCache.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <system_error>
 
 #include "engine/audio/Synthesizer.h"
+#include "engine/system/AtomicFile.h"
 
 namespace Engine {
 
@@ -96,29 +95,10 @@ std::string RenderedScoreCache::Write(const std::vector<float>& samples) const {
     header.key = key_;
     header.sampleCount = samples.size();
     header.checksum = ChecksumOf(samples);
-    // Written beside it and renamed over it, so a crash or a second game never leaves half a file.
-    std::string suffix(1, '.');
-    suffix += std::to_string(getpid());
-    suffix += ".partial";
-    std::filesystem::path partial = file_;
-    partial += suffix;
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(samples.data()),
-                  static_cast<std::streamsize>(samples.size() * sizeof(float)));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(partial, error);
-            return "cannot write " + partial.string();
-        }
-    }
-    std::filesystem::rename(partial, file_, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        return "cannot replace " + file_.string() + ": " + error.message();
-    }
-    return {};
+    const std::string_view headerBytes(reinterpret_cast<const char*>(&header), sizeof header);
+    const std::string_view sampleBytes(reinterpret_cast<const char*>(samples.data()),
+                                       samples.size() * sizeof(float));
+    return AtomicFile::Replace(file_, {headerBytes, sampleBytes}, AtomicFile::Durability::Cached);
 }
 
 }  // namespace Engine

@@ -1,17 +1,14 @@
 #include "game/replay/ReplayStore.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/system/Application.h"
+#include "engine/system/AtomicFile.h"
 #include "engine/system/InputGates.h"
 #include "game/replay/ReplayCodec.h"
 
@@ -21,17 +18,6 @@ namespace {
 
 // Bigger than any real run's file (an hour is a few hundred KB): refuse before reading it all.
 constexpr std::uintmax_t maxFileBytes = 16U * 1024 * 1024;
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -66,32 +52,9 @@ std::optional<Replay> ReplayStore::Read(const std::filesystem::path& path, std::
 bool ReplayStore::Write(const std::filesystem::path& path, const Replay& replay, std::string& problem) {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".writing";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        problem = std::string("cannot write: ") + std::strerror(errno);
-        return false;
-    }
-    const bool written = WriteAll(fd, ReplayCodec::Encode(replay)) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    ::close(fd);
-    if (!written) {
-        std::filesystem::remove(temporary, error);
-        problem = std::string("cannot write: ") + std::strerror(writeError);
-        return false;
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        problem = "cannot replace the kept file: " + error.message();
-        return false;
-    }
-    // The rename itself reaches the disk with the folder's entry.
-    if (const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    problem = Engine::AtomicFile::Replace(path, {ReplayCodec::Encode(replay)},
+                                          Engine::AtomicFile::Durability::Saved);
+    return problem.empty();
 }
 
 std::optional<Replay> ReplayStore::Load(const Course& course) {

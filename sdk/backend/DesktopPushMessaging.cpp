@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/system/AtomicFile.h"
 
 namespace Platform {
 
@@ -28,9 +29,10 @@ std::string DesktopPushMessaging::Token() const {
     std::ostringstream made;
     for (int i = 0; i < 4; ++i) made << std::hex << device();
     token = made.str();
-    std::ofstream out(file, std::ios::trunc);
-    out << token << '\n';
-    if (!out) Engine::Log::Warning("push: cannot keep the registration token in " + file.string());
+    if (std::string problem =
+            Engine::AtomicFile::Replace(file, {token, "\n"}, Engine::AtomicFile::Durability::Cached);
+        !problem.empty())
+        Engine::Log::Warning("push: cannot keep the registration token: " + problem);
     return token;
 }
 

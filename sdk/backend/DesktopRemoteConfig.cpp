@@ -1,12 +1,12 @@
 #include "sdk/backend/DesktopRemoteConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/system/AtomicFile.h"
 #include "engine/system/BoundedFile.h"
 #include "engine/system/InputGates.h"
 #ifdef __EMSCRIPTEN__
@@ -121,11 +121,12 @@ void DesktopRemoteConfig::Complete(const UrlDownload& download,
     const nlohmann::json cache = {{"source", source_},
                                   {"fetchedAt", NowMilliseconds()},
                                   {"values", RemoteConfigValues::ToJson(*values)}};
-    std::ofstream out(cacheFile_, std::ios::trunc);
-    out << cache.dump(2) << '\n';
-    if (!out)
-        Engine::Log::Warning("remote config: cannot write the cache " +
-                             Engine::InputGates::PrintableForLog(cacheFile_.string()));
+    const std::string text = cache.dump(2) + '\n';
+    if (std::string problem =
+            Engine::AtomicFile::Replace(cacheFile_, {text}, Engine::AtomicFile::Durability::Cached);
+        !problem.empty())
+        Engine::Log::Warning("remote config: the cache is not kept: " +
+                             Engine::InputGates::PrintableForLog(problem));
     onDone(FetchStatus::Success);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/system/AtomicFile.h"
 #include "engine/system/BoundedFile.h"
 
 namespace Platform {
@@ -136,20 +136,11 @@ void LocalNotificationsDesktop::Save() const {
                              {"fireTime", ToSeconds(s.notification.fireTime)}});
     }
     const json document = {{"lastId", lastId_}, {"channels", channels}, {"scheduled", scheduled}};
-    // Written beside the file and renamed over it, so a crash never leaves half a file.
-    const auto temporary = file_.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << document.dump(2) << '\n';
-        if (!out) {
-            ReportSaveFailure("cannot write " + temporary + "; the schedule is kept in memory only");
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file_, error);
-    if (error) {
-        ReportSaveFailure("cannot replace " + file_.string() + ": " + error.message());
+    const std::string text = document.dump(2) + '\n';
+    if (std::string problem =
+            Engine::AtomicFile::Replace(file_, {text}, Engine::AtomicFile::Durability::Saved);
+        !problem.empty()) {
+        ReportSaveFailure(problem + "; the schedule is kept in memory only");
         return;
     }
     saveFailureLogged_ = false;

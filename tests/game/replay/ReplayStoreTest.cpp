@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/LogCapture.h"
 #include "engine/system/Application.h"
@@ -42,8 +43,8 @@ TEST_F(ReplayStoreTest, OnlyALongerRunReplacesTheKeptBest) {
     EXPECT_EQ(KeptDistance(daily), 500);
     EXPECT_TRUE(ReplayStore::KeepIfBest(RunOf(daily, 800)));
     EXPECT_EQ(KeptDistance(daily), 800);
-    EXPECT_FALSE(std::filesystem::exists(ReplayStore::PathOf(daily).string() + ".writing"))
-        << "no half-written file is left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ReplayStore::Folder()), {}), 1)
+        << "no half-written file is left beside the kept one";
 }
 
 TEST_F(ReplayStoreTest, EachCourseKeepsItsOwnAndFreeRunsKeepNone) {
