@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/AssetDatabase.h"
 #include "game/content/BendScroller.h"
 #include "game/content/GameMeshes.h"
 #include "game/content/TubeBend.h"
+#include "game/world/LevelManager.h"
 #include "tests/engine/render/GlesTestContext.h"
 #include "tests/engine/render/RenderTestScene.h"
 
@@ -28,7 +34,9 @@ struct BendCase {
 
 // A short ring of tube shell drawn with the bend shader must be centred where the CPU curve puts
 // the axis: CalcOffset(z) − CalcOffset(0), projected by the camera.
-class GlesBend : public ::testing::TestWithParam<BendCase> {
+// The shared GL test context, current for the case.
+template <typename Param>
+class GlesCase : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override {
         device_ = Testing::GlesTestContext::Device();
@@ -38,6 +46,11 @@ protected:
     }
     void TearDown() override { RenderDevice::SetCurrent(nullptr); }
 
+    GlesDevice* device_ = nullptr;
+};
+
+class GlesBend : public GlesCase<BendCase> {
+protected:
     // Box of the lit pixels: min x, min y, max x + 1, max y + 1 (pixel i covers [i, i+1)).
     static Vector4 LitBox(const Texture2D& picture) {
         Vector4 box(1e9f, 1e9f, -1e9f, -1e9f);
@@ -52,7 +65,6 @@ protected:
     }
 
     Testing::RenderTestScene scene_;
-    GlesDevice* device_ = nullptr;
 };
 
 TEST_P(GlesBend, RingCentreSitsOnTheCpuCurveWithinAPixel) {
@@ -107,6 +119,79 @@ TEST_P(GlesBend, RingCentreSitsOnTheCpuCurveWithinAPixel) {
 INSTANTIATE_TEST_SUITE_P(Curves, GlesBend,
                          ::testing::Values(BendCase{0, 10, 4, 8}, BendCase{730, 10, 3, 8},
                                            BendCase{12000, 14, 2, 8}, BendCase{300, -8, 2, 8}));
+
+struct ShellCase {
+    const char* mesh;
+    Vector3 camera;  // two units off the wall: where the rings' chords would show first
+};
+
+// The shipped shells have few rings: a wall strip is flat between two rings, so only the game's curve
+// can tell them from a shell ringed every 2 units. Where the curve bends hardest, it must not.
+class GlesShellRings : public GlesCase<ShellCase> {
+protected:
+    // The shell as its asset describes it, but with a ring every 2 units along its length.
+    static std::shared_ptr<Mesh> FinelyRinged(const std::string& path) {
+        std::ifstream file(std::string(SPIRALRUN_SOURCE_DIR) + "/assets/" + path);
+        const nlohmann::json d = nlohmann::json::parse(file);
+        const float length = d.at("length").get<float>();
+        return GameMeshes::TubeShell({d.at("radius").get<float>(),
+                                      length,
+                                      d.at("sides").get<int>(),
+                                      static_cast<int>(length / 2.0f),
+                                      d.value("inner", true),
+                                      d.value("outer", false),
+                                      {d.at("uvTiling")[0].get<float>(), d.at("uvTiling")[1].get<float>()}});
+    }
+
+    std::shared_ptr<Texture2D> Draw(const std::shared_ptr<Mesh>& shell) {
+        Testing::RenderTestScene scene;
+        Halvex::Spiralrun::LevelManager level;  // the curve the game runs with
+        const float zOffset = 2380.0f;          // near the curve's sharpest turn
+        Shader::SetGlobalFloat(TubeBend::zOffsetName, zOffset);
+        Shader::SetGlobalFloat(TubeBend::bendName, level.bendAmp);
+        Shader::SetGlobalFloat(TubeBend::bendFreqName, level.bendFreq);
+        Shader::SetGlobalVector(
+            TubeBend::cameraOffsetName,
+            Vector4(TubeBend::Offset(0.0f, zOffset, level.bendAmp, level.bendFreq), 0.0f));
+        scene.AddCamera(this->GetParam().camera);
+        scene.AddRenderer("Shell", shell, AssetDatabase::Load<Material>("materials/TubeGrid.json"),
+                          {0, 0, -5});
+        SceneRenderer renderer;
+        renderer.RenderAll(*device_, Screen::width(), Screen::height());
+        auto picture = ScreenCapture::Capture();
+        device_->EndFrame();
+        return picture;
+    }
+};
+
+TEST_P(GlesShellRings, TheShippedRingsDrawWhatAFinelyRingedShellDraws) {
+    const auto fine = Draw(FinelyRinged(GetParam().mesh));
+    const auto shipped = Draw(AssetDatabase::Load<Mesh>(GetParam().mesh));
+    ASSERT_TRUE(fine && shipped);
+    int lit = 0;
+    int apart = 0;
+    for (int y = 0; y < fine->height(); ++y) {
+        for (int x = 0; x < fine->width(); ++x) {
+            const Color a = fine->GetPixel(x, y);
+            const Color b = shipped->GetPixel(x, y);
+            lit += a.r + a.g + a.b > 0.3f ? 1 : 0;
+            const float gap = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            apart += gap > 0.1f ? 1 : 0;
+        }
+    }
+    ASSERT_GT(lit, fine->width() * fine->height() / 20) << "the grid's lines must be on screen";
+    // Edge pixels may round the other way; a shifted wall moves whole lines of the grid.
+    EXPECT_LE(apart, fine->width() * fine->height() / 500) << apart << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, GlesShellRings,
+                         ::testing::Values(ShellCase{"meshes/PieceShell50.json", {0, -7, 0}},
+                                           ShellCase{"meshes/PieceShell25.json", {0, -7, 0}},
+                                           ShellCase{"meshes/PiecePole50.json", {0, 9, 0}},
+                                           ShellCase{"meshes/PiecePole25.json", {0, 9, 0}}),
+                         [](const auto& shell) {
+                             return std::filesystem::path(shell.param.mesh).stem().string();
+                         });
 
 TEST(BendScroller, PublishesTheCurveAtTheCameraAndScrollsItsPieces) {
     Testing::RenderTestScene scene;
