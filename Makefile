@@ -51,10 +51,14 @@ fuzz: build-fuzz
 	tests/fuzz/run-smoke build/fuzz $(FUZZ_SECONDS)
 
 WEB_PORT ?= 8019
+# The web libraries take minutes to build and depend on nothing in the clone but their build script, so
+# they live in the user's cache, shared by every clone on the machine (WEB_DEPS=build/web-deps keeps them
+# in the clone).
+WEB_DEPS ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/infinite-spiralrun-3d/web-deps
 
 web:
-	@tools/build-web-deps build/web-deps
-	NODE_PATH=/usr/share/nodejs emcmake cmake --preset web
+	@JOBS=$(JOBS) tools/build-web-deps "$(WEB_DEPS)"
+	NODE_PATH=/usr/share/nodejs emcmake cmake --preset web -DSPIRALRUN_WEB_DEPS="$(abspath $(WEB_DEPS))/prefix"
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
 web-run: web
