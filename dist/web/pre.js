@@ -1,5 +1,6 @@
 // Runs in the page before the game's main: where the game finds its files, the data folder kept in
-// IndexedDB, the command line from the page's address, and sound once the player first touches.
+// IndexedDB, the command line from the page's address, sound and (on iOS) device motion once the
+// player first touches.
 (function () {
   Module.preRun = Module.preRun || [];
 
@@ -68,4 +69,17 @@
   ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
     window.addEventListener(type, resumeSound, true);
   });
+
+  // iOS sends device motion (tilt steering) only once the player allows it, asked from a touch.
+  function askForMotion() {
+    window.removeEventListener('touchend', askForMotion, true);
+    // One permission covers motion and orientation.
+    var motion = window.DeviceMotionEvent;
+    if (motion && typeof motion.requestPermission === 'function') {
+      motion.requestPermission().catch(function (error) {
+        console.warn('tilt: the browser gives no device motion: ' + error);
+      });
+    }
+  }
+  window.addEventListener('touchend', askForMotion, true);
 })();

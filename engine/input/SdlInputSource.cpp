@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputState.h"
+#include "engine/input/WebDeviceMotion.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 
@@ -107,6 +108,9 @@ struct SdlInputSource::Devices {
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     SDL_Sensor* accelerometer = nullptr;
     bool sensors = false;
+#ifdef __EMSCRIPTEN__
+    WebDeviceMotion motion;
+#endif
 };
 
 SdlInputSource::SdlInputSource() : devices_(std::make_unique<Devices>()) {
@@ -133,6 +137,9 @@ SdlInputSource::~SdlInputSource() {
 void SdlInputSource::Sample(InputState& state) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(event, state);
+#ifdef __EMSCRIPTEN__
+    if (const auto tilt = devices_->motion.TakeTilt()) state.SetAcceleration(*tilt);
+#endif
 }
 
 void SdlInputSource::Handle(const SDL_Event& event, InputState& state) {

@@ -9,7 +9,8 @@ union SDL_Event;
 namespace Engine {
 
 // Input from SDL's event queue: keyboard (the phone's back key as Escape), mouse, finger touches,
-// the accelerometer and game controllers. Window and quit events go to the current Window.
+// the accelerometer (in a browser, the page's device motion) and game controllers. Window and quit
+// events go to the current Window.
 class SdlInputSource final : public InputSource {
 public:
     SdlInputSource();
