@@ -45,6 +45,68 @@ function difference(a, b) {
   return sum / (a.data.length / 16);
 }
 
+// How far the picture turned about the tube's far end from a to b, in degrees (the sign says which way):
+// running on moves what the tube shows straight out from its far end, rolling turns it about it. The
+// colour of a ring around the far end, per 2° of angle, is matched against the other picture's turned.
+function roll(a, b, centre = [0.5, 0.49], radii = [0.04, 0.26]) {
+  const bins = 180;
+  const profile = (png) => {
+    const sums = Array.from({length: 3}, () => new Float64Array(bins));
+    const counts = new Float64Array(bins);
+    const cx = centre[0] * png.width;
+    const cy = centre[1] * png.height;
+    const [r0, r1] = radii.map((r) => r * png.width);
+    for (let y = Math.floor(cy - r1); y < cy + r1; y++) {
+      for (let x = Math.floor(cx - r1); x < cx + r1; x++) {
+        const r = Math.hypot(x - cx, y - cy);
+        if (r < r0 || r > r1) continue;
+        const bin = Math.floor(((Math.atan2(y - cy, x - cx) / (2 * Math.PI)) + 1) * bins) % bins;
+        const i = (y * png.width + x) * 4;
+        for (let c = 0; c < 3; c++) sums[c][bin] += png.data[i + c];
+        counts[bin]++;
+      }
+    }
+    return sums.map((channel) => {
+      const means = channel.map((sum, bin) => sum / counts[bin]);
+      const mean = means.reduce((p, q) => p + q, 0) / bins;
+      return means.map((m) => m - mean);
+    });
+  };
+  const pa = profile(a);
+  const pb = profile(b);
+  let best = 0;
+  let bestScore = -Infinity;
+  for (let shift = -40; shift <= 40; shift++) {
+    let score = 0;
+    for (let c = 0; c < 3; c++) {
+      for (let bin = 0; bin < bins; bin++) score += pa[c][bin] * pb[c][(bin + shift + bins) % bins];
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = shift;
+    }
+  }
+  return best * (360 / bins);
+}
+
+// The roll over a few quick pictures of the tube's middle (small ones, so that the run moves on little
+// between them), summed.
+async function rollOver(page, name, pictures = 4) {
+  const v = page.viewport();
+  const side = Math.round(0.56 * v.width);
+  const clip = {x: Math.round(0.5 * v.width - side / 2), y: Math.round(0.49 * v.height - side / 2), width: side, height: side};
+  let last = null;
+  let sum = 0;
+  for (let i = 0; i < pictures; i++) {
+    const file = path.join(shots, `${name}-${i}.png`);
+    await page.screenshot({path: file, clip});
+    const picture = PNG.sync.read(fs.readFileSync(file));
+    if (last) sum += roll(last, picture, [0.5, 0.5], [0.07, 0.46]);
+    last = picture;
+  }
+  return sum;
+}
+
 async function open(browser, viewport, query = '') {
   const page = await browser.newPage();
   await page.setViewport(viewport);
@@ -71,6 +133,10 @@ async function tap(page, fx, fy, holdMs = 50) {
 
 const playButton = [0.38, 0.36, 0.62, 0.47];
 const cyan = [0, 188, 212];
+// The difficulty panel's HARD button, which a run never shows.
+const hardButton = [0.52, 0.36, 0.65, 0.47];
+const phoneHardButton = [0.53, 0.43, 0.8, 0.49];
+const hardColour = [160, 16, 80];
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -102,9 +168,10 @@ try {
   // (the picture then stands still) before the first obstacle ends the run.
   await click(page, 0.5, 0.415);
   await sleep(1200);
-  await shot(page, 'difficulty');
-  // MEDIUM sits where PLAY was.
-  await click(page, 0.5, 0.415);
+  const difficulty = await shot(page, 'difficulty');
+  check(share(difficulty, hardButton, hardColour) > 0.5, 'PLAY opens the difficulty panel');
+  // MEDIUM is the second of four.
+  await click(page, 0.414, 0.415);
   await sleep(700);
   const runA = await shot(page, 'run');
   await page.keyboard.down('ArrowLeft');
@@ -112,7 +179,8 @@ try {
   await page.keyboard.up('ArrowLeft');
   const runB = await shot(page, 'run-steered');
   check(difference(runA, runB) > 1, 'the run moves');
-  check(share(runA, playButton, cyan) < 0.2, 'the menu is gone in the run');
+  check(share(runA, playButton, cyan) < 0.2 && share(runA, hardButton, hardColour) < 0.2,
+        'the menu and the difficulty panel are gone in the run');
   await page.keyboard.press('Escape');
   await sleep(700);
   const pausedA = await shot(page, 'paused');
@@ -157,19 +225,70 @@ try {
   check(share(phoneMenu, phonePlay, cyan) > 0.5, 'the phone shows the PLAY button');
   await tap(phone, 0.5, 0.458);
   await sleep(1200);
-  await shot(phone, 'phone-difficulty');
-  await tap(phone, 0.5, 0.458);
+  const phoneDifficulty = await shot(phone, 'phone-difficulty');
+  check(share(phoneDifficulty, phoneHardButton, hardColour) > 0.5, 'a tap on PLAY opens the difficulty panel');
+  // The panel is wider than a phone held upright: MEDIUM sits left of the middle.
+  await tap(phone, 0.33, 0.458);
   await sleep(700);
   const phoneRun = await shot(phone, 'phone-run');
-  check(share(phoneRun, phonePlay, cyan) < 0.2 && difference(phoneMenu, phoneRun) > 1,
-        'taps on PLAY and MEDIUM start the run on the phone');
+  check(share(phoneRun, phonePlay, cyan) < 0.2 && share(phoneRun, phoneHardButton, hardColour) < 0.2 &&
+        difference(phoneMenu, phoneRun) > 1, 'taps on PLAY and MEDIUM start the run on the phone');
   const v = phone.viewport();
   await phone.touchscreen.touchStart(Math.round(0.15 * v.width), Math.round(0.7 * v.height));
   await sleep(400);
   const steering = await shot(phone, 'phone-touch-steer');
+  const touchRoll = await rollOver(phone, 'phone-touch-roll');
   await phone.touchscreen.touchEnd();
   check(difference(phoneRun, steering) > 1, 'a touch on the left half steers');
+  console.log(`     roll: a finger on the left ${touchRoll}°`);
+  check(Math.abs(touchRoll) >= 6, 'a finger held on the left half rolls the craft');
   await phone.close();
+
+  // Tilt on the phone: the controls switch chooses it, the device's motion then rolls the craft
+  // (as a phone's browser reports it: m/s², the reaction to gravity, on the device's axes) and a
+  // finger on the screen no longer does.
+  const tilted = await open(browser, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
+  const touchMenu = await shot(tilted, 'phone-menu-touch');
+  const tiltButton = [0.35, 0.52, 0.65, 0.57];
+  await tap(tilted, 0.5, 0.547);
+  await sleep(800);
+  const tiltMenu = await shot(tilted, 'phone-menu-tilt');
+  check(difference(touchMenu, tiltMenu) > 0.2 && share(tiltMenu, tiltButton, cyan) > share(touchMenu, tiltButton, cyan),
+        'the controls switch turns to tilt');
+  await tilted.evaluate(() => {
+    // A phone's browser reports device motion about 60 times a second.
+    window.tilt = {x: 0, y: 0, z: 9.81};
+    setInterval(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+      accelerationIncludingGravity: window.tilt, acceleration: {x: 0, y: 0, z: 0},
+      rotationRate: {alpha: 0, beta: 0, gamma: 0}, interval: 16})), 16);
+  });
+  await tap(tilted, 0.5, 0.458);
+  await sleep(1200);
+  await tap(tilted, 0.33, 0.458);
+  await sleep(1000);
+  // Held at 15° to the right, then the same with a finger on the left half, then to the left. The craft
+  // keeps rolling throughout, which also keeps it clear of what comes head on.
+  const rollWhile = async (name, hold) => {
+    await hold();
+    await sleep(150);
+    return rollOver(tilted, name, 3);
+  };
+  const setTilt = (x, z) => tilted.evaluate((tx, tz) => { window.tilt = {x: tx, y: 0, z: tz}; }, x, z);
+  const sideways = 9.81 * Math.sin(Math.PI / 12);
+  const upright = 9.81 * Math.cos(Math.PI / 12);
+  const size = tilted.viewport();
+  const right = await rollWhile('phone-tilt-right', () => setTilt(-sideways, upright));
+  const finger = await rollWhile('phone-tilt-right-finger',
+                                 () => tilted.touchscreen.touchStart(Math.round(0.15 * size.width), Math.round(0.7 * size.height)));
+  await tilted.touchscreen.touchEnd();
+  const left = await rollWhile('phone-tilt-left', () => setTilt(sideways, upright));
+  await shot(tilted, 'phone-tilt-run');
+  console.log(`     roll: right edge down ${right}°, the same with a finger on the left ${finger}°, left edge down ${left}°`);
+  // A finger on the left half rolls one way: the right edge down rolls the other, as a finger on the right.
+  check(Math.abs(right) >= 6 && Math.abs(left) >= 6 && Math.sign(right) === -Math.sign(touchRoll) &&
+        Math.sign(left) === Math.sign(touchRoll), 'tilting the phone either way rolls the craft that way');
+  check(Math.abs(finger) >= 6 && Math.sign(finger) === Math.sign(right), 'a finger does not steer in tilt mode');
+  await tilted.close();
 
   // Size and speed: the first menu frame, the autopilot's frames, the page's compressed size.
   const bench = await open(browser, desktop, '?arg=--autopilot&arg=--difficulty&arg=medium');
