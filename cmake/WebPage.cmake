@@ -11,6 +11,8 @@ set_target_properties(spiralrun PROPERTIES OUTPUT_NAME index SUFFIX .html
 target_link_options(spiralrun PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=4MB
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -lidbfs.js
+  # The view's roll the browser journeys read (engine/render/WebViewRoll.cpp), out of its library.
+  -Wl,--undefined=spiralrun_view_roll
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_BINARY_DIR}/library-functions.json"
   "SHELL:--shell-file ${SPIRALRUN_WEB_DIR}/shell.html"
   "SHELL:--pre-js ${SPIRALRUN_WEB_DIR}/pre.js"

@@ -12,19 +12,23 @@ namespace Engine {
 namespace {
 
 // The page's rotation in degrees; browsers without the Screen Orientation API have window.orientation.
+// The formatter would space the script as C++ (`== =`), which the browser cannot read.
 int ScreenAngle() {
+    // clang-format off
     return EM_ASM_INT({
         if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
         return typeof window.orientation === 'number' ? window.orientation : 0;
     });
+    // clang-format on
 }
 
 // Emscripten 3.1.6 never fills `supportedFields`: a browser without the reading leaves it NaN (or 0
 // from a null), and a reading of gravity is never near zero.
 EM_BOOL Motion(int, const EmscriptenDeviceMotionEvent* event, void* user) {
-    static_cast<WebDeviceMotion*>(user)->OnMotion(Vector3(static_cast<float>(event->accelerationIncludingGravityX),
-                                                          static_cast<float>(event->accelerationIncludingGravityY),
-                                                          static_cast<float>(event->accelerationIncludingGravityZ)));
+    static_cast<WebDeviceMotion*>(user)->OnMotion(
+        Vector3(static_cast<float>(event->accelerationIncludingGravityX),
+                static_cast<float>(event->accelerationIncludingGravityY),
+                static_cast<float>(event->accelerationIncludingGravityZ)));
     return EM_FALSE;
 }
 

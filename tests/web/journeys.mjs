@@ -45,66 +45,16 @@ function difference(a, b) {
   return sum / (a.data.length / 16);
 }
 
-// How far the picture turned about the tube's far end from a to b, in degrees (the sign says which way):
-// running on moves what the tube shows straight out from its far end, rolling turns it about it. The
-// colour of a ring around the far end, per 2° of angle, is matched against the other picture's turned.
-function roll(a, b, centre = [0.5, 0.49], radii = [0.04, 0.26]) {
-  const bins = 180;
-  const profile = (png) => {
-    const sums = Array.from({length: 3}, () => new Float64Array(bins));
-    const counts = new Float64Array(bins);
-    const cx = centre[0] * png.width;
-    const cy = centre[1] * png.height;
-    const [r0, r1] = radii.map((r) => r * png.width);
-    for (let y = Math.floor(cy - r1); y < cy + r1; y++) {
-      for (let x = Math.floor(cx - r1); x < cx + r1; x++) {
-        const r = Math.hypot(x - cx, y - cy);
-        if (r < r0 || r > r1) continue;
-        const bin = Math.floor(((Math.atan2(y - cy, x - cx) / (2 * Math.PI)) + 1) * bins) % bins;
-        const i = (y * png.width + x) * 4;
-        for (let c = 0; c < 3; c++) sums[c][bin] += png.data[i + c];
-        counts[bin]++;
-      }
-    }
-    return sums.map((channel) => {
-      const means = channel.map((sum, bin) => sum / counts[bin]);
-      const mean = means.reduce((p, q) => p + q, 0) / bins;
-      return means.map((m) => m - mean);
-    });
-  };
-  const pa = profile(a);
-  const pb = profile(b);
-  let best = 0;
-  let bestScore = -Infinity;
-  for (let shift = -40; shift <= 40; shift++) {
-    let score = 0;
-    for (let c = 0; c < 3; c++) {
-      for (let bin = 0; bin < bins; bin++) score += pa[c][bin] * pb[c][(bin + shift + bins) % bins];
-    }
-    if (score > bestScore) {
-      bestScore = score;
-      best = shift;
-    }
-  }
-  return best * (360 / bins);
-}
-
-// The roll over a few quick pictures of the tube's middle (small ones, so that the run moves on little
-// between them), summed.
-async function rollOver(page, name, pictures = 4) {
-  const v = page.viewport();
-  const side = Math.round(0.56 * v.width);
-  const clip = {x: Math.round(0.5 * v.width - side / 2), y: Math.round(0.49 * v.height - side / 2), width: side, height: side};
-  let last = null;
-  let sum = 0;
-  for (let i = 0; i < pictures; i++) {
-    const file = path.join(shots, `${name}-${i}.png`);
-    await page.screenshot({path: file, clip});
-    const picture = PNG.sync.read(fs.readFileSync(file));
-    if (last) sum += roll(last, picture, [0.5, 0.5], [0.07, 0.46]);
-    last = picture;
-  }
-  return sum;
+// How far the view rolls about the tube's axis in degrees while `hold` is kept up, wrapped into
+// (-180, 180]: the page's camera, read as the desktop journeys read it.
+async function rollWhile(page, hold, ms = 400) {
+  const viewRoll = () => page.evaluate(() => Module._spiralrun_view_roll());
+  await hold();
+  await sleep(100);
+  const from = await viewRoll();
+  await sleep(ms);
+  const turn = (await viewRoll()) - from;
+  return Number.isNaN(turn) ? 0 : turn - 360 * Math.round(turn / 360);
 }
 
 async function open(browser, viewport, query = '') {
@@ -237,10 +187,10 @@ try {
   await phone.touchscreen.touchStart(Math.round(0.15 * v.width), Math.round(0.7 * v.height));
   await sleep(400);
   const steering = await shot(phone, 'phone-touch-steer');
-  const touchRoll = await rollOver(phone, 'phone-touch-roll');
+  const touchRoll = await rollWhile(phone, async () => {});
   await phone.touchscreen.touchEnd();
   check(difference(phoneRun, steering) > 1, 'a touch on the left half steers');
-  console.log(`     roll: a finger on the left ${touchRoll}°`);
+  console.log(`     roll: a finger on the left ${touchRoll.toFixed(1)}°`);
   check(Math.abs(touchRoll) >= 6, 'a finger held on the left half rolls the craft');
   await phone.close();
 
@@ -266,24 +216,19 @@ try {
   await sleep(1200);
   await tap(tilted, 0.33, 0.458);
   await sleep(1000);
-  // Held at 15° to the right, then the same with a finger on the left half, then to the left. The craft
-  // keeps rolling throughout, which also keeps it clear of what comes head on.
-  const rollWhile = async (name, hold) => {
-    await hold();
-    await sleep(150);
-    return rollOver(tilted, name, 3);
-  };
+  // Held at 15° to the right, then the same with a finger on the left half, then to the left.
   const setTilt = (x, z) => tilted.evaluate((tx, tz) => { window.tilt = {x: tx, y: 0, z: tz}; }, x, z);
   const sideways = 9.81 * Math.sin(Math.PI / 12);
   const upright = 9.81 * Math.cos(Math.PI / 12);
   const size = tilted.viewport();
-  const right = await rollWhile('phone-tilt-right', () => setTilt(-sideways, upright));
-  const finger = await rollWhile('phone-tilt-right-finger',
+  const right = await rollWhile(tilted, () => setTilt(-sideways, upright));
+  await shot(tilted, 'phone-tilt-right');
+  const finger = await rollWhile(tilted,
                                  () => tilted.touchscreen.touchStart(Math.round(0.15 * size.width), Math.round(0.7 * size.height)));
   await tilted.touchscreen.touchEnd();
-  const left = await rollWhile('phone-tilt-left', () => setTilt(sideways, upright));
+  const left = await rollWhile(tilted, () => setTilt(sideways, upright));
   await shot(tilted, 'phone-tilt-run');
-  console.log(`     roll: right edge down ${right}°, the same with a finger on the left ${finger}°, left edge down ${left}°`);
+  console.log(`     roll: right edge down ${right.toFixed(1)}°, the same with a finger on the left ${finger.toFixed(1)}°, left edge down ${left.toFixed(1)}°`);
   // A finger on the left half rolls one way: the right edge down rolls the other, as a finger on the right.
   check(Math.abs(right) >= 6 && Math.abs(left) >= 6 && Math.sign(right) === -Math.sign(touchRoll) &&
         Math.sign(left) === Math.sign(touchRoll), 'tilting the phone either way rolls the craft that way');

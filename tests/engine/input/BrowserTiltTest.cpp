@@ -48,15 +48,16 @@ TEST(BrowserTiltTest, OrientationAnglesAgreeWithMotion) {
         Vector3 reactionMs2;
     };
     const Pose poses[] = {
-        {0, 0, {0, 0, g}},                         // flat
-        {90, 0, {0, g, 0}},                        // upright
-        {0, 30, {-g * 0.5f, 0, g * 0.866025f}},    // right edge down
-        {0, -30, {g * 0.5f, 0, g * 0.866025f}},    // left edge down
+        {0, 0, {0, 0, g}},                       // flat
+        {90, 0, {0, g, 0}},                      // upright
+        {0, 30, {-g * 0.5f, 0, g * 0.866025f}},  // right edge down
+        {0, -30, {g * 0.5f, 0, g * 0.866025f}},  // left edge down
         {60, 30, {-g * 0.25f, g * 0.866025f, g * 0.433013f}},
     };
     for (const auto& pose : poses) {
         for (int angle : {0, 90, 180, 270}) {
-            SCOPED_TRACE(testing::Message() << "beta " << pose.beta << " gamma " << pose.gamma << " angle " << angle);
+            SCOPED_TRACE(testing::Message()
+                         << "beta " << pose.beta << " gamma " << pose.gamma << " angle " << angle);
             ExpectNear(BrowserTilt::FromOrientation(pose.beta, pose.gamma, angle),
                        BrowserTilt::FromMotion(pose.reactionMs2, angle));
         }
