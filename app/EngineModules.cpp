@@ -7,6 +7,7 @@
 #include "app/LayeredInputSource.h"
 #include "app/ScreenshotHotkey.h"
 #include "app/WindowMemory.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StartupTrace.h"
@@ -113,6 +114,10 @@ void EngineModules::AddAll() {
     runtime_.AddModule(render_.get());
     runtime_.AddModule(ui_.get());
     if (windowMemory_) runtime_.AddModule(windowMemory_.get());
+}
+
+void EngineModules::EndingProcess() {
+    audio_->Device().LeaveOpenAtExit();
 }
 
 EngineModules::~EngineModules() {

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] Engine::ScriptedInputSource& Script() { return *scripted_; }
     // Lets the bot play: it runs before input sampling in every frame. Its choices follow --seed.
     void StartAutopilot(const std::string& difficulty);
+    // The process ends with this launch: what the system reclaims anyway is not waited for.
+    void EndingProcess();
 
 private:
     explicit EngineModules(Engine::Runtime& runtime);

@@ -88,6 +88,7 @@ int Game::Run() {
     }
     const int failed = Start();
     const int code = failed != 0 ? failed : Play();
+    if (modules_) modules_->EndingProcess();
     Finish();
     return code;
 }

@@ -58,6 +58,9 @@ public:
 
     // Once per frame, from the audio module.
     virtual void Update() {}
+    // The program ends right after this device goes: silence now, and let the system take the output
+    // back rather than wait for it to drain.
+    virtual void LeaveOpenAtExit() {}
 
 protected:
     struct Channel {

@@ -67,8 +67,16 @@ SdlAudioDevice::~SdlAudioDevice() {
     openDevice.store(nullptr);
     Mix_HaltChannel(-1);
     for (Output& output : outputs_) FreeChunk(output);
+    if (!closeWhenGone_) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Closing waits for SDL's audio thread, which sleeps out two buffers of silence first: most of a
+// short launch's shutdown, and nobody hears it.
+void SdlAudioDevice::LeaveOpenAtExit() {
+    Mix_HaltChannel(-1);
+    closeWhenGone_ = false;
 }
 
 double SdlAudioDevice::Now() const {

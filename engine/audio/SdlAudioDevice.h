@@ -25,6 +25,7 @@ public:
     [[nodiscard]] std::string_view Name() const override { return "SDL2_mixer"; }
     // Forgets converted copies of clips nobody holds any more.
     void Update() override;
+    void LeaveOpenAtExit() override;
 
     // What the mixer itself says, for tests of the output: is the channel sounding, at which volume (0..128).
     [[nodiscard]] bool MixerPlaying(int channel) const;
@@ -63,6 +64,7 @@ private:
     std::uint16_t format_;
     int outputChannels_;
     int frameBytes_;
+    bool closeWhenGone_ = true;
     std::unordered_map<const AudioClip*, Converted> converted_;
     std::vector<Output> outputs_;
 };

@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,6 +101,36 @@ TEST_F(SdlAudioDeviceTest, AOneShotEndsAndSeeksPlayFromTheOffset) {
     source->Play();
     EXPECT_TRUE(Device().MixerPlaying(0));
     EXPECT_GE(source->time(), 1.5f);
+}
+
+// At the program's end the device is left to the system instead of waiting for SDL's drain: it
+// must fall silent at once, and the mixer it leaves open must still serve a later launch.
+TEST(SdlAudioDeviceExitTest, ADeviceLeftOpenAtExitIsSilentAndTheMixerStillServes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Testing::SceneHarness harness;
+    auto* source = harness.Create("Speaker")->AddComponent<AudioSource>();
+    source->clip(Tone(2.0));
+    source->loop(true);
+    {
+        Engine::AudioModule leaving;
+        ASSERT_FALSE(leaving.IsSilent());
+        source->Play();
+        auto& device = static_cast<Engine::SdlAudioDevice&>(leaving.Device());
+        ASSERT_TRUE(device.MixerPlaying(0));
+        device.LeaveOpenAtExit();
+        EXPECT_FALSE(device.MixerPlaying(0)) << "nothing may sound while the program ends";
+        source->Stop();
+    }
+    {
+        Engine::AudioModule next;
+        ASSERT_FALSE(next.IsSilent()) << "the mixer left open refused the next launch";
+        source->Play();
+        EXPECT_TRUE(static_cast<Engine::SdlAudioDevice&>(next.Device()).MixerPlaying(0));
+        source->Stop();
+    }
+    // What the first device left open, closed here so the rest of the suite starts as before.
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(AudioModuleTest, WithoutAnAudioDeviceTheGameRunsSilent) {
