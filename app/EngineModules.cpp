@@ -60,6 +60,7 @@ std::unique_ptr<EngineModules> EngineModules::Create(Engine::Runtime& runtime, c
     modules->render_ = std::make_unique<Engine::RenderModule>(*modules->device_);
     if (modules->window_) modules->window_->SetIcon(windowIcon);
     modules->ui_ = std::make_unique<Engine::UiModule>();
+    modules->render_->CoverQuery([ui = modules->ui_.get()] { return ui->CoversScreen(); });
     modules->AddAll();
     Engine::StartupTrace::Mark("render, icon and interface modules");
     return modules;

@@ -15,7 +15,11 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::OnRender() {
-    renderer_.RenderAll(device_, Screen::width(), Screen::height());
+    if (coverQuery_ && coverQuery_()) {
+        device_.BeginFrame(Screen::width(), Screen::height());
+    } else {
+        renderer_.RenderAll(device_, Screen::width(), Screen::height());
+    }
     frameOpen_ = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/RuntimeModule.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -16,6 +18,10 @@ public:
     RenderModule(const RenderModule&) = delete;
     RenderModule& operator=(const RenderModule&) = delete;
 
+    // Asked before the cameras draw: true when something drawn later (the interface's fader at
+    // full strength) hides the whole scene, which is then not drawn at all.
+    void CoverQuery(std::function<bool()> query) { coverQuery_ = std::move(query); }
+
     void OnRender() override;
     void OnFrameEnd() override;
 
@@ -24,6 +30,7 @@ public:
 private:
     RenderDevice& device_;
     SceneRenderer renderer_;
+    std::function<bool()> coverQuery_;
     bool frameOpen_ = false;
 };
 

@@ -25,11 +25,26 @@ public:
     // Corners in order lower-left, upper-left, upper-right, lower-right.
     void AddQuad(const std::array<UiVertex, 4>& corners, const std::shared_ptr<Texture2D>& texture);
 
+    // The texel a plain panel samples: `texture` at `uv` is known to be opaque white.
+    struct SolidTexel {
+        std::shared_ptr<Texture2D> texture;
+        Vector2 uv;
+    };
+
+    // Drops every quad drawn before the last plain opaque quad that covers the whole screen (a
+    // fader at full strength): nothing under it can show. True when there is such a cover, so
+    // the scene beneath need not be drawn either.
+    bool DropCovered(const Vector2& screenSize, const SolidTexel& solid);
+
     [[nodiscard]] const std::vector<UiVertex>& Vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return indices_; }
     [[nodiscard]] const std::vector<Batch>& Batches() const { return batches_; }
 
 private:
+    [[nodiscard]] bool IsPlain(std::size_t quad, const Batch& batch, const SolidTexel& solid) const;
+    [[nodiscard]] bool CoversScreen(std::size_t quad, const Vector2& screenSize) const;
+    void KeepFrom(std::size_t quad);
+
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;

@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -21,9 +22,19 @@ constexpr const char* shaderPath = "shaders/Ui.json";
 UiModule::UiModule() = default;
 UiModule::~UiModule() = default;
 
+void UiModule::OnFrameBegin() {
+    built_ = false;
+}
+
 void UiModule::OnRender() {
-    Build();
+    if (!built_) Build();
+    built_ = false;
     if (RenderDevice* device = RenderDevice::Current()) Submit(*device);
+}
+
+bool UiModule::CoversScreen() {
+    if (!built_) Build();
+    return covered_;
 }
 
 void UiModule::Build() {
@@ -39,6 +50,9 @@ void UiModule::Build() {
             if (element.group.alpha > 0) element.graphic->Draw(mesh_, element.group.alpha, scale);
         }
     }
+    const GlyphAtlas& atlas = GlyphAtlas::Shared();
+    covered_ = mesh_.DropCovered(Canvas::ScreenSize(), {atlas.texture(), atlas.SolidUv()});
+    built_ = true;
 }
 
 bool UiModule::LoadShader() {

@@ -25,10 +25,15 @@ public:
     UiModule(const UiModule&) = delete;
     UiModule& operator=(const UiModule&) = delete;
 
+    void OnFrameBegin() override;
     void OnRender() override;
 
-    // Lays out and tessellates the canvases into Mesh() without drawing.
+    // Lays out and tessellates the canvases into Mesh() without drawing, leaving out what a
+    // full-screen opaque cover hides.
     void Build();
+    // Whether this frame's interface hides the whole scene behind a plain opaque cover, so the 3D
+    // cameras need not draw. Builds the frame's mesh (once) to know.
+    [[nodiscard]] bool CoversScreen();
     // Draws the built mesh into `device` over whatever it holds.
     void Submit(RenderDevice& device);
     [[nodiscard]] const UiMesh& BuiltMesh() const { return mesh_; }
@@ -47,6 +52,8 @@ private:
     std::vector<BatchDraw> draws_;
     std::shared_ptr<Shader> shader_;
     bool shaderFailed_ = false;
+    bool built_ = false;
+    bool covered_ = false;
 };
 
 }  // namespace Engine

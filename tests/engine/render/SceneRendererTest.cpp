@@ -122,6 +122,24 @@ TEST_F(SceneRendererTest, RenderModuleSubmitsAndClosesEachFrame) {
     EXPECT_EQ(RenderDevice::Current(), &device_);
 }
 
+TEST_F(SceneRendererTest, AFrameTheCoverHidesDrawsNoCameraButStillOpensAndEnds) {
+    scene_.AddCamera();
+    Add("Box", {0, 0, 10}, MaterialIn(RenderQueue::Opaque));
+    RenderModule module(device_);
+    bool covered = true;
+    module.CoverQuery([&covered] { return covered; });
+    scene_.runtime().AddModule(&module);
+    scene_.Step();
+    EXPECT_EQ(device_.FramesEnded(), 1);
+    EXPECT_EQ(device_.LastFrame().drawCalls, 0);
+    EXPECT_TRUE(device_.Cameras().empty());
+    covered = false;
+    scene_.Step();
+    scene_.runtime().RemoveModule(&module);
+    EXPECT_EQ(device_.FramesEnded(), 2);
+    EXPECT_EQ(device_.LastFrame().drawCalls, 1) << "drawn again once the cover lifts";
+}
+
 TEST(RendererInstances, MaterialAndMeshCopiesAreMadeOnceAndLeaveTheSharedAssetAlone) {
     Testing::RenderTestScene scene;
     auto shared = std::make_shared<Material>();

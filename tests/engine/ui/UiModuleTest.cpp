@@ -157,7 +157,70 @@ TEST_F(UiDrawTest, ASlicedImageKeepsItsBordersAndStretchesTheMiddle) {
     EXPECT_EQ(CountNear(*frame, {0, 0, 1, 1}, 0.02f), 52 * 32);
 }
 
+TEST_F(UiDrawTest, AFullScreenCoverHidesWhatIsUnderItAndKeepsWhatIsOverIt) {
+    ui.Panel("Under", nullptr, {0, 0}, {40, 40})->GetComponent<Engine::Image>()->color = {0, 0, 1, 1};
+    Engine::GameObject* fade = ui.Element("ScreenFade", ui.canvas());
+    auto* rt = Testing::UiTestScene::Rect(*fade);
+    rt->anchorMin({0, 0});
+    rt->anchorMax({1, 1});
+    rt->sizeDelta({0, 0});
+    fade->AddComponent<Engine::Image>()->color = {0.2f, 0.4f, 0.6f, 1};
+    auto* group = fade->AddComponent<Engine::CanvasGroup>();
+    ui.Panel("Over", nullptr, {40, 0}, {20, 20})->GetComponent<Engine::Image>()->color = {1, 0, 0, 1};
+
+    auto frame = Draw();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(module.CoversScreen());
+    EXPECT_EQ(GlesTestContext::Device()->LastFrame().triangles, 4) << "the cover and the panel over it";
+    EXPECT_EQ(CountNear(*frame, {0, 0, 1, 1}, 0.02f), 0);
+    EXPECT_EQ(CountNear(*frame, {1, 0, 0, 1}, 0.02f), 20 * 20);
+    EXPECT_EQ(CountNear(*frame, {0.2f, 0.4f, 0.6f, 1}, 0.02f),
+              GlesTestContext::width * GlesTestContext::height - 20 * 20);
+
+    group->alpha = 0.99f;
+    frame = Draw();
+    EXPECT_FALSE(module.CoversScreen()) << "a cover fading out lets the scene through";
+    EXPECT_EQ(GlesTestContext::Device()->LastFrame().triangles, 6);
+    EXPECT_NEAR(frame->GetPixel(80, 60).b, 0.99f * 0.6f + 0.01f, 0.02f);
+}
+
 // ---- batching, through the headless device --------------------------------------------------------
+
+// What counts as a cover that hides everything drawn before it: only plain colour at full alpha over
+// the whole screen.
+TEST(UiCover, OnlyAPlainOpaqueFullScreenQuadHidesTheFrame) {
+    struct Case {
+        const char* what;
+        Vector2 size;  // added to the full screen
+        float alpha;
+        bool sprite;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"plain opaque over the screen", {0, 0}, 1.0f, false, true},
+        {"larger than the screen", {100, 100}, 1.0f, false, true},
+        {"one pixel short", {-1, 0}, 1.0f, false, false},
+        {"not quite opaque", {0, 0}, 0.99f, false, false},
+        {"a picture may be see-through", {0, 0}, 1.0f, true, false},
+    };
+    for (const Case& c : cases) {
+        Testing::UiTestScene ui;
+        ui.Panel("Under", nullptr, {0, 0}, {40, 40});
+        Engine::GameObject* cover = ui.Element("Cover", ui.canvas());
+        auto* rt = Testing::UiTestScene::Rect(*cover);
+        rt->anchorMin({0, 0});
+        rt->anchorMax({1, 1});
+        rt->sizeDelta(c.size);
+        auto* image = cover->AddComponent<Engine::Image>();
+        image->color = {0, 0, 0, c.alpha};
+        if (c.sprite) image->sprite = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(8, 8));
+        ui.harness().Step();
+
+        Engine::UiModule module;
+        EXPECT_EQ(module.CoversScreen(), c.covers) << c.what;
+        EXPECT_EQ(module.BuiltMesh().Vertices().size(), c.covers ? 4u : 8u) << c.what;
+    }
+}
 
 TEST(UiBatching, QuadsSharingATextureDrawInOneCall) {
     Testing::UiTestScene ui;
