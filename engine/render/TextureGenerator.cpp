@@ -49,27 +49,28 @@ void RequireCount(int value, const char* what) {
 }  // namespace
 
 std::shared_ptr<Texture2D> TextureGenerator::Paint(int width, int height, const char* name,
-                                                   const std::function<Color(float u, float v)>& shade) {
+                                                   std::function<Color(float u, float v)> shade) {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
         throw std::invalid_argument("texture size must be within 1..4096");
     }
-    auto texture = std::make_shared<Texture2D>(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-            texture->SetPixel(x, y, shade(u, v));
+    auto texture = Texture2D::Painted(width, height, [shade = std::move(shade)](Texture2D& canvas) {
+        const int w = canvas.width(), h = canvas.height();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+                canvas.SetPixel(x, y, shade(u, v));
+            }
         }
-    }
+    });
     texture->name = name;
-    texture->Apply();
     return texture;
 }
 
 std::shared_ptr<Texture2D> TextureGenerator::Grid(const GridDef& def) {
     RequireCount(def.cellsX, "cellsX");
     RequireCount(def.cellsY, "cellsY");
-    return Paint(def.width, def.height, "grid", [&](float u, float v) {
+    return Paint(def.width, def.height, "grid", [def](float u, float v) {
         const float d = std::min(DistanceToCellEdge(u * static_cast<float>(def.cellsX)),
                                  DistanceToCellEdge(v * static_cast<float>(def.cellsY)));
         return Mix(def.background, def.line, LineWeight(d, def.lineWidth * 2.0f, def.glow));
@@ -82,7 +83,7 @@ std::shared_ptr<Texture2D> TextureGenerator::Hexagons(const HexagonsDef& def) {
     // Whole lattice periods vertically keep the pattern seamless.
     const float aspect = static_cast<float>(def.height) / static_cast<float>(def.width);
     const float rows = std::max(1.0f, std::round(across * aspect / std::sqrt(3.0f)));
-    return Paint(def.width, def.height, "hexagons", [&, rows](float u, float v) {
+    return Paint(def.width, def.height, "hexagons", [def, across, rows](float u, float v) {
         const float d = HexEdgeDistance(u * across, v * rows * std::sqrt(3.0f));
         return Mix(def.background, def.line, LineWeight(d, def.lineWidth * 2.0f, def.glow));
     });
@@ -90,7 +91,7 @@ std::shared_ptr<Texture2D> TextureGenerator::Hexagons(const HexagonsDef& def) {
 
 std::shared_ptr<Texture2D> TextureGenerator::Stripes(const StripesDef& def) {
     RequireCount(def.count, "count");
-    return Paint(def.width, def.height, "stripes", [&](float u, float v) {
+    return Paint(def.width, def.height, "stripes", [def](float u, float v) {
         const float along = (def.vertical ? u : v) * static_cast<float>(def.count);
         const float f = along - std::floor(along);
         // Distance outside the colorB band, which is centred in each period.
@@ -103,7 +104,7 @@ std::shared_ptr<Texture2D> TextureGenerator::Stripes(const StripesDef& def) {
 }
 
 std::shared_ptr<Texture2D> TextureGenerator::Gradient(const GradientDef& def) {
-    return Paint(def.width, def.height, "gradient", [&](float u, float v) {
+    return Paint(def.width, def.height, "gradient", [def](float u, float v) {
         float t = def.vertical ? v : u;
         if (def.mirrored) t = 1.0f - std::abs(2.0f * t - 1.0f);
         if (def.bands > 0) {

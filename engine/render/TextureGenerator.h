@@ -55,9 +55,11 @@ public:
     static std::shared_ptr<Texture2D> Gradient(const GradientDef& def);
 
     // For generators of other libraries: a named texture whose every pixel is `shade` at the pixel's
-    // centre in uv (0..1, v up). Throws std::invalid_argument for a size outside 1..4096.
+    // centre in uv (0..1, v up), painted when its pixels are first needed (the themes not worn cost
+    // nothing at start-up), so `shade` keeps copies of what it reads. Throws std::invalid_argument
+    // for a size outside 1..4096.
     static std::shared_ptr<Texture2D> Paint(int width, int height, const char* name,
-                                            const std::function<Color(float u, float v)>& shade);
+                                            std::function<Color(float u, float v)> shade);
 };
 
 }  // namespace Engine

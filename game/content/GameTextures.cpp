@@ -25,7 +25,7 @@ std::shared_ptr<Texture2D> GameTextures::Flag(const FlagDef& def) {
     const float count = static_cast<float>(def.bands.size());
     const float aspect =
         static_cast<float>(def.width) * def.share / static_cast<float>(std::max(def.height, 1));
-    return TextureGenerator::Paint(def.width, def.height, "flag", [&](float u, float v) {
+    return TextureGenerator::Paint(def.width, def.height, "flag", [def, count, aspect](float u, float v) {
         if (u > def.share) return def.background;
         const float x = u / def.share;
         // Texture rows run from the bottom; the first band is the top one.

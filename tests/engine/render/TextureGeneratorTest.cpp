@@ -53,6 +53,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"gradient", [] { return TextureGenerator::Gradient({}); }, 1, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A theme's textures are made at scene load but painted only when first drawn or read, so the themes
+// not worn cost nothing at start-up; what the painter reads must outlive the call that made it.
+TEST(PaintedTexture, PaintsEveryPixelOnceAndOnlyWhenFirstNeeded) {
+    auto calls = std::make_shared<int>(0);
+    std::shared_ptr<Texture2D> texture;
+    {
+        const Color shade{0.2f, 0.4f, 0.6f, 1};
+        texture = TextureGenerator::Paint(8, 4, "probe", [calls, shade](float, float) {
+            ++*calls;
+            return shade;
+        });
+    }
+    EXPECT_EQ(*calls, 0) << "painted before anyone needed it";
+    EXPECT_EQ(texture->name, "probe");
+    ExpectColorNear(texture->GetPixel(7, 3), {0.2f, 0.4f, 0.6f, 1});
+    EXPECT_EQ(*calls, 8 * 4);
+    ExpectColorNear(texture->GetPixel(0, 0), {0.2f, 0.4f, 0.6f, 1});
+    EXPECT_EQ(*calls, 8 * 4) << "painted twice";
+    EXPECT_THROW(TextureGenerator::Paint(0, 4, "empty", [](float, float) { return Color{}; }),
+                 std::invalid_argument)
+        << "a bad size is refused when the texture is made, not when it is drawn";
+}
+
 TEST(GridTexture, LinesOnCellEdgesAndBackgroundInCells) {
     GridDef def;
     def.width = def.height = 64;
