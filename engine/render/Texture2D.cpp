@@ -10,6 +10,28 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #include <stb_image.h>
+#ifndef __EMSCRIPTEN__
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+// zlib's fastest level deflates our frames about three times quicker than stb's own compressor,
+// into files a little smaller. The browser build has no zlib and keeps stb's.
+unsigned char* DeflateWithZlib(unsigned char* data, int size, int* packedSize, int /*quality*/) {
+    uLongf bound = compressBound(static_cast<uLong>(size));
+    auto* packed = static_cast<unsigned char*>(std::malloc(bound));
+    if (packed == nullptr ||
+        compress2(packed, &bound, data, static_cast<uLong>(size), Z_BEST_SPEED) != Z_OK) {
+        std::free(packed);
+        return nullptr;
+    }
+    *packedSize = static_cast<int>(bound);
+    return packed;
+}
+}  // namespace
+#define STBIW_ZLIB_COMPRESS DeflateWithZlib
+#endif
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -83,10 +105,11 @@ void Texture2D::Fill(const Color& color) {
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
     if (paint_) PaintNow();
-    // One filter for every row at a middle level: half the time of stb's defaults (trying all five
-    // filters on every row at level 8), for files of the same size on our frames.
+    // One filter for every row (each minus the row above) rather than trying all five on every row:
+    // a fraction of the time for files of the same size on our frames. The level is stb's, where
+    // stb compresses.
     stbi_write_png_compression_level = 4;
-    stbi_write_force_png_filter = 1;
+    stbi_write_force_png_filter = 2;
     std::vector<std::uint8_t> png;
     const int stride = width_ * 4;
     // Image rows run top-down; ours bottom-up: start at the last row and step backwards.
