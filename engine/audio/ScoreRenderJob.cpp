@@ -15,15 +15,16 @@ bool unwritableCacheReported = false;
 
 ScoreRenderJob::ScoreRenderJob(SynthScore score, std::optional<RenderedScoreCache> cache,
                                std::weak_ptr<AudioClip> clip)
-    : where_(score.name), synthesizer_(std::move(score)), cache_(std::move(cache)), clip_(std::move(clip)) {}
+    : where_(score.name), score_(std::move(score)), cache_(std::move(cache)), clip_(std::move(clip)) {}
 
 bool ScoreRenderJob::Step() {
     if (!cacheTried_) {
         cacheTried_ = true;
         if (ReadCache()) return false;
+        synthesizer_.emplace(std::move(score_));
     }
-    if (synthesizer_.RenderNotes(notesPerSlice)) return true;
-    samples_ = synthesizer_.TakeMix();
+    if (synthesizer_->RenderNotes(notesPerSlice)) return true;
+    samples_ = synthesizer_->TakeMix();
     if (cache_) {
         writeProblem_ = cache_->Write(samples_);
     }

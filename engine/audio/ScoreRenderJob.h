@@ -31,7 +31,9 @@ private:
     bool ReadCache();
 
     std::string where_;
-    Synthesizer synthesizer_;
+    SynthScore score_;
+    // Made only when the cache has no sound render: its mix buffer is the whole score long.
+    std::optional<Synthesizer> synthesizer_;
     std::optional<RenderedScoreCache> cache_;
     std::weak_ptr<AudioClip> clip_;
     bool cacheTried_ = false;
