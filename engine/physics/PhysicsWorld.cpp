@@ -154,6 +154,15 @@ struct SyncState {
 };
 
 struct PhysicsWorld::Impl {
+    // Bullet's pools are sized for a dynamics world (4,096 contact manifolds and algorithms, megabytes
+    // written through at start-up); queries alone use a handful, and a full pool falls back to the heap.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+
     Impl() {
         // Colliders are never paired with each other, so moving one needs no pair search.
         broadphase.m_deferedcollide = true;
@@ -161,7 +170,7 @@ struct PhysicsWorld::Impl {
         broadphase.setVelocityPrediction(2);
     }
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
