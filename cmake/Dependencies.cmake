@@ -29,7 +29,8 @@ endif()
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 # What differs between the desktop and the browser: the GL loader, HTTP downloads, message digests.
 set(SPIRALRUN_GL PkgConfig::EPOXY)
-set(SPIRALRUN_DOWNLOAD CURL::libcurl)
+# libcurl is opened when the first download starts (sdk/backend/CurlDownload.cpp): its headers only.
+set(SPIRALRUN_DOWNLOAD ${CMAKE_DL_LIBS})
 set(SPIRALRUN_DIGEST OpenSSL::Crypto)
 # Screenshots deflate through zlib; the browser build keeps stb's own compressor.
 set(SPIRALRUN_DEFLATE ZLIB::ZLIB)

@@ -23,7 +23,8 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME spiralrun)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 # The interface's fonts are read from the system's DejaVu folder.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS fonts-dejavu-core)
+# libcurl is opened at run time, so the shared-library scan does not see it.
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
 set(CPACK_DEBIAN_GAME_DESCRIPTION "endless tube racing arcade game
 A craft rides an endlessly curving tube. Roll around the tube's wall to
 dodge the obstacles, pass the gates that raise the speed, and chase your

@@ -1,8 +1,9 @@
 #include "sdk/backend/CurlDownload.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
-#include <mutex>
+#include <string>
 
 namespace Platform {
 
@@ -28,34 +29,75 @@ int AbortWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_
     return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
+// libcurl is opened the first time a download is asked for, not at every launch: with its TLS, LDAP,
+// Kerberos and SSH libraries it is two dozen of the libraries the game would load before its first frame.
+struct Curl {
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    std::string problem;
+};
+
+template <typename Function>
+void Find(void* library, const char* name, Function& function, std::string& problem) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (function == nullptr && problem.empty()) problem = std::string("libcurl has no ") + name;
+}
+
+Curl Open() {
+    Curl curl;
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        curl.problem = std::string("libcurl is not installed: ") + dlerror();
+        return curl;
+    }
+    decltype(&curl_global_init) globalInit = nullptr;
+    Find(library, "curl_global_init", globalInit, curl.problem);
+    Find(library, "curl_easy_init", curl.easyInit, curl.problem);
+    Find(library, "curl_easy_setopt", curl.setopt, curl.problem);
+    Find(library, "curl_easy_perform", curl.perform, curl.problem);
+    Find(library, "curl_easy_cleanup", curl.cleanup, curl.problem);
+    Find(library, "curl_easy_strerror", curl.strerror, curl.problem);
+    if (curl.problem.empty()) globalInit(CURL_GLOBAL_DEFAULT);
+    return curl;
+}
+
+// Opened once, by whichever download thread comes first.
+const Curl& Library() {
+    static const Curl curl = Open();
+    return curl;
+}
+
 }  // namespace
 
 UrlDownload CurlDownload::Get(const std::string& url, std::size_t maxBytes,
                               const std::shared_ptr<std::atomic<bool>>& cancelled) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
+    const Curl& lib = Library();
+    if (!lib.problem.empty()) return {{}, lib.problem};
+    CURL* curl = lib.easyInit();
     if (curl == nullptr) return {{}, "libcurl did not start"};
     std::string text;
     Body body{&text, maxBytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancelled.get());
-    const CURLcode result = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    lib.setopt(curl, CURLOPT_URL, url.c_str());
+    lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    lib.setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+    lib.setopt(curl, CURLOPT_TIMEOUT, 15L);
+    lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.setopt(curl, CURLOPT_FAILONERROR, 1L);
+    lib.setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    lib.setopt(curl, CURLOPT_WRITEDATA, &body);
+    lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+    lib.setopt(curl, CURLOPT_XFERINFODATA, cancelled.get());
+    const CURLcode result = lib.perform(curl);
+    lib.cleanup(curl);
     if (body.tooLong) return {{}, "the answer is larger than 1 MiB"};
-    if (result != CURLE_OK) return {{}, curl_easy_strerror(result)};
+    if (result != CURLE_OK) return {{}, lib.strerror(result)};
     return {std::move(text), {}};
 }
 
