@@ -90,6 +90,8 @@ int Game::Run() {
     const int code = failed != 0 ? failed : Play();
     if (modules_) modules_->EndingProcess();
     Finish();
+    // The launch is timed from start to exit: what closing takes is part of the trace.
+    Engine::StartupTrace::Mark("closed");
     return code;
 }
 

@@ -83,8 +83,8 @@ TEST_F(SpiralrunTest, TracingTheStartUpGivesEachStepItsMilliseconds) {
     const Outcome traced =
         RunGame(Env(), "--headless --seconds 1 --trace-startup --scene Empty " + DataDir());
     EXPECT_EQ(traced.exitCode, 0) << traced.output;
-    for (const char* step :
-         {"startup: window and GL context ", "startup: scene loaded ", "startup: first frame drawn "}) {
+    for (const char* step : {"startup: window and GL context ", "startup: scene loaded ",
+                             "startup: first frame drawn ", "startup: closed "}) {
         const auto at = traced.output.find(step);
         ASSERT_NE(at, std::string::npos) << step << "\n" << traced.output;
         EXPECT_NE(traced.output.find(" ms (at ", at), std::string::npos) << traced.output;
