@@ -5,6 +5,7 @@
 namespace Engine {
 
 void UiMesh::Clear() {
+    covered_ = false;
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -18,11 +19,20 @@ bool UiMesh::DropCovered(const Vector2& screenSize, const SolidTexel& solid) {
         while (batch > 0 && batches_[batch - 1].firstIndex / 6 > quad) --batch;
         if (batch > 0 && IsPlain(quad, batches_[batch - 1], solid) && CoversScreen(quad, screenSize)) {
             KeepFrom(quad);
+            covered_ = true;
             return true;
         }
         quads = quad;
     }
     return false;
+}
+
+std::optional<Color> UiMesh::CoverAlone() const {
+    if (!covered_ || vertices_.size() != 4) return std::nullopt;
+    for (const UiVertex& corner : vertices_) {
+        if (corner.color != vertices_[0].color) return std::nullopt;
+    }
+    return vertices_[0].color;
 }
 
 // A textured quad may be see-through anywhere; only plain colour is known opaque.

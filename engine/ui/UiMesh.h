@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/UiVertex.h"
@@ -35,6 +36,9 @@ public:
     // fader at full strength): nothing under it can show. True when there is such a cover, so
     // the scene beneath need not be drawn either.
     bool DropCovered(const Vector2& screenSize, const SolidTexel& solid);
+    // After DropCovered: the cover's colour when nothing is drawn over it, so the whole frame is that
+    // colour and a clear makes it without a draw.
+    [[nodiscard]] std::optional<Color> CoverAlone() const;
 
     [[nodiscard]] const std::vector<UiVertex>& Vertices() const { return vertices_; }
     [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return indices_; }
@@ -48,6 +52,7 @@ private:
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
+    bool covered_ = false;
 };
 
 }  // namespace Engine

@@ -69,6 +69,13 @@ bool UiModule::LoadShader() {
 }
 
 void UiModule::Submit(RenderDevice& device) {
+    if (const std::optional<Color> cover = mesh_.CoverAlone()) {
+        // The frame is the cover's colour: cleared to it, with no shader to build on the first frame.
+        CameraView view;
+        view.background = *cover;
+        device.BeginCamera(view);
+        return;
+    }
     if (mesh_.Batches().empty() || !LoadShader()) return;
     CameraView view;
     view.projection = glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,

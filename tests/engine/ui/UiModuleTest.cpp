@@ -166,7 +166,8 @@ TEST_F(UiDrawTest, AFullScreenCoverHidesWhatIsUnderItAndKeepsWhatIsOverIt) {
     rt->sizeDelta({0, 0});
     fade->AddComponent<Engine::Image>()->color = {0.2f, 0.4f, 0.6f, 1};
     auto* group = fade->AddComponent<Engine::CanvasGroup>();
-    ui.Panel("Over", nullptr, {40, 0}, {20, 20})->GetComponent<Engine::Image>()->color = {1, 0, 0, 1};
+    Engine::GameObject* over = ui.Panel("Over", nullptr, {40, 0}, {20, 20});
+    over->GetComponent<Engine::Image>()->color = {1, 0, 0, 1};
 
     auto frame = Draw();
     ASSERT_NE(frame, nullptr);
@@ -176,6 +177,13 @@ TEST_F(UiDrawTest, AFullScreenCoverHidesWhatIsUnderItAndKeepsWhatIsOverIt) {
     EXPECT_EQ(CountNear(*frame, {1, 0, 0, 1}, 0.02f), 20 * 20);
     EXPECT_EQ(CountNear(*frame, {0.2f, 0.4f, 0.6f, 1}, 0.02f),
               GlesTestContext::width * GlesTestContext::height - 20 * 20);
+
+    over->SetActive(false);
+    frame = Draw();
+    EXPECT_EQ(GlesTestContext::Device()->LastFrame().drawCalls, 0) << "the cover alone is a clear";
+    EXPECT_EQ(CountNear(*frame, {0.2f, 0.4f, 0.6f, 1}, 0.02f),
+              GlesTestContext::width * GlesTestContext::height);
+    over->SetActive(true);
 
     group->alpha = 0.99f;
     frame = Draw();
@@ -219,6 +227,9 @@ TEST(UiCover, OnlyAPlainOpaqueFullScreenQuadHidesTheFrame) {
         Engine::UiModule module;
         EXPECT_EQ(module.CoversScreen(), c.covers) << c.what;
         EXPECT_EQ(module.BuiltMesh().Vertices().size(), c.covers ? 4u : 8u) << c.what;
+        EXPECT_EQ(module.BuiltMesh().CoverAlone(),
+                  c.covers ? std::optional<Color>(Color{0, 0, 0, 1}) : std::nullopt)
+            << c.what;
     }
 }
 
