@@ -24,7 +24,8 @@ TEST(CurlDownloadDeathTest, LibcurlIsLoadedByTheFirstDownloadNotBefore) {
             if (CurlLoaded()) std::exit(1);
             auto cancelled = std::make_shared<std::atomic<bool>>(false);
             // Port 1 on the loopback refuses at once: a failed download, made through libcurl.
-            const Platform::UrlDownload download = Platform::CurlDownload::Get("http://127.0.0.1:1/", 1024, cancelled);
+            const Platform::UrlDownload download =
+                Platform::CurlDownload::Get("http://127.0.0.1:1/", 1024, cancelled);
             std::exit(!download.error.empty() && CurlLoaded() ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
