@@ -106,21 +106,42 @@ std::shared_ptr<const SdlAudioDevice::Pcm> SdlAudioDevice::ConvertedPcm(
     auto found = converted_.find(clip.get());
     if (found != converted_.end() && found->second.clip.lock() == clip) return found->second.pcm;
 
-    auto pcm = std::make_shared<Pcm>();
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip->channels()), clip->frequency(), format_,
-                           static_cast<Uint8>(outputChannels_), frequency_);
-    if (stream != nullptr) {
-        const auto& samples = clip->Samples();
-        SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
-        SDL_AudioStreamFlush(stream);
-        pcm->resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-        const int got = SDL_AudioStreamGet(stream, pcm->data(), static_cast<int>(pcm->size()));
-        pcm->resize(static_cast<std::size_t>(std::max(got, 0)) / static_cast<std::size_t>(frameBytes_) *
-                    static_cast<std::size_t>(frameBytes_));
-        SDL_FreeAudioStream(stream);
-    }
+    auto pcm = std::make_shared<Pcm>(MixerPcm(*clip, frequency_, format_, outputChannels_));
     converted_[clip.get()] = Converted{clip, pcm};
+    return pcm;
+}
+
+std::vector<std::uint8_t> SdlAudioDevice::MixerPcm(const AudioClip& clip, int frequency, std::uint16_t format,
+                                                   int channels) {
+    const auto& samples = clip.Samples();
+    // Our scores are rendered at the mixer's rate: then converting is a scale to 16 bits, and a copy
+    // per side for a mono clip on a stereo mixer. One pass, where SDL's stream queues, converts and
+    // copies the whole music on the main thread as it starts.
+    if (clip.frequency() == frequency && format == AUDIO_S16SYS &&
+        (clip.channels() == channels || (clip.channels() == 1 && channels == 2))) {
+        const std::size_t copies = static_cast<std::size_t>(channels / clip.channels());
+        std::vector<std::uint8_t> pcm(samples.size() * copies * sizeof(std::int16_t));
+        auto* out = reinterpret_cast<std::int16_t*>(pcm.data());
+        for (const float sample : samples) {
+            // As SDL's own conversion: clamped, scaled by 32767, rounded to the nearest.
+            const auto value =
+                static_cast<std::int16_t>(std::lrint(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
+            for (std::size_t i = 0; i < copies; ++i) *out++ = value;
+        }
+        return pcm;
+    }
+    std::vector<std::uint8_t> pcm;
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(), format,
+                           static_cast<Uint8>(channels), frequency);
+    if (stream == nullptr) return pcm;
+    SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
+    SDL_AudioStreamFlush(stream);
+    pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+    const int got = SDL_AudioStreamGet(stream, pcm.data(), static_cast<int>(pcm.size()));
+    const auto frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+    pcm.resize(static_cast<std::size_t>(std::max(got, 0)) / frameBytes * frameBytes);
+    SDL_FreeAudioStream(stream);
     return pcm;
 }
 

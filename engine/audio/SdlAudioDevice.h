@@ -32,6 +32,10 @@ public:
     [[nodiscard]] int MixerVolume(int channel) const;
     [[nodiscard]] int MixerChannels() const;
 
+    // `clip` in the mixer's format (`frequency`, SDL audio `format`, `channels`), as SDL converts it.
+    [[nodiscard]] static std::vector<std::uint8_t> MixerPcm(const AudioClip& clip, int frequency,
+                                                            std::uint16_t format, int channels);
+
 protected:
     [[nodiscard]] double Now() const override;
     void OutputPlay(int channel, double fromSeconds) override;

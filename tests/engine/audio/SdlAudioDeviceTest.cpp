@@ -103,6 +103,56 @@ TEST_F(SdlAudioDeviceTest, AOneShotEndsAndSeeksPlayFromTheOffset) {
     EXPECT_GE(source->time(), 1.5f);
 }
 
+// SDL's stream, the general conversion, for comparison.
+std::vector<std::uint8_t> ThroughSdlStream(const AudioClip& clip, int channels) {
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.frequency(), AUDIO_S16SYS,
+                           static_cast<Uint8>(channels), 44100);
+    const auto& samples = clip.Samples();
+    SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(samples.size() * sizeof(float)));
+    SDL_AudioStreamFlush(stream);
+    std::vector<std::uint8_t> pcm(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+    pcm.resize(
+        static_cast<std::size_t>(SDL_AudioStreamGet(stream, pcm.data(), static_cast<int>(pcm.size()))));
+    SDL_FreeAudioStream(stream);
+    return pcm;
+}
+
+// The largest difference between two 16-bit sample runs, in steps.
+int LargestStep(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i + 1 < std::min(a.size(), b.size()); i += 2) {
+        const auto left = static_cast<std::int16_t>(a[i] | (a[i + 1] << 8));
+        const auto right = static_cast<std::int16_t>(b[i] | (b[i + 1] << 8));
+        largest = std::max(largest, std::abs(left - right));
+    }
+    return largest;
+}
+
+// A score rendered at the mixer's rate is converted in one pass as it starts playing: what SDL's
+// stream makes to within one step (SDL itself rounds in its vector loop and truncates the last few
+// samples), loud samples clipped alike; a clip at another rate still goes through SDL.
+TEST(SdlAudioDeviceConversionTest, AClipAtTheMixersRateConvertsAsSdlDoes) {
+    struct Case {
+        int channels;
+        int rate;
+        int mixerChannels;
+    };
+    for (const Case c : {Case{1, 44100, 2}, Case{2, 44100, 2}, Case{1, 44100, 1}, Case{1, 22050, 2}}) {
+        std::vector<float> pcm(static_cast<std::size_t>(1001 * c.channels));
+        for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.9f * std::sin(0.031f * static_cast<float>(i));
+        pcm[17] = 1.5f;  // clipped to full scale
+        pcm[18] = 1.0f;
+        const AudioClip clip("Probe", c.channels, c.rate, std::move(pcm));
+        const auto converted = Engine::SdlAudioDevice::MixerPcm(clip, 44100, AUDIO_S16SYS, c.mixerChannels);
+        const auto expected = ThroughSdlStream(clip, c.mixerChannels);
+        EXPECT_EQ(converted.size(), expected.size()) << c.channels << " " << c.rate << " " << c.mixerChannels;
+        if (c.rate == 44100) {
+            EXPECT_LE(LargestStep(converted, expected), 1) << c.channels << " -> " << c.mixerChannels;
+        }
+    }
+}
+
 // At the program's end the device is left to the system instead of waiting for SDL's drain: it
 // must fall silent at once, and the mixer it leaves open must still serve a later launch.
 TEST(SdlAudioDeviceExitTest, ADeviceLeftOpenAtExitIsSilentAndTheMixerStillServes) {
