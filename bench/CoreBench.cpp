@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"

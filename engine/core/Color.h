@@ -12,6 +12,3 @@ struct Color {
 };
 
 }  // namespace Engine
-
-// Colour fields of described types load, copy and dump with this.
-#include "engine/core/ColorCodec.h"

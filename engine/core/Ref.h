@@ -6,7 +6,6 @@
 
 #include "engine/core/NullReferenceError.h"
 #include "engine/core/Object.h"
-#include "engine/core/RefCodec.h"
 
 namespace Engine {
 

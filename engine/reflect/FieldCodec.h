@@ -45,8 +45,9 @@ concept Record = std::is_class_v<T> && requires(TypeBuilder<T>& b) {
 };
 
 // How one C++ field type reads from JSON, copies (with reference remapping) and dumps. Plain values,
-// vectors, enums, arrays and records are here; colours, Refs, assets and action lists bring theirs
-// with their own headers.
+// vectors, enums, arrays and records are here; assets and action lists bring theirs with their own
+// headers. Colours and Refs keep theirs in ColorCodec.h and RefCodec.h, included by the sources that
+// describe such fields, so the headers that merely hold one stay free of the JSON library.
 template <typename V>
 struct FieldCodec;
 

@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderSettings.h"
 
+#include "engine/core/ColorCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/RenderSettings.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace Engine {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ColorCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/RefCodec.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"

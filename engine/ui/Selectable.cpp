@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/ColorCodec.h"
+#include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 

@@ -1,5 +1,6 @@
 #include "game/cheats/DeveloperActions.h"
 
+#include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/system/Prefs.h"
 #include "game/player/PlayerControl.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Noise.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"

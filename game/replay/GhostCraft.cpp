@@ -1,6 +1,7 @@
 #include "game/replay/GhostCraft.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/player/GameStateQuery.h"

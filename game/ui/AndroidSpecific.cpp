@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"

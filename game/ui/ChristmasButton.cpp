@@ -3,6 +3,7 @@
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"

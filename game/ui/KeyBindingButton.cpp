@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/RefCodec.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"

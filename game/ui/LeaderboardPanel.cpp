@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/EventSystem.h"

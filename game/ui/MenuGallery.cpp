@@ -1,5 +1,6 @@
 #include "game/ui/MenuGallery.h"
 
+#include "engine/core/RefCodec.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "game/ui/InfoPopup.h"

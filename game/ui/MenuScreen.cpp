@@ -1,6 +1,7 @@
 #include "game/ui/MenuScreen.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"

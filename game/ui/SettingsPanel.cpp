@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/system/Application.h"
 #include "engine/ui/EventSystem.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RandomGenerator.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"

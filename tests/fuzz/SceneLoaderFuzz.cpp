@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/ColorCodec.h"
 #include "engine/core/Component.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/SceneLoadError.h"

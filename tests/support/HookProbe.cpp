@@ -1,5 +1,6 @@
 #include "tests/support/HookProbe.h"
 
+#include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 

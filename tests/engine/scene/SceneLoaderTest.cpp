@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "engine/core/Color.h"
+#include "engine/core/ColorCodec.h"
+#include "engine/core/RefCodec.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/SceneLoadError.h"
 #include "engine/reflect/TypeBuilder.h"
