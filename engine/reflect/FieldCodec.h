@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/EnumNames.h"
 #include "engine/reflect/LoadContext.h"
 
 namespace Engine {
@@ -23,21 +24,6 @@ template <typename T>
 const TypeInfo& TypeOf();
 
 using Json = nlohmann::json;
-
-// Name table of an enum for scene files: specialise with
-//   static constexpr std::array entries{EnumEntry<E>{E::A, "A"}, ...};
-template <typename E>
-struct EnumEntry {
-    E value;
-    const char* name;
-};
-template <typename E>
-struct EnumNames;
-
-template <typename T>
-concept DescribedEnum = std::is_enum_v<T> && requires {
-    EnumNames<T>::entries;
-};
 
 template <typename T>
 concept Record = std::is_class_v<T> && requires(TypeBuilder<T>& b) {

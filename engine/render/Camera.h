@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/system/Application.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/EnumNames.h"
 
 namespace Engine {
 
