@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/ActionListCodec.h"
 #include "game/audio/SoundManager.h"
 #include "game/cheats/AllInOneCheats.h"
 #include "game/cheats/CheatData.h"

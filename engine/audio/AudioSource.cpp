@@ -7,6 +7,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/AssetCodec.h"
 
 namespace Engine {
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/AssetCodec.h"
 
 namespace Engine {
 

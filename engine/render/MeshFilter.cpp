@@ -1,6 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/AssetCodec.h"
 
 namespace Engine {
 

@@ -5,6 +5,7 @@
 #include "engine/render/ActiveList.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/scene/AssetCodec.h"
 
 namespace Engine {
 namespace {

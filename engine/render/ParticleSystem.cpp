@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/ActiveList.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/AssetCodec.h"
 
 namespace Engine {
 namespace {

@@ -6,7 +6,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/reflect/Argument.h"
-#include "engine/scene/ActionListCodec.h"
 
 namespace Engine {
 

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/scene/AssetCodec.h"
-
 namespace Engine {
 
 // Base of everything the asset database loads: meshes, materials, textures, clips, prefabs...

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/ActionListCodec.h"
 
 namespace Engine {
 

@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/AssetCodec.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/RectTransform.h"
 

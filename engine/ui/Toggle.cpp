@@ -2,6 +2,7 @@
 
 #include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/ActionListCodec.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {

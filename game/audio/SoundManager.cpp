@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/AssetCodec.h"
 #include "game/settings/PlayerSettings.h"
 
 namespace Halvex {

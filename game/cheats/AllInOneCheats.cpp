@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/ActionListCodec.h"
 #include "game/cheats/CheatUnlocker.h"
 #include "game/services/MaxAdsManager.h"
 #include "sdk/DeploymentSettings.h"

@@ -15,6 +15,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/AssetCodec.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
 #include "engine/system/InputGates.h"

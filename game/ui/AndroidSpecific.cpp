@@ -8,6 +8,7 @@
 #include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/AssetCodec.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

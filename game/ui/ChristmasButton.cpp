@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/AssetCodec.h"
 #include "engine/system/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,7 @@
 #include "game/ui/StepperControl.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/ActionListCodec.h"
 
 namespace Halvex::Spiralrun {
 

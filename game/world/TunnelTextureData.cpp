@@ -1,6 +1,7 @@
 #include "game/world/TunnelTextureData.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/AssetCodec.h"
 
 namespace Halvex::Spiralrun {
 

@@ -10,6 +10,8 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/ActionList.h"
+#include "engine/scene/ActionListCodec.h"
+#include "engine/scene/AssetCodec.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Resources.h"

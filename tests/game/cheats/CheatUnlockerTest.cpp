@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/ActionListCodec.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "game/cheats/AllInOneCheats.h"

@@ -3,6 +3,7 @@
 // the installed scene files parse.
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/audio/AudioTypes.h"
