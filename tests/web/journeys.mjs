@@ -122,13 +122,15 @@ try {
   check(share(difficulty, hardButton, hardColour) > 0.5, 'PLAY opens the difficulty panel');
   // MEDIUM is the second of four.
   await click(page, 0.414, 0.415);
-  await sleep(700);
+  // The cover fades off the run by then.
+  await sleep(1500);
   const runA = await shot(page, 'run');
-  await page.keyboard.down('ArrowLeft');
-  await sleep(300);
+  const keyRoll = await rollWhile(page, () => page.keyboard.down('ArrowLeft'), 300);
   await page.keyboard.up('ArrowLeft');
   const runB = await shot(page, 'run-steered');
   check(difference(runA, runB) > 1, 'the run moves');
+  console.log(`     roll: ArrowLeft held ${keyRoll.toFixed(1)}°`);
+  check(Math.abs(keyRoll) >= 6, 'ArrowLeft held rolls the craft');
   check(share(runA, playButton, cyan) < 0.2 && share(runA, hardButton, hardColour) < 0.2,
         'the menu and the difficulty panel are gone in the run');
   await page.keyboard.press('Escape');
