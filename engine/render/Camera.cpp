@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ColorCodec.h"
@@ -63,6 +64,11 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Vector4 clip = projectionMatrix() * view;
     const float w = clip.w != 0.0f ? clip.w : 1e-6f;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
+
+float Camera::RollDegrees() const {
+    const Vector3 up = transform()->rotation() * Vector3(0, 1, 0);
+    return glm::degrees(std::atan2(-up.x, up.y));
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

@@ -44,6 +44,9 @@ public:
     [[nodiscard]] Matrix4 projectionMatrix() const;
     // Pixels from the bottom-left corner; z is the distance along the view direction.
     [[nodiscard]] Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // How far the view is rolled: the angle of the camera's up direction seen along the world's Z axis,
+    // in degrees from world up.
+    [[nodiscard]] float RollDegrees() const;
     [[nodiscard]] Vector3 WorldToViewportPoint(const Vector3& world) const;
 
     ~Camera() override;

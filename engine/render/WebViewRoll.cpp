@@ -1,9 +1,7 @@
 #include <emscripten/emscripten.h>
 
-#include <cmath>
 #include <limits>
 
-#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
 // The view's roll about the tube's axis in degrees (NaN with no camera), for the page's script: the
@@ -12,6 +10,5 @@
 extern "C" EMSCRIPTEN_KEEPALIVE float spiralrun_view_roll() {
     const Engine::Camera* camera = Engine::Camera::main();
     if (camera == nullptr) return std::numeric_limits<float>::quiet_NaN();
-    const Engine::Vector3 up = camera->transform()->rotation() * Engine::Vector3(0, 1, 0);
-    return glm::degrees(std::atan2(-up.x, up.y));
+    return camera->RollDegrees();
 }

@@ -29,7 +29,7 @@ struct Course {
     [[nodiscard]] std::uint64_t LayoutSeed() const;
 
     static Course Daily(const std::string& date, float speedFactor);
-    // The seed a --seed launch gave, kept for the runs it starts.
+    // The value given with --seed, used by every run this launch starts.
     static void LaunchSeed(std::optional<std::uint64_t> seed);
     [[nodiscard]] static std::optional<std::uint64_t> LaunchSeed();
 };

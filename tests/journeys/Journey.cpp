@@ -280,9 +280,7 @@ float Journey::ViewRoll() const {
         ADD_FAILURE() << "no camera draws the view";
         return 0;
     }
-    // The camera's up direction seen along the tube's axis.
-    const Engine::Vector3 up = camera->transform()->rotation() * Engine::Vector3(0, 1, 0);
-    return glm::degrees(std::atan2(-up.x, up.y));
+    return camera->RollDegrees();
 }
 
 std::string Journey::Clipboard() const {
