@@ -77,7 +77,6 @@ TEST(AndroidJourney, ThePhoneMenuHasNoThemeButtonItsOwnLogoAnInertScoresButtonAn
         journey.Wait(0.5);
         EXPECT_EQ(journey.Shows(themeButton), c.themeButtonShown);
         EXPECT_EQ(journey.Picture(logo), c.logoPicture);
-        // The music may begin a moment after the menu: its score is still being rendered.
         EXPECT_TRUE(journey.Until([&] { return journey.Hears(c.menuMusic); }, 10));
         EXPECT_FALSE(journey.Hears(c.otherMenuMusic));
         const auto frame = journey.Screenshot(std::string("menu-") + (*c.platform ? c.platform : "desktop"));

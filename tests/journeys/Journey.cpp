@@ -24,6 +24,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
+#include "engine/system/BackgroundWork.h"
 #include "engine/system/Clipboard.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -192,15 +193,20 @@ void Journey::Tilt(float sidewaysG) {
 }
 
 void Journey::Frame(int frames) {
-    game_->Step(frames);
+    for (int i = 0; i < frames; ++i) {
+        Engine::BackgroundWork::CompleteAll();
+        game_->Step();
+    }
 }
 
 void Journey::Wait(double seconds) {
-    game_->StepSeconds(seconds);
+    Frame(static_cast<int>(seconds / Testing::GameRunner::frameSeconds + 0.5));
 }
 
 bool Journey::Until(const std::function<bool()>& done, double seconds) {
-    return game_->StepUntil(done, seconds);
+    for (int i = 0; i < static_cast<int>(seconds / Testing::GameRunner::frameSeconds) && !done(); ++i)
+        Frame();
+    return done();
 }
 
 bool Journey::UntilScreen(const std::string& name, double seconds) {
