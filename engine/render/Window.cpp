@@ -60,7 +60,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
     // Pacing to the target frame rate is the frame loop's; a refused swap interval is not an error.
     SDL_GL_SetSwapInterval(1);
-    window->fullscreen_ = options.fullscreen;
     window->UpdateScreenSize();
     CurrentWindow() = window.get();
     return window;
@@ -86,15 +85,18 @@ void Window::Present() {
 void Window::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("render: could not change fullscreen: ") + SDL_GetError());
-        return;
     }
-    fullscreen_ = fullscreen;
-    Screen::SetFullScreen(fullscreen);
     UpdateScreenSize();
 }
 
 void Window::ToggleFullscreen() {
-    SetFullscreen(!fullscreen_);
+    SetFullscreen(!fullscreen());
+}
+
+// SDL's own flag, not one of ours: the desktop or the browser (Escape, a phone's back gesture) may
+// take the window out of fullscreen without the game asking.
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 int Window::drawableWidth() const {
@@ -161,7 +163,7 @@ void Window::SetIcon(const std::string& assetPath) {
 
 void Window::UpdateScreenSize() const {
     Screen::SetSize(drawableWidth(), drawableHeight());
-    Screen::SetFullScreen(fullscreen_);
+    Screen::SetFullScreen(fullscreen());
 }
 
 bool Window::HandleFullscreenKey(const SDL_Event& event) {

@@ -28,7 +28,7 @@ public:
     void Present();
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen();
-    [[nodiscard]] bool fullscreen() const { return fullscreen_; }
+    [[nodiscard]] bool fullscreen() const;
     [[nodiscard]] int drawableWidth() const;
     [[nodiscard]] int drawableHeight() const;
     // The window's size in screen coordinates (a HiDPI drawable has more pixels).
@@ -55,7 +55,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool fullscreen_ = false;
     bool minimised_ = false;
 };
 

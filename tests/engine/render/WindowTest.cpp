@@ -1,11 +1,18 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 
 namespace {
+
+[[noreturn]] void Fail(const char* why) {
+    std::fprintf(stderr, "%s\n", why);
+    std::exit(4);
+}
 
 // Runs in a fresh process (the threadsafe death-test style re-executes the program), so SDL's
 // video subsystem starts there with the driver this test asks for.
@@ -26,6 +33,32 @@ TEST(WindowDeathTest, WithoutADisplayCreationFailsWithOneLineSayingSo) {
 TEST(WindowDeathTest, OffscreenDriverGivesAGlesContext) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CreateWindowWithDriver("offscreen"), ::testing::ExitedWithCode(0), "");
+}
+
+// Exits 0 when F11 after the system left fullscreen goes fullscreen again; otherwise says which step
+// went wrong.
+[[noreturn]] void ToggleAfterTheSystemLeftFullscreen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    auto window = Engine::Window::Create({}, error);
+    if (!window) Fail(error.c_str());
+    window->ToggleFullscreen();
+    if (!window->fullscreen() || !Engine::Screen::fullScreen())
+        Fail("the first toggle did not go fullscreen");
+    // As a browser's Escape or a desktop's own shortcut does, behind the game's back.
+    SDL_SetWindowFullscreen(window->Native(), 0);
+    if (window->fullscreen()) Fail("the window still says it is fullscreen");
+    window->ToggleFullscreen();
+    if (!window->fullscreen() || !Engine::Screen::fullScreen()) Fail("the next toggle did not go fullscreen");
+    window->ToggleFullscreen();
+    if (window->fullscreen() || Engine::Screen::fullScreen())
+        Fail("the toggle after it did not leave fullscreen");
+    std::exit(0);
+}
+
+TEST(WindowDeathTest, AfterTheSystemLeavesFullscreenTheNextToggleGoesFullscreenAgain) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ToggleAfterTheSystemLeftFullscreen(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
