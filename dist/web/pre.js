@@ -1,6 +1,6 @@
 // Runs in the page before the game's main: where the game finds its files, the data folder kept in
-// IndexedDB, the command line from the page's address, sound and (on iOS) device motion once the
-// player first touches.
+// IndexedDB, the command line from the page's address, sound, fullscreen on a touch screen and (on
+// iOS) device motion once the player first touches.
 (function () {
   Module.preRun = Module.preRun || [];
 
@@ -69,6 +69,23 @@
   ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
     window.addEventListener(type, resumeSound, true);
   });
+
+  // On a phone's browser the game fills the screen as its app would: asked at the first touch, since a
+  // browser allows it only from a player's gesture. Leaving it (the back gesture) is the player's
+  // choice and is not undone; where a canvas cannot go fullscreen (Safari on an iPhone) nothing changes.
+  function fullscreenOnFirstTouch() {
+    window.removeEventListener('touchend', fullscreenOnFirstTouch, true);
+    var canvas = Module.canvas;
+    var request = canvas.requestFullscreen || canvas.webkitRequestFullscreen;
+    if (!request || document.fullscreenElement) return;
+    var asked = request.call(canvas);
+    if (asked && asked.catch) {
+      asked.catch(function (error) {
+        console.warn('fullscreen: the browser refused it: ' + error);
+      });
+    }
+  }
+  window.addEventListener('touchend', fullscreenOnFirstTouch, true);
 
   // iOS sends device motion (tilt steering) only once the player allows it, asked from a touch.
   function askForMotion() {

@@ -164,6 +164,33 @@ try {
   const after = await page.evaluate(listFiles);
   const stored = Object.keys(before).filter((f) => f.endsWith('prefs.sqlite3'));
   check(stored.length === 1 && after[stored[0]] > 0, `the preference store survives a reload (${JSON.stringify(after)})`);
+
+  // F11 takes the canvas fullscreen, drawn at the screen's size; once the browser has left it (its
+  // Escape, as a player leaves) the next F11 goes fullscreen again, and the one after leaves.
+  const screenState = () => page.evaluate(() => ({
+    fullscreen: document.fullscreenElement === Module.canvas,
+    atScreenSize: Module.canvas.width === Math.round(screen.width * devicePixelRatio),
+    atWindowSize: Module.canvas.width === Math.round(innerWidth * devicePixelRatio),
+  }));
+  // Held as a player holds a key: the browser takes a fullscreen request only inside an input event,
+  // so the game's request (made in the frame after the key went down) waits for the key's release.
+  const pressF11 = async () => {
+    await page.keyboard.down('F11');
+    await sleep(100);
+    await page.keyboard.up('F11');
+    await sleep(800);
+    return screenState();
+  };
+  const entered = await pressF11();
+  check(entered.fullscreen && entered.atScreenSize, `F11 takes the game fullscreen at the screen's size ${JSON.stringify(entered)}`);
+  await page.evaluate(() => document.exitFullscreen());
+  await sleep(800);
+  const leftByBrowser = await screenState();
+  check(!leftByBrowser.fullscreen && leftByBrowser.atWindowSize,
+        `left by the browser, the game draws at the window's size again ${JSON.stringify(leftByBrowser)}`);
+  check((await pressF11()).fullscreen, 'F11 after the browser left fullscreen goes fullscreen again');
+  const leftByKey = await pressF11();
+  check(!leftByKey.fullscreen && leftByKey.atWindowSize, `F11 again leaves fullscreen ${JSON.stringify(leftByKey)}`);
   await page.close();
 
   // A phone: touch steering on a phone-sized viewport.
@@ -177,6 +204,7 @@ try {
   check(share(phoneMenu, phonePlay, cyan) > 0.5, 'the phone shows the PLAY button');
   await tap(phone, 0.5, 0.458);
   await sleep(1200);
+  check(await phone.evaluate(() => document.fullscreenElement === Module.canvas), 'the first touch takes the phone\'s page fullscreen');
   const phoneDifficulty = await shot(phone, 'phone-difficulty');
   check(share(phoneDifficulty, phoneHardButton, hardColour) > 0.5, 'a tap on PLAY opens the difficulty panel');
   // The panel is wider than a phone held upright: MEDIUM sits left of the middle.
