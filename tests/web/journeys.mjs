@@ -226,44 +226,55 @@ try {
 
   // Tilt on the phone: the controls switch chooses it, the device's motion then rolls the craft
   // (as a phone's browser reports it: m/s², the reaction to gravity, on the device's axes) and a
-  // finger on the screen no longer does.
-  const tilted = await open(browser, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
-  const touchMenu = await shot(tilted, 'phone-menu-touch');
-  const tiltButton = [0.35, 0.52, 0.65, 0.57];
-  await tap(tilted, 0.5, 0.547);
-  await sleep(800);
-  const tiltMenu = await shot(tilted, 'phone-menu-tilt');
-  check(difference(touchMenu, tiltMenu) > 0.2 && share(tiltMenu, tiltButton, cyan) > share(touchMenu, tiltButton, cyan),
-        'the controls switch turns to tilt');
-  await tilted.evaluate(() => {
-    // A phone's browser reports device motion about 60 times a second.
-    window.tilt = {x: 0, y: 0, z: 9.81};
-    setInterval(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
-      accelerationIncludingGravity: window.tilt, acceleration: {x: 0, y: 0, z: 0},
-      rotationRate: {alpha: 0, beta: 0, gamma: 0}, interval: 16})), 16);
-  });
-  await tap(tilted, 0.5, 0.458);
-  await sleep(1200);
-  await tap(tilted, 0.33, 0.458);
-  await sleep(1000);
-  // Held at 15° to the right, then the same with a finger on the left half, then to the left.
-  const setTilt = (x, z) => tilted.evaluate((tx, tz) => { window.tilt = {x: tx, y: 0, z: tz}; }, x, z);
-  const sideways = 9.81 * Math.sin(Math.PI / 12);
-  const upright = 9.81 * Math.cos(Math.PI / 12);
-  const size = tilted.viewport();
-  const right = await rollWhile(tilted, () => setTilt(-sideways, upright));
-  await shot(tilted, 'phone-tilt-right');
-  const finger = await rollWhile(tilted,
-                                 () => tilted.touchscreen.touchStart(Math.round(0.15 * size.width), Math.round(0.7 * size.height)));
-  await tilted.touchscreen.touchEnd();
-  const left = await rollWhile(tilted, () => setTilt(sideways, upright));
-  await shot(tilted, 'phone-tilt-run');
-  console.log(`     roll: right edge down ${right.toFixed(1)}°, the same with a finger on the left ${finger.toFixed(1)}°, left edge down ${left.toFixed(1)}°`);
-  // A finger on the left half rolls one way: the right edge down rolls the other, as a finger on the right.
-  check(Math.abs(right) >= 6 && Math.abs(left) >= 6 && Math.sign(right) === -Math.sign(touchRoll) &&
-        Math.sign(left) === Math.sign(touchRoll), 'tilting the phone either way rolls the craft that way');
-  check(Math.abs(finger) >= 6 && Math.sign(finger) === Math.sign(right), 'a finger does not steer in tilt mode');
-  await tilted.close();
+  // finger on the screen no longer does. The page plays on the browser's clock, on a course of its own
+  // each launch: a run that meets an obstacle or leaves the tube's inside while the phone is tilted
+  // rolls no further, so a run whose rolls fall short is played once more, up to three runs.
+  const tiltRun = async (attempt) => {
+    const tilted = await open(browser, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
+    const touchMenu = await shot(tilted, 'phone-menu-touch');
+    const tiltButton = [0.35, 0.52, 0.65, 0.57];
+    await tap(tilted, 0.5, 0.547);
+    await sleep(800);
+    const tiltMenu = await shot(tilted, 'phone-menu-tilt');
+    const switched = difference(touchMenu, tiltMenu) > 0.2 && share(tiltMenu, tiltButton, cyan) > share(touchMenu, tiltButton, cyan);
+    await tilted.evaluate(() => {
+      // A phone's browser reports device motion about 60 times a second.
+      window.tilt = {x: 0, y: 0, z: 9.81};
+      setInterval(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+        accelerationIncludingGravity: window.tilt, acceleration: {x: 0, y: 0, z: 0},
+        rotationRate: {alpha: 0, beta: 0, gamma: 0}, interval: 16})), 16);
+    });
+    await tap(tilted, 0.5, 0.458);
+    await sleep(1200);
+    await tap(tilted, 0.33, 0.458);
+    await sleep(1000);
+    // Held at 15° to the right, then the same with a finger on the left half, then to the left.
+    const setTilt = (x, z) => tilted.evaluate((tx, tz) => { window.tilt = {x: tx, y: 0, z: tz}; }, x, z);
+    const sideways = 9.81 * Math.sin(Math.PI / 12);
+    const upright = 9.81 * Math.cos(Math.PI / 12);
+    const size = tilted.viewport();
+    const right = await rollWhile(tilted, () => setTilt(-sideways, upright));
+    await shot(tilted, 'phone-tilt-right');
+    const finger = await rollWhile(tilted,
+                                   () => tilted.touchscreen.touchStart(Math.round(0.15 * size.width), Math.round(0.7 * size.height)));
+    await tilted.touchscreen.touchEnd();
+    const left = await rollWhile(tilted, () => setTilt(sideways, upright));
+    await shot(tilted, 'phone-tilt-run');
+    await tilted.close();
+    console.log(`     roll (run ${attempt}): right edge down ${right.toFixed(1)}°, the same with a finger on the left ${finger.toFixed(1)}°, left edge down ${left.toFixed(1)}°`);
+    // A finger on the left half rolls one way: the right edge down rolls the other, as a finger on the right.
+    return {
+      switched,
+      eitherWay: Math.abs(right) >= 6 && Math.abs(left) >= 6 && Math.sign(right) === -Math.sign(touchRoll) &&
+                 Math.sign(left) === Math.sign(touchRoll),
+      fingerIgnored: Math.abs(finger) >= 6 && Math.sign(finger) === Math.sign(right),
+    };
+  };
+  let tilt = await tiltRun(1);
+  check(tilt.switched, 'the controls switch turns to tilt');
+  for (let attempt = 2; attempt <= 3 && !(tilt.eitherWay && tilt.fingerIgnored); ++attempt) tilt = await tiltRun(attempt);
+  check(tilt.eitherWay, 'tilting the phone either way rolls the craft that way');
+  check(tilt.fingerIgnored, 'a finger does not steer in tilt mode');
 
   // Size and speed: the first menu frame, the autopilot's frames, the page's compressed size.
   const bench = await open(browser, desktop, '?arg=--autopilot&arg=--difficulty&arg=medium');
