@@ -24,7 +24,6 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
-#include "engine/system/BackgroundWork.h"
 #include "engine/system/Clipboard.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -193,20 +192,15 @@ void Journey::Tilt(float sidewaysG) {
 }
 
 void Journey::Frame(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        Engine::BackgroundWork::CompleteAll();
-        game_->Step();
-    }
+    game_->Step(frames);
 }
 
 void Journey::Wait(double seconds) {
-    Frame(static_cast<int>(seconds / Testing::GameRunner::frameSeconds + 0.5));
+    game_->StepSeconds(seconds);
 }
 
 bool Journey::Until(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / Testing::GameRunner::frameSeconds) && !done(); ++i)
-        Frame();
-    return done();
+    return game_->StepUntil(done, seconds);
 }
 
 bool Journey::UntilScreen(const std::string& name, double seconds) {

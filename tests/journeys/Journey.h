@@ -67,8 +67,6 @@ public:
     void Touch(const Engine::Vector2& point, double seconds);
     // The device tilted: sideways pull in g.
     void Tilt(float sidewaysG);
-    // Plays `frames` frames of the headless runner's fixed clock. Work the game does off the frame
-    // is finished before each one, so a journey plays the same however busy the machine is.
     void Frame(int frames = 1);
     void Wait(double seconds);
     // Plays frames until `done` holds, for at most `seconds`; false when it never did.

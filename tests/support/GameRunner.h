@@ -13,6 +13,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/system/BackgroundWork.h"
 
 namespace Testing {
 
@@ -20,7 +21,9 @@ namespace Testing {
 // offscreen window with the SDL mixer), in the data folder and with the services that a
 // LaunchFixture made ready, then played frame by frame on the headless runner's fixed 60 Hz clock.
 // Input comes through the scripted source, as the autopilot's does. Without a seed in the options
-// the game plays the same every time, from `defaultSeed`. Going, it saves and closes the store as
+// the game plays the same every time, from `defaultSeed`. Work the game does off the frame (a music
+// score's render) takes real time, so it is finished before each frame: a busy machine plays the same
+// frames as an idle one, the run music starting on the same frame. Going, it saves and closes the store as
 // the end of a launch does.
 class GameRunner {
 public:
@@ -37,7 +40,10 @@ public:
     GameRunner& operator=(const GameRunner&) = delete;
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) App::HeadlessRunner::StepFrame(game_->runtime());
+        for (int i = 0; i < frames; ++i) {
+            Engine::BackgroundWork::CompleteAll();
+            App::HeadlessRunner::StepFrame(game_->runtime());
+        }
     }
     // Frames for `seconds` of real time, to the nearest frame.
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds / frameSeconds + 0.5)); }
