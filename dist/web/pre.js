@@ -46,9 +46,10 @@
     if (typeof FS !== 'undefined' && FS.syncfs) Module.flushDataFolder();
   });
 
-  // The first frame's time from navigation and the last frames' own durations, for the browser
-  // journeys' figures.
+  // The first frame's time from navigation, the frames drawn and the last frames' own durations, for
+  // the browser journeys.
   Module.firstFrameMs = 0;
+  Module.framesDrawn = 0;
   Module.frameMs = [];
   var frameStart = 0;
   Module.preMainLoop = function () {
@@ -57,6 +58,7 @@
   Module.postMainLoop = function () {
     var now = performance.now();
     if (!Module.firstFrameMs) Module.firstFrameMs = now;
+    Module.framesDrawn++;
     Module.frameMs.push(now - frameStart);
     if (Module.frameMs.length > 600) Module.frameMs.shift();
   };

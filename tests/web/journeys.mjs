@@ -172,24 +172,33 @@ try {
     atScreenSize: Module.canvas.width === Math.round(screen.width * devicePixelRatio),
     atWindowSize: Module.canvas.width === Math.round(innerWidth * devicePixelRatio),
   }));
-  // Held as a player holds a key: the browser takes a fullscreen request only inside an input event,
-  // so the game's request (made in the frame after the key went down) waits for the key's release.
-  const pressF11 = async () => {
-    await page.keyboard.down('F11');
-    await sleep(100);
-    await page.keyboard.up('F11');
-    await sleep(800);
+  // The state once `wanted` holds of it, or as it is after 5 s.
+  const settled = async (wanted) => {
+    await page.waitForFunction(wanted, {timeout: 5000, polling: 50}).catch(() => {});
     return screenState();
   };
-  const entered = await pressF11();
+  const inFullscreen = () => document.fullscreenElement === Module.canvas &&
+                             Module.canvas.width === Math.round(screen.width * devicePixelRatio);
+  const windowed = () => !document.fullscreenElement && Module.canvas.width === Math.round(innerWidth * devicePixelRatio);
+  // Held across frames, as a player's press is: the game asks in the frame after the key went down,
+  // and a browser carries a fullscreen request out only inside an input event, here the key's release.
+  const pressF11 = async () => {
+    const frames = await page.evaluate(() => Module.framesDrawn);
+    await page.keyboard.down('F11');
+    await page.waitForFunction((n) => Module.framesDrawn >= n + 2, {timeout: 10000}, frames);
+    await page.keyboard.up('F11');
+  };
+  await pressF11();
+  const entered = await settled(inFullscreen);
   check(entered.fullscreen && entered.atScreenSize, `F11 takes the game fullscreen at the screen's size ${JSON.stringify(entered)}`);
-  await page.evaluate(() => document.exitFullscreen());
-  await sleep(800);
-  const leftByBrowser = await screenState();
+  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+  const leftByBrowser = await settled(windowed);
   check(!leftByBrowser.fullscreen && leftByBrowser.atWindowSize,
         `left by the browser, the game draws at the window's size again ${JSON.stringify(leftByBrowser)}`);
-  check((await pressF11()).fullscreen, 'F11 after the browser left fullscreen goes fullscreen again');
-  const leftByKey = await pressF11();
+  await pressF11();
+  check((await settled(inFullscreen)).fullscreen, 'F11 after the browser left fullscreen goes fullscreen again');
+  await pressF11();
+  const leftByKey = await settled(windowed);
   check(!leftByKey.fullscreen && leftByKey.atWindowSize, `F11 again leaves fullscreen ${JSON.stringify(leftByKey)}`);
   await page.close();
 
