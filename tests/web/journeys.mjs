@@ -238,8 +238,11 @@ try {
   // finger on the screen no longer does. The page plays on the browser's clock, on a course of its own
   // each launch: a run that meets an obstacle or leaves the tube's inside while the phone is tilted
   // rolls no further, so a run whose rolls fall short is played once more, up to three runs.
+  // Each run in a profile of its own: the controls switch is stored, and a second run in the same
+  // profile would switch tilt off again.
   const tiltRun = async (attempt) => {
-    const tilted = await open(browser, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
+    const profile = await browser.createIncognitoBrowserContext();
+    const tilted = await open(profile, {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
     const touchMenu = await shot(tilted, 'phone-menu-touch');
     const tiltButton = [0.35, 0.52, 0.65, 0.57];
     await tap(tilted, 0.5, 0.547);
@@ -269,7 +272,7 @@ try {
     await tilted.touchscreen.touchEnd();
     const left = await rollWhile(tilted, () => setTilt(sideways, upright));
     await shot(tilted, 'phone-tilt-run');
-    await tilted.close();
+    await profile.close();
     console.log(`     roll (run ${attempt}): right edge down ${right.toFixed(1)}°, the same with a finger on the left ${finger.toFixed(1)}°, left edge down ${left.toFixed(1)}°`);
     // A finger on the left half rolls one way: the right edge down rolls the other, as a finger on the right.
     return {
