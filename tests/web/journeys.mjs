@@ -174,12 +174,15 @@ try {
   }));
   // The state once `wanted` holds of it, or as it is after 5 s.
   const settled = async (wanted) => {
-    await page.waitForFunction(wanted, {timeout: 5000, polling: 50}).catch(() => {});
+    for (let waited = 0; waited < 5000; waited += 50) {
+      const state = await screenState();
+      if (wanted(state)) return state;
+      await sleep(50);
+    }
     return screenState();
   };
-  const inFullscreen = () => document.fullscreenElement === Module.canvas &&
-                             Module.canvas.width === Math.round(screen.width * devicePixelRatio);
-  const windowed = () => !document.fullscreenElement && Module.canvas.width === Math.round(innerWidth * devicePixelRatio);
+  const inFullscreen = (state) => state.fullscreen && state.atScreenSize;
+  const windowed = (state) => !state.fullscreen && state.atWindowSize;
   // Held across frames, as a player's press is: the game asks in the frame after the key went down,
   // and a browser carries a fullscreen request out only inside an input event, here the key's release.
   const pressF11 = async () => {
