@@ -501,7 +501,7 @@ void GameManager::OnEnterStateGame() {
     BeginCourse();
     levelManager->StartGame();
     state = GameState::Playing;
-    RunCourse::Begin();
+    RunCourse::Begin(recorder.Id().Text());
     ++RunStatistics::Instance().runsStarted;
     const bool seasonal = RemoteSettingsManager::ShowChristmasButton() &&
                           Engine::Prefs::GetInt(StorageKeys::christmasThemeEnabledKey, 1) == 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/replay/Course.h"
+#include "game/replay/RunId.h"
 
 namespace Halvex::Spiralrun {
 
@@ -20,6 +21,8 @@ struct Replay {
     static constexpr int trackInterval = 10;
 
     std::string buildVersion;
+    // The run's own name, as its leaderboard row files it; none in files from before runs had ids.
+    RunId runId;
     Course course;
     // What a run starts with that the run's own start does not reset.
     float startCraftHeight = -8;

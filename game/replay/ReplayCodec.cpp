@@ -142,6 +142,7 @@ std::vector<std::int8_t> ReadSteering(Reader& in) {
 }
 
 void WriteHeader(Writer& out, const Replay& replay) {
+    for (const std::uint8_t b : replay.runId.bytes()) out.Byte(b);
     out.Text(replay.buildVersion);
     const Course& course = replay.course;
     out.Byte(static_cast<std::uint8_t>(course.kind));
@@ -155,7 +156,12 @@ void WriteHeader(Writer& out, const Replay& replay) {
     out.Fixed(replay.stateHash, 8);
 }
 
-void ReadHeader(Reader& in, Replay& replay) {
+void ReadHeader(Reader& in, std::uint16_t version, Replay& replay) {
+    if (version >= 2) {
+        RunId::Bytes id{};
+        for (std::uint8_t& b : id) b = in.Byte();
+        replay.runId = RunId(id);
+    }
     replay.buildVersion = in.Text("build version");
     Course& course = replay.course;
     const std::uint8_t kind = in.Byte();
@@ -233,13 +239,13 @@ std::optional<Replay> ReplayCodec::Decode(const std::string& bytes, std::string&
         Reader in(bytes, body);
         for (std::size_t i = 0; i < magicSize; ++i) (void)in.Byte();
         const auto version = static_cast<std::uint16_t>(in.Fixed(2));
-        if (version != formatVersion) {
-            problem = fmt::format("recorded in replay format {}, this build reads format {}", version,
-                                  formatVersion);
+        if (version < oldestFormatVersion || version > formatVersion) {
+            problem = fmt::format("recorded in replay format {}, this build reads formats {} to {}", version,
+                                  oldestFormatVersion, formatVersion);
             return std::nullopt;
         }
         Replay replay;
-        ReadHeader(in, replay);
+        ReadHeader(in, version, replay);
         ReadBody(in, replay);
         if (in.At() != body) throw Damaged("bytes after the track");
         std::uint64_t stored = 0;

@@ -12,7 +12,9 @@ namespace Halvex::Spiralrun {
 // checksum of everything before it.
 class ReplayCodec {
 public:
-    static constexpr std::uint16_t formatVersion = 1;
+    // 2 added the run's id; files of format 1 still read, with no id.
+    static constexpr std::uint16_t formatVersion = 2;
+    static constexpr std::uint16_t oldestFormatVersion = 1;
     // The build that records and replays; replays of another build are refused.
     [[nodiscard]] static std::string BuildVersion();
 

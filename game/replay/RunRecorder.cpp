@@ -10,6 +10,7 @@ namespace Halvex::Spiralrun {
 void RunRecorder::Begin(const Course& course, const PlayerControl& craft) {
     run_ = Replay{};
     run_.buildVersion = ReplayCodec::BuildVersion();
+    run_.runId = RunId::Random();
     run_.course = course;
     run_.startCraftHeight = craft.transform()->localPosition().y;
     run_.startInvincibleTimer = craft.invincibleTimer;

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] std::size_t Steps() const { return run_.Steps(); }
     [[nodiscard]] std::uint64_t StateHash() const { return run_.stateHash; }
     [[nodiscard]] const Course& RunCourse() const { return run_.course; }
+    // Drawn at Begin: the name the run's leaderboard row and replay share.
+    [[nodiscard]] const RunId& Id() const { return run_.runId; }
 
     // The state a replay must reach step for step: the distance, the craft's pose, rates and
     // steering, and the steps flown.

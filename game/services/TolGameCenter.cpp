@@ -110,7 +110,8 @@ void TolGameCenter::SubmitScore(int score, const std::string& leaderboardId) {
         Layer().SubmitScore(score, leaderboardId);
     } else if (OnDesktop()) {
         Layer().SubmitRunScore(
-            {score, Halvex::Spiralrun::RunCourse::Label(), Halvex::Spiralrun::RunCourse::StartedMs()},
+            {score, Halvex::Spiralrun::RunCourse::Label(), Halvex::Spiralrun::RunCourse::StartedMs(),
+             Halvex::Spiralrun::RunCourse::RunId()},
             leaderboardId);
     }
 }

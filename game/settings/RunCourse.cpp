@@ -10,6 +10,7 @@ namespace {
 struct Course {
     std::string label = RunCourse::medium;
     std::int64_t startedMs = 0;
+    std::string runId;
 };
 
 Course& Current() {
@@ -28,15 +29,20 @@ const std::string& RunCourse::Label() {
 }
 
 // Runs of a fast headless game can begin within one millisecond of each other.
-void RunCourse::Begin() {
+void RunCourse::Begin(std::string runId) {
     const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
     Current().startedMs = std::max(now, Current().startedMs + 1);
+    Current().runId = std::move(runId);
 }
 
 std::int64_t RunCourse::StartedMs() {
     return Current().startedMs;
+}
+
+const std::string& RunCourse::RunId() {
+    return Current().runId;
 }
 
 }  // namespace Halvex::Spiralrun

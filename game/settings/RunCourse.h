@@ -18,11 +18,13 @@ public:
 
     static void Choose(std::string label);
     [[nodiscard]] static const std::string& Label();
-    // The chosen course's run starts now.
-    static void Begin();
+    // The chosen course's run starts now, named by `runId` (its replay's id, as text).
+    static void Begin(std::string runId);
     // When the current run began, in milliseconds since 1970 (UTC); a later run always gets a later
     // stamp, so each run is named by it.
     [[nodiscard]] static std::int64_t StartedMs();
+    // The current run's id: it names the run's leaderboard row.
+    [[nodiscard]] static const std::string& RunId();
 };
 
 }  // namespace Halvex::Spiralrun

@@ -38,7 +38,8 @@ public:
     }
     void SubmitRunScore(const LeaderboardScore& run, const std::string& id) override {
         requests.push_back("SubmitRunScore " + std::to_string(run.score) + " " + run.context + " " +
-                           std::to_string(run.startedMs) + " " + id);
+                           std::to_string(run.startedMs) + (run.runId.empty() ? "" : " " + run.runId) + " " +
+                           id);
     }
     void LoadSummary(const std::string& id, std::function<void(const LeaderboardSummary&)> done) override {
         requests.push_back("LoadSummary " + id);

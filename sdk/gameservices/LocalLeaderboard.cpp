@@ -1,5 +1,6 @@
 #include "sdk/gameservices/LocalLeaderboard.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -14,17 +15,38 @@ namespace {
 constexpr int busyTimeoutMilliseconds = 1000;
 constexpr std::int64_t dayMs = 24LL * 60 * 60 * 1000;
 
+// Rows are named by the run's random id: two games on one folder never write the same row.
 constexpr const char* createTable =
     "CREATE TABLE IF NOT EXISTS runs ("
-    "started INTEGER PRIMARY KEY NOT NULL, "
+    "run_id TEXT PRIMARY KEY NOT NULL, "
+    "started INTEGER NOT NULL, "
     "score INTEGER NOT NULL, "
     "context TEXT NOT NULL)";
+constexpr const char* createIndexes =
+    "CREATE INDEX IF NOT EXISTS runs_by_score ON runs (score DESC, started); "
+    "CREATE INDEX IF NOT EXISTS runs_by_start ON runs (started)";
+
+// Older files named each row by its start; the rows move to ids made from that start, as
+// LegacyRunId makes them, in one transaction (a second game waits, then finds it done).
+constexpr const char* migrateStartKeyedRows =
+    "CREATE TABLE runs_by_id ("
+    "run_id TEXT PRIMARY KEY NOT NULL, started INTEGER NOT NULL, score INTEGER NOT NULL, "
+    "context TEXT NOT NULL); "
+    "INSERT OR IGNORE INTO runs_by_id SELECT printf('%032x', started), started, score, context FROM runs; "
+    "DROP TABLE runs; "
+    "ALTER TABLE runs_by_id RENAME TO runs";
 
 const Engine::SqliteFile::Wording wording{"leaderboard", "runs are not kept until it is moved",
                                           "starting an empty leaderboard"};
 
 std::string Message(sqlite3* connection) {
     return sqlite3_errmsg(connection);
+}
+
+// The id of a run known only by its start: its start in 32 hex digits (no random id is ever likely
+// to start with 64 zero bits).
+std::string LegacyRunId(std::int64_t startedMs) {
+    return fmt::format("{:032x}", static_cast<std::uint64_t>(startedMs));
 }
 
 std::int64_t DayStart(std::int64_t ms) {
@@ -95,6 +117,9 @@ std::optional<std::string> LocalLeaderboard::TryConnect(bool& damaged) {
         }
     }
     if (code == SQLITE_OK && fault.empty()) code = Engine::SqliteFile::RunConstant(connection_, createTable);
+    if (code == SQLITE_OK && fault.empty()) code = MigrateStartKeyedRows();
+    if (code == SQLITE_OK && fault.empty())
+        code = sqlite3_exec(connection_, createIndexes, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && fault.empty()) code = PrepareStatements();
     if (code != SQLITE_OK || !fault.empty()) {
         damaged = !fault.empty() || Engine::SqliteFile::IsDamageCode(code);
@@ -125,17 +150,44 @@ int LocalLeaderboard::CheckOwnership(std::string& fault) {
     return SQLITE_OK;
 }
 
+bool LocalLeaderboard::HasRunIds() {
+    std::string idColumns;
+    Engine::SqliteFile::RunConstant(
+        connection_, "SELECT count(*) FROM pragma_table_info('runs') WHERE name = 'run_id'", &idColumns);
+    return idColumns != "0";
+}
+
+int LocalLeaderboard::MigrateStartKeyedRows() {
+    if (HasRunIds()) return SQLITE_OK;
+    int code = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return code;
+    // Looked at again under the write lock: another game may have moved the rows meanwhile.
+    const bool moved = !HasRunIds();
+    if (moved) code = sqlite3_exec(connection_, migrateStartKeyedRows, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return code;
+    }
+    if (moved)
+        Engine::Log::Info("leaderboard: the runs in " + Engine::InputGates::PrintableForLog(file_.string()) +
+                          " are now named by run id");
+    return SQLITE_OK;
+}
+
 int LocalLeaderboard::PrepareStatements() {
     const std::pair<Engine::SqliteStatement*, const char*> statements[] = {
         {&upsert_,
-         "INSERT INTO runs (started, score, context) VALUES (?1, ?2, ?3) "
-         "ON CONFLICT (started) DO UPDATE SET score = max(score, excluded.score)"},
-        {&best_, "SELECT score, context, started FROM runs ORDER BY score DESC, started ASC LIMIT ?1"},
-        {&bestPerContext_, "SELECT max(score), context, started FROM runs GROUP BY context ORDER BY context"},
+         "INSERT INTO runs (run_id, started, score, context) VALUES (?4, ?1, ?2, ?3) "
+         "ON CONFLICT (run_id) DO UPDATE SET score = max(score, excluded.score)"},
+        {&best_,
+         "SELECT score, context, started, run_id FROM runs ORDER BY score DESC, started ASC LIMIT ?1"},
+        {&bestPerContext_,
+         "SELECT max(score), context, started, run_id FROM runs GROUP BY context ORDER BY context"},
         {&bestBetween_,
-         "SELECT max(score), context, started FROM runs WHERE started >= ?1 AND started < ?2 "
+         "SELECT max(score), context, started, run_id FROM runs WHERE started >= ?1 AND started < ?2 "
          "GROUP BY context ORDER BY context"},
-        {&recent_, "SELECT score, context, started FROM runs ORDER BY started DESC LIMIT ?1"},
+        {&recent_, "SELECT score, context, started, run_id FROM runs ORDER BY started DESC LIMIT ?1"},
     };
     for (const auto& [statement, sql] : statements) {
         int code = SQLITE_OK;
@@ -159,6 +211,8 @@ std::optional<std::string> LocalLeaderboard::Submit(const LeaderboardScore& run)
     sqlite3_bind_int64(upsert, 1, run.startedMs);
     sqlite3_bind_int64(upsert, 2, run.score);
     sqlite3_bind_text(upsert, 3, run.context.data(), static_cast<int>(run.context.size()), SQLITE_TRANSIENT);
+    const std::string id = run.runId.empty() ? LegacyRunId(run.startedMs) : run.runId;
+    sqlite3_bind_text(upsert, 4, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
     const int code = sqlite3_step(upsert);
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
@@ -176,8 +230,9 @@ std::vector<LeaderboardScore> LocalLeaderboard::Read(sqlite3_stmt* query) {
     int code = SQLITE_OK;
     while ((code = sqlite3_step(query)) == SQLITE_ROW) {
         const auto* context = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
+        const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(query, 3));
         scores.push_back({sqlite3_column_int64(query, 0), context != nullptr ? context : "",
-                          sqlite3_column_int64(query, 2)});
+                          sqlite3_column_int64(query, 2), id != nullptr ? id : ""});
     }
     if (code != SQLITE_DONE)
         Engine::Log::Error("leaderboard: reading " + file_.string() + ": " + Message(connection_));

@@ -35,6 +35,8 @@ private:
     // An SQLite code; `fault` says why a file that opens is still not a leaderboard.
     [[nodiscard]] int CheckOwnership(std::string& fault);
     [[nodiscard]] int PrepareStatements();
+    [[nodiscard]] bool HasRunIds();
+    [[nodiscard]] int MigrateStartKeyedRows();
     void Disconnect();
     [[nodiscard]] std::vector<LeaderboardScore> Read(sqlite3_stmt* query);
     void ReportOnce(const std::string& error);

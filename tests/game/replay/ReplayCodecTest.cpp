@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/replay/ReplayCodec.h"
+#include "game/replay/StateHash.h"
 
 namespace Halvex::Spiralrun {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 Replay SmallRun() {
     Replay run;
     run.buildVersion = ReplayCodec::BuildVersion();
+    run.runId = *RunId::Parse("0123456789abcdeffedcba9876543210");
     run.course = Course::Daily("2026-12-25", 1.0f);
     run.startCraftHeight = 8;
     run.startInvincibleTimer = 0.5f;
@@ -31,6 +33,7 @@ TEST(ReplayCodecTest, AFileReadsBackAsTheRunThatWasWritten) {
     std::string problem;
     const std::optional<Replay> back = ReplayCodec::Decode(ReplayCodec::Encode(run), problem);
     ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(back->runId.Text(), "0123456789abcdeffedcba9876543210");
     EXPECT_EQ(back->steer, run.steer);
     EXPECT_EQ(back->continues, run.continues);
     EXPECT_TRUE(back->course.SameCourse(run.course));
@@ -44,6 +47,42 @@ TEST(ReplayCodecTest, AFileReadsBackAsTheRunThatWasWritten) {
         EXPECT_EQ(back->track[i].distance, run.track[i].distance);
         EXPECT_NEAR(back->track[i].rollDegrees, run.track[i].rollDegrees, 0.01f);
         EXPECT_EQ(back->track[i].inside, run.track[i].inside);
+    }
+}
+
+// A file of format 1 (before runs had ids): the same bytes without the id, its own checksum.
+std::string FormatOneFile(const Replay& run) {
+    std::string bytes = ReplayCodec::Encode(run);
+    constexpr std::size_t versionAt = 16;
+    bytes.erase(versionAt + 2, RunId::byteCount);
+    bytes[versionAt] = 1;
+    bytes.resize(bytes.size() - 8);
+    StateHash hash;
+    hash.Add(std::string_view(bytes));
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((hash.Value() >> (8 * i)) & 0xffU);
+    return bytes;
+}
+
+TEST(ReplayCodecTest, AFileOfTheFormatBeforeRunIdsStillReadsWithNoId) {
+    const Replay run = SmallRun();
+    std::string problem;
+    const std::optional<Replay> back = ReplayCodec::Decode(FormatOneFile(run), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_TRUE(back->runId.IsNone());
+    EXPECT_EQ(back->steer, run.steer);
+    EXPECT_EQ(back->stateHash, run.stateHash);
+}
+
+TEST(ReplayCodecTest, RunIdsAreRandomAndReadBackFromTheirText) {
+    const RunId a = RunId::Random();
+    const RunId b = RunId::Random();
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a.IsNone());
+    EXPECT_EQ(RunId::Parse(a.Text()), a);
+    EXPECT_EQ(a.Text().size(), 32U);
+    for (const char* bad : {"", "0123", "0123456789ABCDEFfedcba9876543210",
+                            "0123456789abcdeffedcba987654321g", "0123456789abcdeffedcba98765432100"}) {
+        EXPECT_FALSE(RunId::Parse(bad)) << bad;
     }
 }
 
@@ -75,7 +114,7 @@ TEST(ReplayCodecTest, ForeignTruncatedDamagedAndOtherVersionFilesSayWhy) {
     Replay older = SmallRun();
     older.buildVersion = "0.0.1-older";
     std::string otherFormat = good;
-    otherFormat[16] = static_cast<char>(otherFormat[16] + 1);
+    otherFormat[16] = static_cast<char>(ReplayCodec::formatVersion + 1);
     const RefusalCase cases[] = {
         {"empty", "", "not a replay file"},
         {"a picture", "\x89PNG\r\n\x1a\n....", "not a replay file"},
@@ -86,7 +125,7 @@ TEST(ReplayCodecTest, ForeignTruncatedDamagedAndOtherVersionFilesSayWhy) {
          "damaged"},
         {"bytes added", good + "extra", "damaged"},
         {"another build", ReplayCodec::Encode(older), "recorded by build 0.0.1-older"},
-        {"another format", otherFormat, "replay format 2"},
+        {"another format", otherFormat, "recorded in replay format"},
     };
     for (const RefusalCase& c : cases) {
         std::string problem;

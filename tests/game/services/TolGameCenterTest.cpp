@@ -110,14 +110,16 @@ TEST_F(TolGameCenterTest, OnADesktopEachRunGoesToTheLocalLeaderboardWithItsCours
     using Halvex::Spiralrun::RunCourse;
     Engine::Application::platform(Engine::RuntimePlatform::Linux);
     RunCourse::Choose(RunCourse::hard);
-    RunCourse::Begin();
+    RunCourse::Begin("0123456789abcdef0123456789abcdef");
     const std::int64_t first = RunCourse::StartedMs();
+    const std::string firstId = "0123456789abcdef0123456789abcdef";
+    const std::string secondId = "fedcba9876543210fedcba9876543210";
     center->SubmitScore(120, "board");
     center->SubmitScore(300, "board");  // the same run, continued after a crash
     RunCourse::Choose(RunCourse::daily);
-    RunCourse::Begin();
+    RunCourse::Begin("fedcba9876543210fedcba9876543210");
     const std::int64_t second = RunCourse::StartedMs();
-    EXPECT_GT(second, first) << "each run is named by its own start";
+    EXPECT_GT(second, first) << "a later run starts later";
     center->SubmitScore(80, "board");
     center->ShowLeaderboard("");
     center->SubmitAchievement(50, "ach", true);
@@ -127,10 +129,11 @@ TEST_F(TolGameCenterTest, OnADesktopEachRunGoesToTheLocalLeaderboardWithItsCours
         for (const auto& run : summary.best) shown.push_back(run.score);
     });
     EXPECT_EQ(launch.fakes.gameServices->requests,
-              (std::vector<std::string>{"SubmitRunScore 120 hard " + std::to_string(first) + " board",
-                                        "SubmitRunScore 300 hard " + std::to_string(first) + " board",
-                                        "SubmitRunScore 80 daily " + std::to_string(second) + " board",
-                                        "LoadSummary board"}))
+              (std::vector<std::string>{
+                  "SubmitRunScore 120 hard " + std::to_string(first) + " " + firstId + " board",
+                  "SubmitRunScore 300 hard " + std::to_string(first) + " " + firstId + " board",
+                  "SubmitRunScore 80 daily " + std::to_string(second) + " " + secondId + " board",
+                  "LoadSummary board"}))
         << "the game draws the desktop's leaderboard screen itself; there are no achievements";
     EXPECT_EQ(shown, std::vector<std::int64_t>{300});
 

@@ -103,6 +103,52 @@ TEST_F(LocalLeaderboardTest, ARunSubmittedAgainKeepsItsHigherScore) {
     EXPECT_EQ(summary.recent.size(), 1u);
 }
 
+// Two games on one folder can start runs in the same millisecond: the ids keep both.
+TEST_F(LocalLeaderboardTest, RunsAreNamedByTheirIdNotByTheirStart) {
+    const std::string a(32, 'a');
+    const std::string b(32, 'b');
+    LocalLeaderboard first(file);
+    LocalLeaderboard second(file);
+    ASSERT_EQ(first.Submit({120, "hard", march10, a}), std::nullopt);
+    ASSERT_EQ(second.Submit({90, "hard", march10, b}), std::nullopt);
+    ASSERT_EQ(first.Submit({300, "hard", march10, a}), std::nullopt) << "continued after a crash";
+    const LeaderboardSummary summary = second.Summary(march10);
+    EXPECT_EQ(Scores(summary.best), (std::vector<std::int64_t>{300, 90}));
+    ASSERT_EQ(summary.best.size(), 2U);
+    EXPECT_EQ(summary.best[0].runId, a);
+    EXPECT_EQ(summary.best[1].runId, b);
+}
+
+// A file from before runs had ids keeps every row, each named by an id made from its start, and a
+// run submitted without an id after that still finds its own row.
+TEST_F(LocalLeaderboardTest, AFileKeyedByStartIsMovedToRunIdsKeepingEveryRow) {
+    {
+        sqlite3* connection = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &connection), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(connection,
+                         "CREATE TABLE runs (started INTEGER PRIMARY KEY NOT NULL, score INTEGER NOT NULL, "
+                         "context TEXT NOT NULL); "
+                         "INSERT INTO runs VALUES (1710028800000, 120, 'hard'), (1710028900000, 80, 'easy')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(connection);
+    }
+    LogCapture log;
+    LocalLeaderboard board(file);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Info, "now named by run id"), 1);
+    ASSERT_EQ(board.Submit({200, "hard", march10}), std::nullopt);
+    ASSERT_EQ(board.Submit({50, "hard", march10, std::string(32, 'c')}), std::nullopt);
+    const LeaderboardSummary summary = board.Summary(march10);
+    EXPECT_EQ(Scores(summary.best), (std::vector<std::int64_t>{200, 80, 50}));
+    EXPECT_EQ(summary.best[0].runId, "00000000000000000000018e25a8c000");
+    EXPECT_TRUE(AsideFiles(folder.path()).empty());
+    LocalLeaderboard again(file);
+    EXPECT_EQ(log.Count(LogLevel::Info, "now named by run id"), 1) << "moved once";
+    EXPECT_EQ(Scores(again.Summary(march10).best), (std::vector<std::int64_t>{200, 80, 50}));
+}
+
 TEST_F(LocalLeaderboardTest, ADamagedOrForeignFileIsSetAsideAndAFreshOneStarted) {
     const auto foreign = [](const std::filesystem::path& path) {
         sqlite3* connection = nullptr;
