@@ -48,10 +48,8 @@ void SimpleTweener::Describe(Engine::TypeBuilder<SimpleTweener>& type) {
 }
 
 SimpleTweener& SimpleTweener::Runner() {
-    if (!instance) {
-        Engine::GameObject* handler = Engine::GameObject::Create("TweenHandler");
-        instance = handler->AddComponent<SimpleTweener>();
-    }
+    // The new runner makes itself the instance as it is created.
+    if (!instance) Engine::GameObject::Create("TweenHandler")->AddComponent<SimpleTweener>();
     return instance.Require();
 }
 
@@ -163,6 +161,11 @@ void SimpleTweener::FinishPass() {
     }
     removedDuringPass_.clear();
     activeTweens = static_cast<int>(tweens.size());
+}
+
+void SimpleTweener::OnCreate() {
+    // A runner that comes with the scene is the one every tween goes to; a later one stays idle.
+    if (!instance) instance = this;
 }
 
 void SimpleTweener::OnDestroy() {

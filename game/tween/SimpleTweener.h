@@ -20,8 +20,8 @@ concept Tweenable =
     std::is_same_v<T, Engine::Vector3> || std::is_same_v<T, Engine::Color>;
 
 // The one runner: advances every live tween once per frame and retires completed ones. Lives on its
-// own "TweenHandler" object in the active scene, created by the first AddTween and again after that
-// object is gone.
+// own "TweenHandler" object in the active scene: the scene's own when it has one, else created by the
+// first AddTween and again after that object is gone.
 class SimpleTweener : public Engine::Component {
     ENGINE_COMPONENT(SimpleTweener)
 public:
@@ -43,6 +43,7 @@ public:
     // Stops a tween without its callback; nothing happens for null, finished or removed tweens.
     static void RemoveTween(const std::shared_ptr<Tween>& tween);
 
+    void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
 

@@ -280,6 +280,22 @@ TEST_F(SimpleTweenerTest, TheRunnerLivesOnATweenHandlerObjectRecreatedAfterItIsD
     EXPECT_FLOAT_EQ(first.value, 2.5f) << "tweens of the lost runner stop";
 }
 
+TEST_F(SimpleTweenerTest, TheScenesOwnRunnerIsTheInstanceAndTheOnlyOne) {
+    runtime.Scenes().LoadSceneFromText(
+        R"({"objects": [{"name": "TweenHandler",
+                         "components": [{"type": "Halvex.SimpleTween.SimpleTweener"}]}]})",
+        "scene-with-runner.json");
+    Engine::Scene& scene = runtime.Scenes().ActiveScene();
+    const SimpleTweener* sceneRunner = scene.Find("TweenHandler")->GetComponent<SimpleTweener>();
+    EXPECT_EQ(SimpleTweener::instance.Get(), sceneRunner);
+    Animated<float> value;
+    Linear(value, 10.0f, 1.0f);
+    runtime.StepFrame(0.25);
+    EXPECT_EQ(scene.FindObjectsOfType<SimpleTweener>().size(), 1U) << "no second runner is made";
+    EXPECT_EQ(sceneRunner->activeTweens, 1) << "the scene's runner advances the tween";
+    EXPECT_FLOAT_EQ(value.value, 2.5f);
+}
+
 TEST_F(SimpleTweenerTest, TheRunnerIsNotKeptAcrossSceneLoads) {
     Animated<float> before;
     const auto oldTween = Linear(before, 10.0f, 1.0f);
