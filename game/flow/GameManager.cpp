@@ -281,6 +281,7 @@ void GameManager::HandleBackKey() {
     if (Platform::SharePopup::CloseShown() || Platform::RatingSheet::DismissShown()) return;
     switch (state) {
         case GameState::InMenus:
+            if (startingRun) break;
             if (SettingsOpen()) {
                 if (!SettingsTakeTheBackKey()) CloseSettings();
             } else if (LeaderboardOpen()) {
@@ -490,10 +491,12 @@ void GameManager::OnStartGamePressed() {
                                : MobileInputMode::Touch;
     }
     AnalyticsManager::LogGameStartEvent(Engine::Prefs::GetInt(Tol::TolController::currentThemeKey, 1));
+    startingRun = true;
     ScreenFaderFadeIn(0.8f, [this] { OnEnterStateGame(); });
 }
 
 void GameManager::OnEnterStateGame() {
+    startingRun = false;
     Hud().Show();
     player->Reset();
     targetDistance = RecordDistance();

@@ -159,6 +159,9 @@ private:
     // Set from the press that leaves a run for the menus until they are entered: a continue
     // granted meanwhile (a video closed behind the fade) must not bring the run back.
     bool leavingForMenus = false;
+    // Set from a start press until the run is entered: the menus are closed by then, so the back
+    // key has nothing to go back to and must never quit.
+    bool startingRun = false;
 
     // What the craft and the tube announce.
     void OnProtectedHit();

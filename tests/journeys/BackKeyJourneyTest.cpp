@@ -51,6 +51,19 @@ TEST(BackKeyJourney, InTheMainMenuItQuitsAndOnTheDifficultyPanelItReturnsToTheMa
     EXPECT_TRUE(journey.Quitted()) << "back in the main menu closes the game";
 }
 
+TEST(BackKeyJourney, DuringTheFadeInAfterADifficultyItNeverQuitsAndTheRunStarts) {
+    Journey journey;
+    OpenTheDifficultyPanel(journey);
+    journey.Click("DifficultyPanel/MediumButton");
+    for (int press = 0; press < 3; ++press) {
+        journey.Wait(0.2);
+        journey.Press(Key::Escape);
+        ASSERT_FALSE(journey.Quitted()) << "back " << press + 1 << " during the fade-in";
+    }
+    EXPECT_TRUE(journey.Until([&] { return journey.Shows(hud); }, 2)) << "the chosen run begins";
+    EXPECT_NE(journey.Screen(), "PauseMenu") << "a back press from the fade is not kept for the run";
+}
+
 TEST(BackKeyJourney, PlayingItPausesPausedItResumesAndDuringTheResumeCountdownItDoesNothing) {
     Journey journey;
     StartRun(journey);
