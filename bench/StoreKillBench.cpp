@@ -95,8 +95,10 @@ pid_t Launch(const fs::path& data, unsigned runSeed) {
     const std::string seedText = std::to_string(runSeed);
     const pid_t child = fork();
     if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        // The killed game's lines would bury the benchmark's.
+        if (std::freopen("/dev/null", "w", stdout) == nullptr ||
+            std::freopen("/dev/null", "w", stderr) == nullptr)
+            _exit(127);
         execl(SPIRALRUN_EXECUTABLE, SPIRALRUN_EXECUTABLE, "--headless", "--autopilot", "--seed",
               seedText.c_str(), "--seconds", "100000", "--data-dir", data.c_str(),
               static_cast<char*>(nullptr));

@@ -1,0 +1,17 @@
+# The hardening Debian's packages are built with (dpkg-buildflags with hardening=+all, and the
+# stack-clash and control-flow protection newer releases add), for the optimized builds: the game
+# parses files and network answers. Debug builds keep their sanitizers instead, and _FORTIFY_SOURCE
+# needs the optimizer.
+if(EMSCRIPTEN OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  return()
+endif()
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES C CXX)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+add_compile_options(-fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security
+  -Wdate-time)
+add_compile_definitions(_FORTIFY_SOURCE=2)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
+  add_compile_options(-fcf-protection)
+endif()
+add_link_options(LINKER:-z,relro LINKER:-z,now)
