@@ -32,7 +32,10 @@ build-release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-package: build-release
+# Only what the packages carry is built: not the tests, benchmarks or fuzz targets.
+package: deps
+	cmake --preset release
+	cmake --build --preset package -j $(JOBS)
 	rm -rf build/release/packages
 	cd build/release && cpack
 

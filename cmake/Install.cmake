@@ -6,6 +6,10 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# `make package` builds spiralrun_shipped, what the packages carry, and not the tests, benchmarks and
+# fuzz targets; so installing must not build everything first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(SPIRALRUN_LIBRARIES engine_reflect engine_core engine_system engine_scene engine_render engine_input engine_audio
   engine_physics engine_ui sdk game)
 set(SPIRALRUN_HEADER_DIRS engine sdk game)
@@ -31,11 +35,11 @@ include(cmake/DistributionFiles.cmake)
 
 install(TARGETS spiralrun RUNTIME DESTINATION ${SPIRALRUN_INSTALL_GAMEDIR} COMPONENT game)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${SPIRALRUN_INSTALL_ASSETSDIR} COMPONENT game)
-install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/spiralrun.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-  COMPONENT game)
-install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/spiralrun.svg
+install(FILES ${SPIRALRUN_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/linux/spiralrun.svg RENAME ${SPIRALRUN_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT game)
-install(FILES ${SPIRALRUN_ICON_PNG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT game)
+install(DIRECTORY ${spiralrun_generated}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
+  COMPONENT game FILES_MATCHING PATTERN "*.png")
 install(FILES ${SPIRALRUN_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(FILES ${SPIRALRUN_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 foreach(component package IN ZIP_LISTS SPIRALRUN_COMPONENTS SPIRALRUN_PACKAGES)
@@ -64,5 +68,7 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/SpiralrunConfig.cmake.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/SpiralrunConfigVersion.cmake COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/SpiralrunConfig.cmake ${PROJECT_BINARY_DIR}/SpiralrunConfigVersion.cmake
   DESTINATION ${SPIRALRUN_CMAKE_DIR} COMPONENT dev)
+
+add_custom_target(spiralrun_shipped DEPENDS spiralrun ${SPIRALRUN_LIBRARIES} spiralrun_distribution_files)
 
 include(cmake/Package.cmake)
