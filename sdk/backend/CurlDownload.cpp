@@ -50,7 +50,10 @@ Curl Open() {
     Curl curl;
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-        curl.problem = std::string("libcurl is not installed: ") + dlerror();
+        // The package only recommends libcurl4: a player without it is told what to install.
+        curl.problem =
+            std::string("libcurl is not installed (the libcurl4 package fetches remote settings): ") +
+            dlerror();
         return curl;
     }
     decltype(&curl_global_init) globalInit = nullptr;
