@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/scene/ActionList.h"
 
 namespace Halvex::Spiralrun {
@@ -13,11 +13,8 @@ struct CheatData {
     std::string cheat;
     Engine::ActionList targetMethod;
 
-    static void Describe(Engine::TypeBuilder<CheatData>& type) {
-        type.Name("Halvex.Spiralrun.CheatData")
-            .Field("cheat", &CheatData::cheat)
-            .Field("targetMethod", &CheatData::targetMethod);
-    }
+    // Out of line: describing the action list needs its codec, which brings the JSON library.
+    static void Describe(Engine::TypeBuilder<CheatData>& type);
 };
 
 }  // namespace Halvex::Spiralrun
