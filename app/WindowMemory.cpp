@@ -33,6 +33,7 @@ bool WindowMemory::Applies() {
 Engine::WindowOptions WindowMemory::Restore(const Options& options) {
     Engine::WindowOptions window;
     window.title = Halvex::Spiralrun::productName;
+    window.windowClass = SPIRALRUN_APP_ID;
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;

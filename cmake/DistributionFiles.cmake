@@ -1,28 +1,17 @@
-# What a Linux distribution expects beside the game: the studio's identity taken from the deployment
-# settings, the AppStream metainfo, the icon as a 256 px PNG, the man page made from the game's own
-# --help (so the two never drift), and the Debian changelog and copyright each package carries.
+# What a Linux distribution expects beside the game, named by the app id (cmake/Identity.cmake): the
+# desktop entry and the AppStream metainfo in the game's languages, the icon as PNGs of the theme's
+# sizes, the man page made from the game's own --help (so the two never drift), and the Debian
+# changelog and copyright each package carries.
 find_program(SPIRALRUN_HELP2MAN help2man REQUIRED)
 find_program(SPIRALRUN_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(SPIRALRUN_GZIP gzip REQUIRED)
 
-set(SPIRALRUN_VENDOR Halvex)
 # No licence has been granted to anyone: the game is the studio's own.
 set(SPIRALRUN_LICENSE LicenseRef-proprietary)
 set(SPIRALRUN_COMPONENTS game dev)
 set(SPIRALRUN_PACKAGES spiralrun spiralrun-dev)
 set(spiralrun_dist ${PROJECT_SOURCE_DIR}/dist)
-
-# The homepage is the deployment's share link; the AppStream id is its domain reversed.
-file(READ ${PROJECT_SOURCE_DIR}/assets/config/deployment.json spiralrun_deployment)
-string(JSON SPIRALRUN_HOMEPAGE GET "${spiralrun_deployment}" shareURL)
-if(NOT SPIRALRUN_HOMEPAGE MATCHES "^https://([a-z0-9.-]+)(/.*)?$")
-  message(FATAL_ERROR "assets/config/deployment.json: shareURL ${SPIRALRUN_HOMEPAGE} is not an https address")
-endif()
-string(REPLACE "." ";" spiralrun_domain_labels "${CMAKE_MATCH_1}")
-list(REVERSE spiralrun_domain_labels)
-list(JOIN spiralrun_domain_labels "." spiralrun_reversed_domain)
-set(SPIRALRUN_APPSTREAM_ID ${spiralrun_reversed_domain}.spiralrun)
-set(SPIRALRUN_CONTACT "${SPIRALRUN_VENDOR} <packages@${CMAKE_MATCH_1}>")
+set(SPIRALRUN_CONTACT "${SPIRALRUN_VENDOR} <packages@${SPIRALRUN_DOMAIN}>")
 set(SPIRALRUN_SCREENSHOTS_URL ${SPIRALRUN_HOMEPAGE}/screenshots)
 
 # The changelog's and the metainfo's newest entries name this version, or the packages would lie.
@@ -39,15 +28,23 @@ if(NOT spiralrun_metainfo_template MATCHES "<release version=\"([^\"]+)\"" OR NO
 endif()
 
 set(spiralrun_generated ${PROJECT_BINARY_DIR}/dist)
-set(SPIRALRUN_METAINFO ${spiralrun_generated}/${SPIRALRUN_APPSTREAM_ID}.metainfo.xml)
+include(${CMAKE_CURRENT_LIST_DIR}/StoreTexts.cmake)
+set(SPIRALRUN_DESKTOP_ENTRY ${spiralrun_generated}/${SPIRALRUN_APP_ID}.desktop)
+configure_file(${spiralrun_dist}/linux/spiralrun.desktop.in ${SPIRALRUN_DESKTOP_ENTRY} @ONLY)
+set(SPIRALRUN_METAINFO ${spiralrun_generated}/${SPIRALRUN_APP_ID}.metainfo.xml)
 configure_file(${spiralrun_dist}/linux/spiralrun.metainfo.xml.in ${SPIRALRUN_METAINFO} @ONLY)
 
-set(SPIRALRUN_ICON_PNG ${spiralrun_generated}/256/spiralrun.png)
-add_custom_command(OUTPUT ${SPIRALRUN_ICON_PNG}
-  COMMAND ${SPIRALRUN_RSVG_CONVERT} --width 256 --height 256 --output ${SPIRALRUN_ICON_PNG}
-    ${spiralrun_dist}/linux/spiralrun.svg
-  DEPENDS ${spiralrun_dist}/linux/spiralrun.svg
-  COMMENT "Rendering the 256 px icon")
+# The icon theme's sizes from 48 px, its minimum, beside the SVG.
+set(SPIRALRUN_ICON_SIZES 48 64 128 256)
+set(SPIRALRUN_ICON_PNGS)
+foreach(size IN LISTS SPIRALRUN_ICON_SIZES)
+  set(png ${spiralrun_generated}/icons/${size}x${size}/apps/${SPIRALRUN_APP_ID}.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${SPIRALRUN_RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${spiralrun_dist}/linux/spiralrun.svg
+    DEPENDS ${spiralrun_dist}/linux/spiralrun.svg
+    COMMENT "Rendering the ${size} px icon")
+  list(APPEND SPIRALRUN_ICON_PNGS ${png})
+endforeach()
 
 # help2man reads --help and --version; it knows the files and environment headings of the help, and
 # the exit status one is made a section of its own. The date is the changelog's, so a rebuild makes
@@ -72,5 +69,5 @@ add_custom_command(OUTPUT ${SPIRALRUN_CHANGELOG}
   COMMAND ${SPIRALRUN_GZIP} -9n -c ${spiralrun_dist}/debian/changelog > ${SPIRALRUN_CHANGELOG}
   DEPENDS ${spiralrun_dist}/debian/changelog)
 
-add_custom_target(spiralrun_distribution_files ALL DEPENDS ${SPIRALRUN_ICON_PNG} ${SPIRALRUN_MANPAGE}
+add_custom_target(spiralrun_distribution_files ALL DEPENDS ${SPIRALRUN_ICON_PNGS} ${SPIRALRUN_MANPAGE}
   ${SPIRALRUN_CHANGELOG})

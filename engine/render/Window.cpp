@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,11 @@ void SendFocus(bool focused) {
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
     // The phone's back button arrives as a key (Escape) instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SDL reads the class from its environment when the video subsystem starts.
+    if (!options.windowClass.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display available (") + SDL_GetError() + "); run with --headless";
         return nullptr;

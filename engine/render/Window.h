@@ -13,6 +13,9 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     std::string title;
+    // The X11 class and Wayland app id the desktop matches to the desktop entry; empty: SDL's default
+    // (the executable's name). SDL_VIDEO_X11_WMCLASS and SDL_VIDEO_WAYLAND_WMCLASS set by the user win.
+    std::string windowClass;
 };
 
 // The game's SDL window with its OpenGL ES 3.0 context. Window events reach the runtime as quit,

@@ -62,10 +62,13 @@ run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(expected
     games/spiralrun
     share/spiralrun/assets/config/layers.json
-    share/applications/spiralrun.desktop
-    share/icons/hicolor/scalable/apps/spiralrun.svg
-    share/icons/hicolor/256x256/apps/spiralrun.png
-    share/metainfo/${APPSTREAM_ID}.metainfo.xml
+    share/applications/${APP_ID}.desktop
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    share/icons/hicolor/48x48/apps/${APP_ID}.png
+    share/icons/hicolor/64x64/apps/${APP_ID}.png
+    share/icons/hicolor/128x128/apps/${APP_ID}.png
+    share/icons/hicolor/256x256/apps/${APP_ID}.png
+    share/metainfo/${APP_ID}.metainfo.xml
     share/man/man6/spiralrun.6.gz
     share/doc/spiralrun/copyright
     share/doc/spiralrun-dev/changelog.Debian.gz
@@ -80,8 +83,8 @@ file(GLOB scenes ${prefix}/share/spiralrun/assets/scenes/*.json)
 if(NOT scenes)
   fail("the install has no scenes under share/spiralrun/assets/scenes")
 endif()
-file(STRINGS ${prefix}/share/applications/spiralrun.desktop desktop_lines)
-foreach(line "Type=Application" "Exec=spiralrun" "Icon=spiralrun")
+file(STRINGS ${prefix}/share/applications/${APP_ID}.desktop desktop_lines)
+foreach(line "Type=Application" "Exec=spiralrun" "Icon=${APP_ID}" "StartupWMClass=${APP_ID}")
   if(NOT line IN_LIST desktop_lines)
     fail("the desktop entry lacks the line ${line}")
   endif()

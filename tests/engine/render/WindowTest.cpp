@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -33,6 +34,34 @@ TEST(WindowDeathTest, WithoutADisplayCreationFailsWithOneLineSayingSo) {
 TEST(WindowDeathTest, OffscreenDriverGivesAGlesContext) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CreateWindowWithDriver("offscreen"), ::testing::ExitedWithCode(0), "");
+}
+
+// Exits 0 when the window's class reaches SDL's video start-up as `expected`, with the user's value
+// (or none) already in the environment.
+[[noreturn]] void CreateWindowWithClass(const char* usersValue, const char* expected) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        if (usersValue != nullptr)
+            setenv(name, usersValue, 1);
+        else
+            unsetenv(name);
+    }
+    Engine::WindowOptions options;
+    options.windowClass = "com.example.game";
+    std::string error;
+    auto window = Engine::Window::Create(options, error);
+    if (!window) Fail(error.c_str());
+    for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || std::string(value) != expected) Fail(name);
+    }
+    std::exit(0);
+}
+
+TEST(WindowDeathTest, TheWindowClassNamesTheDesktopEntryUnlessTheUserChoseOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CreateWindowWithClass(nullptr, "com.example.game"), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(CreateWindowWithClass("users-own", "users-own"), ::testing::ExitedWithCode(0), "");
 }
 
 // Exits 0 when F11 after the system left fullscreen goes fullscreen again; otherwise says which step
