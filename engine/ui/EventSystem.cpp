@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/ColorCodec.h"
 #include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
@@ -73,7 +74,9 @@ ENGINE_DEFINE_COMPONENT(EventSystem)
 void EventSystem::Describe(TypeBuilder<EventSystem>& type) {
     type.Name("EventSystem")
         .Order(-1000)
-        .Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
+        .Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject)
+        .Field("focusColor", &EventSystem::focusColor)
+        .Field("focusWidth", &EventSystem::focusWidth);
 }
 
 EventSystem* EventSystem::current() {
@@ -149,6 +152,7 @@ void EventSystem::ProcessPointer(const UiPointer& pointer) {
     Selectable* target = HandlerOf(Raycast(pointer.position));
     Hover(state, pointer.hovers || pointer.held || pointer.pressed ? target : nullptr);
     if (pointer.pressed) {
+        focusShown_ = false;
         state.pressed = target;
         if (target != nullptr) target->OnPointerDown();
         SetSelectedGameObject(target != nullptr && target->IsInteractable() ? target->gameObject() : nullptr);
@@ -195,6 +199,7 @@ void EventSystem::ProcessKeys(const std::vector<UiKey>& keys, const std::string&
         Selectable* focused = SelectedSelectable();
         if (focused != nullptr && focused->OnKey(key)) continue;
         if (IsArrow(key) || key == UiKey::Tab || key == UiKey::BackTab) {
+            focusShown_ = true;
             Navigate(key);
         } else if (key == UiKey::Enter || key == UiKey::Space || key == UiKey::GamepadSubmit) {
             Submit();

@@ -1,6 +1,7 @@
 #include "engine/ui/UiModule.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -9,8 +10,11 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace Engine {
@@ -49,10 +53,40 @@ void UiModule::Build() {
         for (const Canvas::Element& element : elements_) {
             if (element.group.alpha > 0) element.graphic->Draw(mesh_, element.group.alpha, scale);
         }
+        DrawFocus(*canvas);
     }
     const GlyphAtlas& atlas = GlyphAtlas::Shared();
     covered_ = mesh_.DropCovered(Canvas::ScreenSize(), {atlas.texture(), atlas.SolidUv()});
     built_ = true;
+}
+
+void UiModule::DrawFocus(const Canvas& canvas) {
+    const EventSystem* events = EventSystem::current();
+    const Selectable* focused =
+        events != nullptr && events->FocusShown() ? events->SelectedSelectable() : nullptr;
+    if (focused == nullptr || !focused->transform()->IsChildOf(canvas.transform())) return;
+    const auto* rect = dynamic_cast<const RectTransform*>(focused->transform());
+    const float alpha = CanvasGroup::StateAt(*focused->gameObject()).alpha;
+    if (rect == nullptr || alpha <= 0) return;
+    // Around the control's screen bounds, so a control turned with its panel still gets a square ring.
+    Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Vector3& corner : rect->GetWorldCorners()) {
+        lo = glm::min(lo, Vector2(corner));
+        hi = glm::max(hi, Vector2(corner));
+    }
+    const float width = events->focusWidth * canvas.scaleFactor();
+    Color color = events->focusColor;
+    color.a *= alpha;
+    const auto band = [&](Vector2 from, Vector2 to) {
+        mesh_.AddQuad({UiVertex{{from.x, from.y}, {}, color}, UiVertex{{from.x, to.y}, {}, color},
+                       UiVertex{{to.x, to.y}, {}, color}, UiVertex{{to.x, from.y}, {}, color}},
+                      nullptr);
+    };
+    const Vector2 outLo = lo - Vector2(width), outHi = hi + Vector2(width);
+    band(outLo, {outHi.x, lo.y});
+    band({outLo.x, hi.y}, outHi);
+    band({outLo.x, lo.y}, {lo.x, hi.y});
+    band({hi.x, lo.y}, {outHi.x, hi.y});
 }
 
 bool UiModule::LoadShader() {

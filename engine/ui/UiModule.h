@@ -44,6 +44,8 @@ private:
         std::shared_ptr<Material> material;
     };
     [[nodiscard]] bool LoadShader();
+    // The ring around the focused control, over the rest of its canvas.
+    void DrawFocus(const Canvas& canvas);
     void FillBatch(BatchDraw& draw, const UiMesh::Batch& batch);
 
     UiMesh mesh_;

@@ -3,6 +3,7 @@
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -190,6 +191,40 @@ TEST_F(UiDrawTest, AFullScreenCoverHidesWhatIsUnderItAndKeepsWhatIsOverIt) {
     EXPECT_FALSE(module.CoversScreen()) << "a cover fading out lets the scene through";
     EXPECT_EQ(GlesTestContext::Device()->LastFrame().triangles, 6);
     EXPECT_NEAR(frame->GetPixel(80, 60).b, 0.99f * 0.6f + 0.01f, 0.02f);
+}
+
+// A player on the keys sees where the focus is; a pointer's press puts the ring away until a key
+// moves the focus again.
+TEST_F(UiDrawTest, TheFocusedControlIsRingedWhileTheKeysLeadTheFocus) {
+    const Color ring = ui.events().focusColor;
+    ui.Panel("First", nullptr, {-40, 0}, {30, 20})->AddComponent<Engine::Button>();
+    ui.Panel("Second", nullptr, {40, 0}, {30, 20})->AddComponent<Engine::Button>();
+    const int ringPixels = (30 + 12) * (20 + 12) - 30 * 20;  // 6 px around, at a canvas scale of 1
+    const auto ringedOnTheLeft = [&](const Engine::Texture2D& frame) {
+        const Color p = frame.GetPixel(80 - 40 - 18, 60);  // just left of the first control
+        return std::abs(p.r - ring.r) < 0.02f && std::abs(p.g - ring.g) < 0.02f &&
+               std::abs(p.b - ring.b) < 0.02f;
+    };
+
+    auto frame = Draw();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(CountNear(*frame, ring, 0.02f), 0) << "nothing focused yet";
+
+    ui.Tap(Engine::Key::Tab);
+    frame = Draw();
+    EXPECT_EQ(CountNear(*frame, ring, 0.02f), ringPixels);
+    EXPECT_TRUE(ringedOnTheLeft(*frame));
+
+    ui.Click({80 + 40, 60});
+    frame = Draw();
+    EXPECT_EQ(ui.events().currentSelectedGameObject()->name(), "Second");
+    EXPECT_EQ(CountNear(*frame, ring, 0.02f), 0) << "the pointer leads: no ring";
+
+    ui.Tap(Engine::Key::RightArrow);
+    ui.Tap(Engine::Key::LeftArrow);
+    frame = Draw();
+    EXPECT_EQ(CountNear(*frame, ring, 0.02f), ringPixels);
+    EXPECT_TRUE(ringedOnTheLeft(*frame)) << "the ring went with the focus";
 }
 
 // ---- batching, through the headless device --------------------------------------------------------
