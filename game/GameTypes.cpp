@@ -34,6 +34,7 @@
 #include "game/ui/LanguageUpdate.h"
 #include "game/ui/LeaderboardPanel.h"
 #include "game/ui/MenuGallery.h"
+#include "game/ui/MenuPanel.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
 #include "game/ui/RestartMenu.h"
@@ -65,8 +66,8 @@ void RegisterTypes() {
     Engine::TypeRegistry::Register<Halvex::SimpleTween::SimpleTweener>();
     Engine::TypeRegistry::Register<::AndroidSpecific, ::ChristmasButton, HUD, InfoPopup, KeyBindingButton,
                                    ::LanguageButton, ::LanguageUpdate, LeaderboardPanel, MenuGallery,
-                                   MenuScreen, MenuSystem, RestartMenu, SettingsPanel, StepperControl,
-                                   ::SwitchScene, ::ThemeButton>();
+                                   MenuPanel, MenuScreen, MenuSystem, RestartMenu, SettingsPanel,
+                                   StepperControl, ::SwitchScene, ::ThemeButton>();
     Engine::TypeRegistry::Register<CameraLookAhead, LevelBlock, LevelManager, LevelSection, PositionInTunnel,
                                    SectionBreak, SwitchInsideOutside>();
 }

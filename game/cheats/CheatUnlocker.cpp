@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "game/cheats/Sha256.h"
+#include "game/ui/BackKeyStack.h"
 
 namespace Halvex::Spiralrun {
 
@@ -158,6 +159,8 @@ void CheatUnlocker::AskForPassword() {
         if (self && field) self->OnOkPressed(*field);
     });
     input->Select();
+    // The back key cancels the dialog, as its cancel button does, and reaches nothing under it.
+    BackKeyStack::Open(*this, [this] { CloseDialog(); });
 }
 
 void CheatUnlocker::OnOkPressed(Engine::InputField& input) {
@@ -174,6 +177,7 @@ void CheatUnlocker::OnOkPressed(Engine::InputField& input) {
 }
 
 void CheatUnlocker::CloseDialog() {
+    BackKeyStack::Close(*this);
     if (dialog_) Engine::Object::Destroy(dialog_.Get());
     dialog_.Reset();
     isSeqMet = false;

@@ -45,18 +45,16 @@
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "game/tween/SimpleTweener.h"
+#include "game/ui/BackKeyStack.h"
 #include "game/ui/HUD.h"
 #include "game/ui/InfoPopup.h"
 #include "game/ui/LeaderboardPanel.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
-#include "game/ui/SettingsPanel.h"
 #include "game/world/LevelManager.h"
 #include "game/world/SectionBreak.h"
 #include "sdk/DeploymentSettings.h"
 #include "sdk/PlatformServices.h"
-#include "sdk/review/RatingSheet.h"
-#include "sdk/share/SharePopup.h"
 #include "sdk/share/ShareSheetService.h"
 
 namespace Halvex::Spiralrun {
@@ -82,7 +80,6 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Field("moreGamesButton", &GameManager::moreGamesButton)
         .Field("christmasButton", &GameManager::christmasButton)
         .Field("chooseDifficultyPanel", &GameManager::chooseDifficultyPanel)
-        .Field("settingsPanel", &GameManager::settingsPanel)
         .Field("leaderboardPanel", &GameManager::leaderboardPanel)
         .Field("soundToggle", &GameManager::soundToggle)
         .Method("ChooseDifficulty", &GameManager::ChooseDifficulty)
@@ -92,11 +89,9 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Method("DailyPressed", &GameManager::DailyPressed)
         .Method("StartGame", &GameManager::StartGame)
         .Method("OnStartGamePressed", &GameManager::OnStartGamePressed)
-        .Method("OnEnterStateGame", &GameManager::OnEnterStateGame)
         .Method("PauseGame", &GameManager::PauseGame)
         .Method("ResumeGame", &GameManager::ResumeGame)
         .Method("QuitGame", &GameManager::QuitGame)
-        .Method("OnEnterStateDeath", &GameManager::OnEnterStateDeath)
         .Method("ContinueWithAdvert", &GameManager::ContinueWithAdvert)
         .Method("OnRewardedVideoComplete", &GameManager::OnRewardedVideoComplete)
         .Method("OnShowMainMenu", &GameManager::OnShowMainMenu)
@@ -106,11 +101,7 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Method("OnFacebookPressed", &GameManager::OnFacebookPressed)
         .Method("ControlsPressed", &GameManager::ControlsPressed)
         .Method("OnSoundTogglePressed", &GameManager::OnSoundTogglePressed)
-        .Method("EnableSound", &GameManager::EnableSound)
-        .Method("OpenSettings", &GameManager::OpenSettings)
-        .Method("CloseSettings", &GameManager::CloseSettings)
-        .Method("OpenLeaderboard", &GameManager::OpenLeaderboard)
-        .Method("CloseLeaderboard", &GameManager::CloseLeaderboard);
+        .Method("EnableSound", &GameManager::EnableSound);
 }
 
 // --- statics -----------------------------------------------------------------------------------
@@ -276,17 +267,12 @@ void GameManager::TrackRecord() {
 }
 
 void GameManager::HandleBackKey() {
-    if (!Engine::Input::GetKeyDown(Engine::Key::Escape) || MaxAdsManager::IsShowingRewardedVideo()) return;
-    // A popup over the game takes the back key for itself, as a phone's dialog does.
-    if (Platform::SharePopup::CloseShown() || Platform::RatingSheet::DismissShown()) return;
+    // A dialog, popup or panel over the game takes the back key for itself, as a phone's dialog does.
+    if (!Engine::Input::GetKeyDown(Engine::Key::Escape) || BackKeyStack::Offer()) return;
     switch (state) {
         case GameState::InMenus:
             if (startingRun) break;
-            if (SettingsOpen()) {
-                if (!SettingsTakeTheBackKey()) CloseSettings();
-            } else if (LeaderboardOpen()) {
-                CloseLeaderboard();
-            } else if (!chooseDifficultyPanel->activeSelf()) {
+            if (!chooseDifficultyPanel->activeSelf()) {
                 Engine::Application::Quit();
             } else {
                 chooseDifficultyPanel->SetActive(false);
@@ -316,24 +302,12 @@ void GameManager::LeaveDeadRun() {
 void GameManager::HandlePauseKey() {
     // Escape is the back key as well, which pauses and resumes by itself.
     if (Engine::Input::GetKeyDown(Engine::Key::Escape) || !KeyBindings::PauseKeyDown()) return;
+    if (BackKeyStack::AnyOpen()) return;
     if (state == GameState::Playing && !pauseMenu->isActiveAndEnabled()) {
         PauseGame();
     } else if (state == GameState::Paused && pauseMenu->isActiveAndEnabled()) {
         ResumeGame();
     }
-}
-
-bool GameManager::SettingsOpen() const {
-    return settingsPanel && settingsPanel->activeSelf();
-}
-
-bool GameManager::LeaderboardOpen() const {
-    return leaderboardPanel && leaderboardPanel->activeSelf();
-}
-
-bool GameManager::SettingsTakeTheBackKey() const {
-    const SettingsPanel* panel = settingsPanel->GetComponent<SettingsPanel>();
-    return panel != nullptr && panel->TakesTheBackKey();
 }
 
 void GameManager::OnApplicationFocus(bool focused) {
@@ -560,7 +534,7 @@ void GameManager::GameOver() {
     Hud().Hide();
     Halvex::SoundManager::PauseMusic(0.2f);
     AnalyticsManager::LogGameEndEvent();
-    Invoke("OnEnterStateDeath", 1.5f);
+    Invoke(&GameManager::OnEnterStateDeath, 1.5f);
 }
 
 void GameManager::OnEnterStateDeath() {
@@ -672,7 +646,7 @@ void GameManager::LeaderboardsPressed() {
     if (Engine::Application::platform() == Engine::RuntimePlatform::iOS) {
         if (TolGameCenter* center = TolGameCenter::SharedCenter()) center->ShowLeaderboard("");
     } else if (!Engine::Application::isMobilePlatform() && leaderboardPanel) {
-        OpenLeaderboard();
+        leaderboardPanel->Open();
     }
 }
 
@@ -696,34 +670,6 @@ void GameManager::ControlsPressed() {
 
 void GameManager::OnSoundTogglePressed() {
     EnableSound(!soundToggle->isOn());
-}
-
-void GameManager::OpenSettings() {
-    Halvex::SoundManager::PlaySfx("ButtonPress");
-    menuSystem->ExitAll(0.5f, nullptr);
-    settingsPanel->SetActive(true);
-}
-
-void GameManager::OpenLeaderboard() {
-    Halvex::SoundManager::PlaySfx("ButtonPress");
-    menuSystem->ExitAll(0.5f, nullptr);
-    leaderboardPanel->SetActive(true);
-    const LeaderboardPanel* panel = leaderboardPanel->GetComponent<LeaderboardPanel>();
-    AnalyticsManager::LogLeaderboardShownEvent(panel != nullptr ? panel->RunsShown() : 0);
-}
-
-void GameManager::CloseLeaderboard() {
-    Halvex::SoundManager::PlaySfx("ButtonPress");
-    menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
-    // After the main menu is back, so the panel can hand the focus back to the leaderboard button.
-    leaderboardPanel->SetActive(false);
-}
-
-void GameManager::CloseSettings() {
-    Halvex::SoundManager::PlaySfx("ButtonPress");
-    menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
-    // After the main menu is back, so the panel can hand the focus back to the settings button.
-    settingsPanel->SetActive(false);
 }
 
 }  // namespace Halvex::Spiralrun

@@ -26,6 +26,7 @@ namespace Halvex::Spiralrun {
 
 class HUD;
 class InfoPopup;
+class LeaderboardPanel;
 class LevelManager;
 class MenuScreen;
 class MenuSystem;
@@ -61,10 +62,8 @@ public:
     Engine::Ref<Engine::GameObject> moreGamesButton;
     Engine::Ref<Engine::GameObject> christmasButton;
     Engine::Ref<Engine::GameObject> chooseDifficultyPanel;
-    // The settings panel of the main menu; a scene may have none.
-    Engine::Ref<Engine::GameObject> settingsPanel;
     // The desktop's leaderboard screen; a scene may have none.
-    Engine::Ref<Engine::GameObject> leaderboardPanel;
+    Engine::Ref<LeaderboardPanel> leaderboardPanel;
     Engine::Ref<Engine::Toggle> soundToggle;
     Spiralrun::GameState state = Spiralrun::GameState::InMenus;
     Engine::Ref<PlayerControl> player;
@@ -138,11 +137,6 @@ public:
     void OnFacebookPressed();
     void ControlsPressed();
     void OnSoundTogglePressed();
-    void OpenSettings();
-    void CloseSettings();
-    // The desktop's leaderboard screen, opened by the leaderboard button.
-    void OpenLeaderboard();
-    void CloseLeaderboard();
 
     void OnCreate() override;
     void OnStart() override;
@@ -185,10 +179,6 @@ private:
     // The back key after a crash: a continue's countdown is cancelled and the run ends there.
     void LeaveDeadRun();
     void HandlePauseKey();
-    // The settings panel is up (and not waiting for a key, which takes the back key for itself).
-    [[nodiscard]] bool SettingsOpen() const;
-    [[nodiscard]] bool LeaderboardOpen() const;
-    [[nodiscard]] bool SettingsTakeTheBackKey() const;
     [[nodiscard]] HUD& Hud() const;
     [[nodiscard]] std::string ShareText() const;
     // The picture's file, written on the first share; none when the scene gives no usable picture.

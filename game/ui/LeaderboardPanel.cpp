@@ -7,10 +7,10 @@
 #include "engine/core/RefCodec.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/TolController.h"
 #include "game/services/TolGameCenter.h"
 #include "game/settings/RunCourse.h"
@@ -51,7 +51,7 @@ ENGINE_DEFINE_COMPONENT(LeaderboardPanel)
 
 void LeaderboardPanel::Describe(Engine::TypeBuilder<LeaderboardPanel>& type) {
     type.Name("Halvex.Spiralrun.LeaderboardPanel")
-        .Field("defaultUIItem", &LeaderboardPanel::defaultUIItem)
+        .Base<MenuPanel>()
         .Field("bestRows", &LeaderboardPanel::bestRows)
         .Field("courseBests", &LeaderboardPanel::courseBests)
         .Field("plot", &LeaderboardPanel::plot)
@@ -93,18 +93,8 @@ void LeaderboardPanel::OnEnable() {
                                 if (self) self->Show(summary);
                             });
     }
-    if (Engine::EventSystem* events = Engine::EventSystem::current()) {
-        openedFrom_ = events->currentSelectedGameObject();
-        events->SetSelectedGameObject(defaultUIItem.Get());
-    }
-}
-
-void LeaderboardPanel::OnDisable() {
-    Engine::EventSystem* events = Engine::EventSystem::current();
-    if (events != nullptr && openedFrom_ && openedFrom_->activeInHierarchy()) {
-        events->SetSelectedGameObject(openedFrom_.Get());
-    }
-    openedFrom_ = nullptr;
+    AnalyticsManager::LogLeaderboardShownEvent(RunsShown());
+    MenuPanel::OnEnable();
 }
 
 void LeaderboardPanel::Show(const Platform::LeaderboardSummary& summary) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
+#include "game/ui/MenuPanel.h"
 #include "sdk/gameservices/LeaderboardSummary.h"
 
 namespace Engine {
@@ -16,13 +16,11 @@ namespace Halvex::Spiralrun {
 // The desktop's leaderboard screen: the ten best runs (distance, course, date), the best of each
 // difficulty, today's daily best, and the distances of the last thirty runs as bars. Filled from the
 // local leaderboard whenever it opens.
-class LeaderboardPanel : public Engine::Component {
+class LeaderboardPanel : public MenuPanel {
     ENGINE_COMPONENT(LeaderboardPanel)
 public:
     static void Describe(Engine::TypeBuilder<LeaderboardPanel>& type);
 
-    // Receives the interface focus when the panel opens.
-    Engine::Ref<Engine::GameObject> defaultUIItem;
     // One row per place, best first, each with the Texts "Rank", "Distance", "Course" and "Date".
     Engine::Ref<Engine::GameObject> bestRows;
     // The "Value" Text of each course's row shows its best; the rows are named by course label
@@ -46,15 +44,14 @@ public:
     // The run's start as a UTC date, "2024-03-10".
     [[nodiscard]] static std::string DateText(std::int64_t startedMs);
 
+    // Fills the panel and says how many runs it shows to the analytics.
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void ShowBest(const Platform::LeaderboardSummary& summary);
     void ShowCourseBests(const Platform::LeaderboardSummary& summary);
     void ShowPlot(const Platform::LeaderboardSummary& summary);
 
-    Engine::Ref<Engine::GameObject> openedFrom_;
     int runsShown_ = 0;
 };
 

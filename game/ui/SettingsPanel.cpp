@@ -5,7 +5,6 @@
 #include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/system/Application.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
@@ -46,7 +45,7 @@ ENGINE_DEFINE_COMPONENT(SettingsPanel)
 
 void SettingsPanel::Describe(Engine::TypeBuilder<SettingsPanel>& type) {
     type.Name("Halvex.Spiralrun.SettingsPanel")
-        .Field("defaultUIItem", &SettingsPanel::defaultUIItem)
+        .Base<MenuPanel>()
         .Field("reduceFlashingToggle", &SettingsPanel::reduceFlashingToggle)
         .Field("cameraShakeToggle", &SettingsPanel::cameraShakeToggle)
         .Field("musicVolumeText", &SettingsPanel::musicVolumeText)
@@ -128,18 +127,11 @@ void SettingsPanel::OnStart() {
 
 void SettingsPanel::OnEnable() {
     ShowStoredValues();
-    if (Engine::EventSystem* events = Engine::EventSystem::current()) {
-        openedFrom_ = events->currentSelectedGameObject();
-        events->SetSelectedGameObject(defaultUIItem.Get());
-    }
+    MenuPanel::OnEnable();
 }
 
-void SettingsPanel::OnDisable() {
-    Engine::EventSystem* events = Engine::EventSystem::current();
-    if (events != nullptr && openedFrom_ && openedFrom_->activeInHierarchy()) {
-        events->SetSelectedGameObject(openedFrom_.Get());
-    }
-    openedFrom_ = nullptr;
+void SettingsPanel::OnBackKey() {
+    if (!TakesTheBackKey()) Close();
 }
 
 void SettingsPanel::OnDestroy() {

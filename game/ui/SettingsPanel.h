@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/Key.h"
 #include "engine/reflect/TypeInfo.h"
 #include "game/settings/BindingAction.h"
+#include "game/ui/MenuPanel.h"
 
 namespace Engine {
 class Text;
@@ -18,13 +18,11 @@ namespace Halvex::Spiralrun {
 // The settings panel of the main menu: reduced flashing, camera shake, music and effects volume,
 // and on desktops the keys for steering and pausing. It shows the stored values whenever it opens;
 // every change is stored and takes effect at once.
-class SettingsPanel : public Engine::Component {
+class SettingsPanel : public MenuPanel {
     ENGINE_COMPONENT(SettingsPanel)
 public:
     static void Describe(Engine::TypeBuilder<SettingsPanel>& type);
 
-    // Receives the interface focus when the panel opens.
-    Engine::Ref<Engine::GameObject> defaultUIItem;
     Engine::Ref<Engine::Toggle> reduceFlashingToggle;
     Engine::Ref<Engine::Toggle> cameraShakeToggle;
     Engine::Ref<Engine::Text> musicVolumeText;
@@ -52,10 +50,11 @@ public:
     // Every key button shows its stored keys again.
     void RefreshBindings();
 
+    // Closes the panel unless a key button is using the key.
+    void OnBackKey() override;
+
     void OnStart() override;
-    // Takes the focus, remembering where it was; OnDisable gives it back there.
     void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -65,8 +64,6 @@ private:
     void ShowVolumes();
     // "<key> is already used for <what the term names>".
     void ShowKeyTaken(Engine::Key key, const std::string& useTerm);
-
-    Engine::Ref<Engine::GameObject> openedFrom_;
 };
 
 }  // namespace Halvex::Spiralrun

@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/settings/StorageKeys.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelSection.h"
 #include "tests/app/ScreenRegions.h"
@@ -253,7 +254,10 @@ TEST_F(GameStateScreenshotTest, TheSeasonalThemeSnowsIntoTheRun) {
 TEST_F(GameStateScreenshotTest, TheSettingsPanelOverTheMenuTube) {
     Launch();
     StepSeconds(1.2);
-    game->OpenSettings();
+    runner->scene()
+        .FindPath("Canvas/SettingsPanel")
+        ->GetComponent<Halvex::Spiralrun::SettingsPanel>()
+        ->Open();
     StepSeconds(0.8);
     const auto picture = Shot();
     ASSERT_TRUE(picture);

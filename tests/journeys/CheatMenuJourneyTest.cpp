@@ -131,6 +131,33 @@ TEST(CheatMenuJourney,
     EXPECT_GT(secondCrash, 3 * firstCrash + 500) << "the run went on from where it was";
 }
 
+// The back key cancels the dialog and reaches nothing under it: not the menu's quit, not the pause
+// menu's resume. Then it does what it does there.
+TEST(CheatMenuJourney, TheBackKeyCancelsTheDialogFirstOverTheMenuAndOverThePauseMenu) {
+    Journey journey;
+    StartRun(journey);
+    journey.Wait(1.0);
+    journey.Press(Engine::Key::Escape);
+    ASSERT_TRUE(journey.UntilScreen("PauseMenu", 1));
+    TapAll(journey, unlockSequence);
+    ASSERT_TRUE(journey.Shows(dialog)) << "the sequence opens the dialog over the pause menu";
+    journey.Press(Engine::Key::Escape);
+    EXPECT_FALSE(journey.Shows(dialog)) << "back cancels the dialog";
+    journey.Wait(1.0);
+    EXPECT_EQ(journey.Screen(), "PauseMenu") << "and does not resume the run under it";
+    EXPECT_FALSE(journey.Shows("Canvas/HUD/Counter"));
+
+    journey.Click("PauseMenu/Panel/QuitButton");
+    ASSERT_TRUE(journey.UntilScreen("MainMenu", 3));
+    TapAll(journey, unlockSequence);
+    ASSERT_TRUE(journey.Shows(dialog)) << "the sequence opens the dialog over the main menu";
+    journey.Press(Engine::Key::Escape);
+    EXPECT_FALSE(journey.Shows(dialog)) << "back cancels the dialog";
+    EXPECT_FALSE(journey.Quitted()) << "and does not quit the game under it";
+    journey.Press(Engine::Key::Escape);
+    EXPECT_TRUE(journey.Quitted()) << "with the dialog gone, back in the main menu closes the game";
+}
+
 struct WrongTaps {
     const char* what;
     std::vector<Vector2> taps;

@@ -55,6 +55,7 @@ protected:
     LaunchFixture launch;
     std::unique_ptr<FlowScene> scene;
     Engine::GameObject* panel = nullptr;
+    SettingsPanel* settings = nullptr;
     KeyBindingButton* leftKeys = nullptr;
 
 private:
@@ -65,12 +66,13 @@ private:
             return built.CreateObject(name, parent->transform(), &Engine::RectTransform::StaticType());
         };
         panel = element("SettingsPanel", built.Find("Canvas"));
-        panel->AddComponent<SettingsPanel>();
+        settings = panel->AddComponent<SettingsPanel>();
+        settings->menuSystem = scene->menus;
+        settings->returnScreen = scene->mainMenu;
         Engine::GameObject* button = element("SteerLeftKeys", panel);
         leftKeys = button->AddComponent<KeyBindingButton>();
         leftKeys->label = element("Text", button)->AddComponent<Engine::Text>();
         panel->SetActive(false);
-        scene->game->settingsPanel = panel;
     }
 };
 
@@ -175,7 +177,7 @@ TEST(FlashRateLimiter, CountsASlidingSecond) {
 TEST_F(GameManagerSettingsTest, TheBackKeyClosesThePanelToTheMainMenuAndThenQuits) {
     S().Launch();
     S().StepSeconds(1.2);
-    Game().OpenSettings();
+    settings->Open();
     EXPECT_TRUE(FlowScene::Shown(panel));
     EXPECT_EQ(S().Effects().clip()->name, "ButtonPress");
     S().StepSeconds(0.6);
@@ -196,7 +198,7 @@ TEST_F(GameManagerSettingsTest, TheBackKeyClosesThePanelToTheMainMenuAndThenQuit
 TEST_F(GameManagerSettingsTest, EscapeWhileAKeyButtonWaitsCancelsTheWaitAndKeepsThePanel) {
     S().Launch();
     S().StepSeconds(1.2);
-    Game().OpenSettings();
+    settings->Open();
     S().Step();
     leftKeys->OnPointerClick();
     S().Step();
@@ -219,13 +221,13 @@ TEST_F(GameManagerSettingsTest, EscapeWhileAKeyButtonWaitsCancelsTheWaitAndKeeps
 TEST_F(GameManagerSettingsTest, AReboundLeftKeySteersAndTheOldOnesNoLongerDoAlsoAfterARelaunch) {
     S().Launch();
     S().StepSeconds(1.2);
-    Game().OpenSettings();
+    settings->Open();
     S().Step();
     leftKeys->OnPointerClick();
     S().Step();
     Tap(Key::J);
     EXPECT_EQ(leftKeys->label->text, "J");
-    Game().CloseSettings();
+    settings->Close();
     S().StepSeconds(1.2);
     S().StartRun();
     StepUntilPlaying();

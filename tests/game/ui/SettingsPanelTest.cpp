@@ -143,9 +143,9 @@ TEST_F(SettingsPanelTest, TogglesAndVolumesStoreAtOnceApplyLiveAndShowTheStoredV
     In<Engine::Button>("MusicVolume/Down").Press();
     EXPECT_EQ(PlayerSettings::MusicVolumePercent(), 90);
 
-    GameManager::instance->CloseSettings();
+    Panel().GetComponent<SettingsPanel>()->Close();
     Localization::CurrentLanguageCode("de");
-    GameManager::instance->OpenSettings();
+    Panel().GetComponent<SettingsPanel>()->Open();
     Steps(2);
     EXPECT_TRUE(In<Engine::Toggle>("ReduceFlashingToggle").isOn());
     EXPECT_FALSE(In<Engine::Toggle>("CameraShakeToggle").isOn());
@@ -199,14 +199,14 @@ TEST_F(SettingsPanelTest, AKeyButtonRebindsWithTheNextKeyRefusesATakenKeyAndEsca
 
 TEST_F(SettingsPanelTest, ClosingThePanelEndsAWaitForAKey) {
     Launch();
-    GameManager::instance->OpenSettings();
+    Panel().GetComponent<SettingsPanel>()->Open();
     Steps(2);
     auto& pause = In<KeyBindingButton>("KeyBindings/PauseKeys");
     pause.StartListening();
     Steps(1);
-    GameManager::instance->CloseSettings();
+    Panel().GetComponent<SettingsPanel>()->Close();
     EXPECT_FALSE(pause.IsListening());
-    GameManager::instance->OpenSettings();
+    Panel().GetComponent<SettingsPanel>()->Open();
     Steps(1);
     EXPECT_EQ(KeysShown("PauseKeys"), "Esc");
 }
