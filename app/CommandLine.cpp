@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <regex>
 
+#include "app/HelpFormatter.h"
 #include "engine/system/Application.h"
 #include "game/content/ProductName.h"
 
@@ -29,27 +31,46 @@ std::string ParseSize(const std::string& text, Options& options) {
     return {};
 }
 
-// After the options: the files, the environment and the exit codes. The man page is made from this
-// help, so it says everything a player might look up there.
+// After the options: the files, the environment and the exit codes, each a name and its meaning
+// indented as help2man needs to make the man page's tagged paragraphs of them.
 std::string Footer() {
     const std::string folder = Engine::Application::DataFolderName(Halvex::Spiralrun::productName);
-    const std::string dataFolder = "  $XDG_DATA_HOME/" + folder + "/, else ~/.local/share/" + folder + "/\n";
-    return "Files:\n" + dataFolder +
-           "      the data folder: settings and records (prefs.sqlite3), F12's screenshots/, the\n"
-           "      leaderboard and the reminders; --data-dir replaces it\n"
+    return "Files:\n"
+           "  $XDG_DATA_HOME/" +
+           folder +
+           "/\n"
+           "                        the data folder (~/.local/share/" +
+           folder +
+           "/ without\n"
+           "                        XDG_DATA_HOME): settings and record (prefs.sqlite3),\n"
+           "                        leaderboard.sqlite3, replays/, F12's screenshots/, shares/ and\n"
+           "                        the reminders; --data-dir replaces it\n"
+           "  $XDG_CACHE_HOME/" +
+           folder +
+           "/\n"
+           "                        the music and sounds rendered at the first launch, about 16 MB\n"
+           "                        (~/.cache/" +
+           folder +
+           "/ without XDG_CACHE_HOME);\n"
+           "                        deleted, it is rendered again, a few seconds of the next launch\n"
            "  /usr/share/spiralrun/assets/\n"
-           "      the scenes, textures, sounds, translations and settings the game plays from (under\n"
-           "      the prefix it was installed to)\n"
+           "                        the scenes, textures, sounds, translations and settings the game\n"
+           "                        plays from (under the prefix it was installed to)\n"
            "\n"
            "Environment:\n"
            "  SPIRALRUN_ASSETS_DIR  play from this assets folder instead of the installed one\n"
+           "  SPIRALRUN_TODAY       the date (YYYY-MM-DD) whose course --daily rides, instead of today's\n"
            "  XDG_DATA_HOME         where the data folder is made\n"
-           "  SDL_VIDEODRIVER, SDL_AUDIODRIVER\n"
-           "                        SDL's window and sound drivers, e.g. offscreen and dummy\n"
+           "  XDG_CACHE_HOME        where the rendered music is kept\n"
+           "  SDL_VIDEODRIVER       SDL's window driver, e.g. x11, wayland or offscreen (no display)\n"
+           "  SDL_AUDIODRIVER       SDL's sound driver, e.g. pulseaudio, alsa or dummy (no sound card)\n"
+           "  SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS\n"
+           "                        the window's class, by default the desktop entry's name\n"
            "\n"
            "Exit status:\n"
            "  0  the game ended, or --help or --version was given\n"
-           "  1  it could not start: no assets, a broken scene file, no display without --headless\n"
+           "  1  it could not start: no assets, a broken scene file, no display without --headless;\n"
+           "     or a --replay that did not end as recorded\n"
            "  2  a bad option or value\n";
 }
 
@@ -107,33 +128,52 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
                      ": a craft rides an endlessly curving tube. Roll around its wall to dodge the\n"
                      "obstacles, pass the gates that raise the speed, and chase your record distance.",
                  "spiralrun"};
-    app.set_version_flag("--version", std::string("spiralrun ") + SPIRALRUN_VERSION);
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", std::string("spiralrun ") + SPIRALRUN_VERSION,
+                         "print the version and exit");
     app.footer(Footer());
     std::string size;
     double seconds = 0;
     unsigned long long seed = 0;
-    app.add_option("--scene", o.scene, "scene under assets/scenes/ (default: the game)");
-    app.add_flag("--headless", o.headless, "no window and no sound card; prints a summary line");
-    app.add_flag("--autopilot", o.autopilot, "a bot steers and presses the menu buttons");
-    auto* secondsOption = app.add_option("--seconds", seconds, "simulated seconds to run")
-                              ->check(PositiveUpTo(Options::maxSeconds, false));
-    app.add_option("--difficulty", o.difficulty, "easy, medium or hard")
-        ->check(CLI::IsMember({"easy", "medium", "hard"}));
-    auto* seedOption = app.add_option("--seed", seed, "seed of the random numbers")->check(SeedNumber());
-    app.add_option("--platform", o.platform, "android, ios or desktop")
-        ->check(CLI::IsMember({"android", "ios", "desktop"}));
-    app.add_option("--data-dir", o.dataDir, "folder for saved data");
-    auto* screenshotOption = app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
-    app.add_option("--frames", o.frames, "frames to render before the screenshot")
-        ->check(PositiveUpTo(Options::maxFrames, true));
-    app.add_option("--size", size, "window size, WIDTHxHEIGHT");
-    app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen");
+    app.add_option("--scene", o.scene, "play assets/scenes/NAME.json instead of the game")
+        ->option_text("NAME");
+    app.add_flag("--headless", o.headless, "no window and no sound card; prints one summary line at the end");
+    app.add_flag("--autopilot", o.autopilot, "a bot steers and presses the menu buttons (not with --replay)");
+    auto* secondsOption =
+        app.add_option("--seconds", seconds, "end after N simulated seconds (at most 604800)")
+            ->check(PositiveUpTo(Options::maxSeconds, false))
+            ->option_text("N");
+    app.add_option("--difficulty", o.difficulty, "the course the autopilot picks (default medium)")
+        ->check(CLI::IsMember({"easy", "medium", "hard"}))
+        ->option_text("easy|medium|hard");
+    auto* seedOption =
+        app.add_option("--seed", seed, "ride course N, the same on every run (a 64-bit number)")
+            ->check(SeedNumber())
+            ->option_text("N");
+    app.add_option("--platform", o.platform,
+                   "play as the phone builds do, to try them on a desktop: touch, tilt\n"
+                   "on Q/E, their menus and services (default desktop)")
+        ->check(CLI::IsMember({"android", "ios", "desktop"}))
+        ->option_text("android|ios|desktop");
+    app.add_option("--data-dir", o.dataDir, "keep settings, records and replays in DIR")->option_text("DIR");
+    auto* screenshotOption =
+        app.add_option("--screenshot", o.screenshot, "write the last of --frames frames as a PNG, then quit")
+            ->option_text("FILE");
+    app.add_option("--frames", o.frames, "frames to render before the screenshot (default 1)")
+        ->check(PositiveUpTo(Options::maxFrames, true))
+        ->option_text("N");
+    app.add_option("--size", size, "the window's size, e.g. 1280x720")->option_text("WxH");
+    app.add_flag("--fullscreen", o.fullscreen, "start in fullscreen (F11 switches)");
     app.add_flag("--list-notifications", o.listNotifications, "print the scheduled reminders and exit");
-    auto* dailyOption = app.add_flag("--daily", o.daily, "ride today's course (the same for everyone today)");
+    auto* dailyOption =
+        app.add_flag("--daily", o.daily, "ride today's course, the same for everyone (not with --replay)");
     app.add_option("--replay", o.replay,
-                   "play a replay file again; headless, exit 1 unless it ends as recorded")
+                   "play a replay file's run again; with --headless, exit 1 unless it\n"
+                   "ends as recorded (not with --autopilot or --daily)")
         ->excludes(dailyOption)
-        ->excludes("--autopilot");
+        ->excludes("--autopilot")
+        ->option_text("FILE");
     app.add_flag("--trace-startup", o.traceStartup, "log each start-up step with its milliseconds");
     try {
         app.parse(argc, argv);

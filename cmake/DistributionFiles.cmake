@@ -47,20 +47,23 @@ foreach(size IN LISTS SPIRALRUN_ICON_SIZES)
 endforeach()
 
 # help2man reads --help and --version; it knows the files and environment headings of the help, and
-# the exit status one is made a section of its own. The date is the changelog's, so a rebuild makes
+# the exit status one is made a section of its own. The description's second half, the controls and
+# SEE ALSO are written in dist/linux/spiralrun.h2m.in. The date is the changelog's, so a rebuild makes
 # the same page.
 string(REGEX MATCH "  ([A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ [0-9:]+ [+-][0-9]+)$" spiralrun_changelog_date
   "${spiralrun_changelog_signature}")
 execute_process(COMMAND date --date "${CMAKE_MATCH_1}" +%s OUTPUT_VARIABLE SPIRALRUN_RELEASE_EPOCH
   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(SPIRALRUN_MANPAGE ${spiralrun_generated}/spiralrun.6.gz)
+set(spiralrun_manpage_sections ${spiralrun_generated}/spiralrun.h2m)
+configure_file(${spiralrun_dist}/linux/spiralrun.h2m.in ${spiralrun_manpage_sections} @ONLY)
 add_custom_command(OUTPUT ${SPIRALRUN_MANPAGE}
   COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SPIRALRUN_RELEASE_EPOCH} ${SPIRALRUN_HELP2MAN} --no-info
-    --section 6 --name "ride an endless curving tube" --output ${spiralrun_generated}/spiralrun.6
-    $<TARGET_FILE:spiralrun>
+    --section 6 --name "ride an endless curving tube" --include ${spiralrun_manpage_sections}
+    --output ${spiralrun_generated}/spiralrun.6 $<TARGET_FILE:spiralrun>
   COMMAND sed -i -e "s/^\\.SS \"Exit status:\"$/.SH \"EXIT STATUS\"/" ${spiralrun_generated}/spiralrun.6
   COMMAND ${SPIRALRUN_GZIP} -9nf ${spiralrun_generated}/spiralrun.6
-  DEPENDS spiralrun
+  DEPENDS spiralrun ${spiralrun_manpage_sections}
   COMMENT "Making the man page from spiralrun --help"
   VERBATIM)
 
