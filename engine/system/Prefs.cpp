@@ -20,6 +20,7 @@ struct PrefsState {
     std::unique_ptr<PrefsDatabase> database;  // null while the file cannot be used; Save retries
     PrefEntries entries;
     std::set<std::string, std::less<>> changedKeys;  // set or deleted since the last good save
+    std::set<std::string, std::less<>> risingKeys;   // raised: saved as the higher of memory and file
     bool clearPending = false;                       // DeleteAll since the last good save
     bool failing = false;                            // logged once until a save succeeds again
     bool remakeFolder = false;                       // the file vanished, perhaps with its folder
@@ -104,6 +105,12 @@ void MarkChanged(std::string_view key) {
     State().changedKeys.emplace(key);
 }
 
+// A plain set overwrites whatever the file holds, even a raised figure (a cleared record).
+void StopRaising(std::string_view key) {
+    auto& rising = State().risingKeys;
+    if (auto raised = rising.find(key); raised != rising.end()) rising.erase(raised);
+}
+
 template <typename T>
 void Set(std::string_view key, T value) {
     auto& entries = State().entries;
@@ -122,6 +129,17 @@ const T* Find(std::string_view key) {
     const auto& entries = State().entries;
     auto found = entries.find(key);
     return found != entries.end() ? std::get_if<T>(&found->second) : nullptr;
+}
+
+// Another game may have saved a higher figure: this session goes on from it.
+void AdoptRisenValues(PrefsState& state, const std::vector<PrefChange>& changes) {
+    for (const PrefChange& change : changes) {
+        if (!change.keepHighest) continue;
+        if (std::optional<PrefValue> stored = state.database->Stored(change.key)) {
+            auto found = state.entries.find(change.key);
+            if (found != state.entries.end()) found->second = std::move(*stored);
+        }
+    }
 }
 
 }  // namespace
@@ -149,6 +167,7 @@ bool Prefs::IsOpen() {
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
+    StopRaising(key);
     Set(key, value);
 }
 
@@ -158,6 +177,7 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {
+    StopRaising(key);
     Set(key, value);
 }
 
@@ -166,7 +186,18 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
     return value != nullptr ? *value : defaultValue;
 }
 
+void Prefs::RaiseInt(std::string_view key, int value) {
+    State().risingKeys.emplace(key);
+    Set(key, value);
+}
+
+void Prefs::RaiseFloat(std::string_view key, float value) {
+    State().risingKeys.emplace(key);
+    Set(key, value);
+}
+
 void Prefs::SetString(std::string_view key, std::string_view value) {
+    StopRaising(key);
     Set(key, std::string(value));
 }
 
@@ -184,6 +215,7 @@ void Prefs::DeleteKey(std::string_view key) {
     auto found = entries.find(key);
     if (found == entries.end()) return;
     entries.erase(found);
+    StopRaising(key);
     MarkChanged(key);
 }
 
@@ -191,6 +223,7 @@ void Prefs::DeleteAll() {
     PrefsState& state = State();
     state.entries.clear();
     state.changedKeys.clear();
+    state.risingKeys.clear();
     state.clearPending = true;
 }
 
@@ -205,7 +238,8 @@ bool Prefs::Save() {
     changes.reserve(state.changedKeys.size());
     for (const std::string& key : state.changedKeys) {
         auto found = state.entries.find(key);
-        changes.push_back({key, found != state.entries.end() ? &found->second : nullptr});
+        changes.push_back(
+            {key, found != state.entries.end() ? &found->second : nullptr, state.risingKeys.contains(key)});
     }
     if (auto error = state.database->Write(state.clearPending, changes)) {
         ReportFailure(state, "save to", *error);
@@ -214,6 +248,7 @@ bool Prefs::Save() {
         if (!state.database->WasBusy()) state.database.reset();
         return false;
     }
+    AdoptRisenValues(state, changes);
     state.changedKeys.clear();
     state.clearPending = false;
     if (state.failing) {

@@ -25,6 +25,11 @@ public:
     [[nodiscard]] static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetFloat(std::string_view key, float value);
     [[nodiscard]] static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    // A figure that only rises (a record, a count of records): set here, and saved as the higher of
+    // this value and the file's, so a second game on the same store never lowers it. The save takes
+    // the file's value when it is the higher.
+    static void RaiseInt(std::string_view key, int value);
+    static void RaiseFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     [[nodiscard]] static bool HasKey(std::string_view key);

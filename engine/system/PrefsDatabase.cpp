@@ -81,6 +81,8 @@ PrefsDatabase::~PrefsDatabase() {
     // Statements first: the connection only closes once nothing refers to it.
     select_.reset();
     upsert_.reset();
+    upsertHighest_.reset();
+    selectOne_.reset();
     remove_.reset();
     clear_.reset();
     begin_.reset();
@@ -210,6 +212,13 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::PrepareForWriting() {
         {&upsert_,
          "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
          "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        // A stored value that is no figure (text, infinity) is no record to keep.
+        {&upsertHighest_,
+         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = CASE WHEN kind = excluded.kind AND "
+         "typeof(value) IN ('integer', 'real') AND abs(value) <= 3.4e38 AND value > excluded.value "
+         "THEN value ELSE excluded.value END"},
+        {&selectOne_, "SELECT key, kind, value FROM prefs WHERE key = ?1"},
         {&remove_, "DELETE FROM prefs WHERE key = ?1"},
         {&clear_, "DELETE FROM prefs"},
         {&begin_, "BEGIN IMMEDIATE"},
@@ -256,6 +265,17 @@ std::optional<std::string> PrefsDatabase::Write(bool clearFirst, const std::vect
     return std::nullopt;
 }
 
+std::optional<PrefValue> PrefsDatabase::Stored(std::string_view key) {
+    if (!FitsInt(key.size())) return std::nullopt;
+    sqlite3_stmt* select = selectOne_.get();
+    sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), nullptr);
+    std::optional<PrefValue> value;
+    if (sqlite3_step(select) == SQLITE_ROW) value = ReadValue(select);
+    sqlite3_reset(select);
+    sqlite3_clear_bindings(select);
+    return value;
+}
+
 bool PrefsDatabase::FileIsGone() const {
     int moved = 0;
     return sqlite3_file_control(connection_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
@@ -273,7 +293,7 @@ bool PrefsDatabase::WriteChange(const PrefChange& change) {
         sqlite3_bind_text(remove_.get(), 1, change.key.data(), keySize, nullptr);
         return Run(remove_.get());
     }
-    sqlite3_stmt* upsert = upsert_.get();
+    sqlite3_stmt* upsert = change.keepHighest ? upsertHighest_.get() : upsert_.get();
     sqlite3_bind_text(upsert, 1, change.key.data(), keySize, nullptr);
     if (const int* number = std::get_if<int>(change.value)) {
         sqlite3_bind_int(upsert, 2, kindInt);

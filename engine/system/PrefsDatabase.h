@@ -21,6 +21,8 @@ using PrefEntries = std::map<std::string, PrefValue, std::less<>>;
 struct PrefChange {
     std::string_view key;
     const PrefValue* value;
+    // A number that only rises: the file's value stays when it is the higher (another game's record).
+    bool keepHighest = false;
 };
 
 // The preference store's SQLite file: opened with a health check, written in single transactions.
@@ -42,6 +44,8 @@ public:
     // One transaction: everything cleared first when asked, then each change. Returns the error on
     // failure, in which case nothing of it reached the file.
     [[nodiscard]] std::optional<std::string> Write(bool clearFirst, const std::vector<PrefChange>& changes);
+    // The value the file holds for `key` now, if it holds a readable one.
+    [[nodiscard]] std::optional<PrefValue> Stored(std::string_view key);
     // Whether the last failed Write met another program's lock rather than a fault of the file.
     [[nodiscard]] bool WasBusy() const { return lastBusy_; }
     // Whether the open file no longer sits at its path (deleted, or replaced by another file). SQLite
@@ -80,6 +84,8 @@ private:
     bool lastBusy_ = false;
     SqliteStatement select_;
     SqliteStatement upsert_;
+    SqliteStatement upsertHighest_;
+    SqliteStatement selectOne_;
     SqliteStatement remove_;
     SqliteStatement clear_;
     SqliteStatement begin_;

@@ -170,7 +170,7 @@ void GameManager::StartDailyAtLaunch(bool start) {
 // --- settings ----------------------------------------------------------------------------------
 
 void GameManager::IncrementHighScoreAchieved() {
-    Engine::Prefs::SetInt(highScoreAchievedCountKey, GetNumberOfHighScoresAchieved() + 1);
+    Engine::Prefs::RaiseInt(highScoreAchievedCountKey, GetNumberOfHighScoresAchieved() + 1);
 }
 
 bool GameManager::IsSoundEnabled() const {
@@ -256,8 +256,9 @@ void GameManager::ShowGhostGap() {
     hud->ShowGhostGap(state == GameState::Playing ? ghostGap : std::nullopt);
 }
 
+// A replay is evidence of a run, not a run: it never sets a record.
 void GameManager::TrackRecord() {
-    if (state != GameState::Playing || !(targetDistance < levelManager->TotalDistance())) return;
+    if (replayed || state != GameState::Playing || !(targetDistance < levelManager->TotalDistance())) return;
     if (!brokenRecord) {
         infoPopup->ShowMessage("NEW RECORD!", 2, 0.3f);
         Hud().OnNewRecord();
@@ -464,7 +465,8 @@ void GameManager::OnStartGamePressed() {
                                ? MobileInputMode::Accelerometer
                                : MobileInputMode::Touch;
     }
-    AnalyticsManager::LogGameStartEvent(Engine::Prefs::GetInt(Tol::TolController::currentThemeKey, 1));
+    if (!replayed)
+        AnalyticsManager::LogGameStartEvent(Engine::Prefs::GetInt(Tol::TolController::currentThemeKey, 1));
     startingRun = true;
     ScreenFaderFadeIn(0.8f, [this] { OnEnterStateGame(); });
 }
@@ -519,6 +521,16 @@ void GameManager::QuitGame() {
 void GameManager::GameOver() {
     const float distance = levelManager->TotalDistance();
     endedRunDistance = distance;
+    if (!replayed) KeepTheRunsRecord(distance);
+    state = GameState::Dead;
+    ++RunStatistics::Instance().crashes;
+    Hud().Hide();
+    Halvex::SoundManager::PauseMusic(0.2f);
+    if (!replayed) AnalyticsManager::LogGameEndEvent();
+    Invoke(&GameManager::OnEnterStateDeath, 1.5f);
+}
+
+void GameManager::KeepTheRunsRecord(float distance) {
     if (distance > RecordDistance()) RecordDistance(distance);
     // The game over is where a killed process would lose the run's record.
     Engine::Prefs::Save();
@@ -529,16 +541,10 @@ void GameManager::GameOver() {
             GoogleInAppReview::Initialize();
         }
     }
-    state = GameState::Dead;
-    ++RunStatistics::Instance().crashes;
-    Hud().Hide();
-    Halvex::SoundManager::PauseMusic(0.2f);
-    AnalyticsManager::LogGameEndEvent();
-    Invoke(&GameManager::OnEnterStateDeath, 1.5f);
 }
 
 void GameManager::OnEnterStateDeath() {
-    Tol::TolController::UpdateLevelScore(static_cast<int>(endedRunDistance));
+    if (!replayed) Tol::TolController::UpdateLevelScore(static_cast<int>(endedRunDistance));
     // Back pressed before this: the player is on the way to (or in) the menus already.
     if (state != GameState::Dead || leavingForMenus) return;
     menuSystem->ShowScreen(restartMenu.Get(), 0.5f, nullptr);
@@ -561,7 +567,7 @@ void GameManager::Revive() {
         player->Revive();
         Halvex::SoundManager::UnpauseMusic();
         state = GameState::Playing;
-        AnalyticsManager::LogReviveEvent(static_cast<int>(levelManager->TotalDistance()));
+        if (!replayed) AnalyticsManager::LogReviveEvent(static_cast<int>(levelManager->TotalDistance()));
     });
 }
 

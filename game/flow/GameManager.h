@@ -175,6 +175,8 @@ private:
     std::shared_ptr<const Replay> replayed;
     std::optional<float> ghostGap;  // metres ahead of the ghost, as of the latest step
     void TrackRecord();
+    // The record, the count of records and the prompt they lead to, saved at a run's end.
+    void KeepTheRunsRecord(float distance);
     void HandleBackKey();
     // The back key after a crash: a continue's countdown is cancelled and the run ends there.
     void LeaveDeadRun();

@@ -5,8 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
+#include "game/player/PlayerControl.h"
 #include "game/replay/StateHash.h"
 
 #ifndef SPIRALRUN_VERSION
@@ -21,9 +23,12 @@ constexpr char magic[] = "SPIRALRUN-REPLAY";
 constexpr std::size_t magicSize = sizeof(magic) - 1;
 // A steering byte that says: the value before it holds for a counted number of further steps.
 constexpr std::int8_t repeatMarker = -128;
-// Bounds that no real run comes near; a count past them is damage, not a run.
-constexpr std::uint64_t maxSteps = 50ULL * 3600 * 24;
+// Bounds that no real run comes near; a count past them is damage, not a run. Six hours of fixed
+// steps at 50 a second: the speed keeps rising, and real runs end within minutes.
+constexpr std::uint64_t maxSteps = 50ULL * 3600 * 6;
 constexpr std::size_t maxText = 64;
+// Where a run can start: the craft rides at the tube's radius, inside or on the pole.
+constexpr float maxStartHeight = 64;
 
 class Writer {
 public:
@@ -74,6 +79,11 @@ public:
         if (!std::isfinite(value)) throw Damaged(fmt::format("{} is not a number", what));
         return value;
     }
+    float FloatWithin(float low, float high, const char* what) {
+        const float value = FiniteFloat(what);
+        if (value < low || value > high) throw Damaged(fmt::format("{} out of range", what));
+        return value;
+    }
     std::uint64_t Varint(std::uint64_t limit, const char* what) {
         std::uint64_t value = 0;
         for (int shift = 0; shift < 64; shift += 7) {
@@ -94,6 +104,7 @@ public:
         return text;
     }
     [[nodiscard]] std::size_t At() const { return at_; }
+    [[nodiscard]] std::size_t Left() const { return end_ - at_; }
 
 private:
     const std::string& bytes_;
@@ -124,8 +135,14 @@ void WriteSteering(Writer& out, const std::vector<std::int8_t>& steer) {
     }
 }
 
+// Each track sample (a distance, a roll, a side) takes seven bytes.
+constexpr std::size_t sampleBytes = 7;
+
 std::vector<std::int8_t> ReadSteering(Reader& in) {
+    // The track that follows holds a sample every `trackInterval` steps: the bytes left bound the steps.
+    const std::uint64_t fits = (in.Left() / sampleBytes + 1) * Replay::trackInterval;
     const auto steps = static_cast<std::size_t>(in.Varint(maxSteps, "step count"));
+    if (steps > fits) throw Truncated();
     std::vector<std::int8_t> steer;
     steer.reserve(steps);
     while (steer.size() < steps) {
@@ -171,11 +188,12 @@ void ReadHeader(Reader& in, std::uint16_t version, Replay& replay) {
     course.difficulty = in.Text("difficulty");
     if (course.difficulty != "easy" && course.difficulty != "medium" && course.difficulty != "hard")
         throw Damaged("difficulty");
-    course.speedFactor = in.FiniteFloat("speed factor");
+    course.speedFactor = in.FloatWithin(0.01f, PlayerControl::maxSpeedMultiplier, "speed factor");
     course.date = in.Text("date");
-    replay.startCraftHeight = in.FiniteFloat("start height");
-    replay.startInvincibleTimer = in.FiniteFloat("start protection");
-    replay.distance = in.FiniteFloat("distance");
+    replay.startCraftHeight = in.FloatWithin(-maxStartHeight, maxStartHeight, "start height");
+    // What is left of a continue's protection when the next run starts.
+    replay.startInvincibleTimer = in.FloatWithin(0, PlayerControl::reviveProtection, "start protection");
+    replay.distance = in.FloatWithin(0, std::numeric_limits<float>::max(), "distance");
     replay.stateHash = in.Fixed(8);
 }
 
@@ -184,11 +202,17 @@ void ReadBody(Reader& in, Replay& replay) {
     const auto continues = static_cast<std::size_t>(in.Varint(replay.Steps(), "continue count"));
     std::uint64_t step = 0;
     for (std::size_t i = 0; i < continues; ++i) {
-        step += in.Varint(replay.Steps() - step, "continue step");
+        // Each continue comes after a crash, so at least one step after the one before it.
+        const std::uint64_t after = in.Varint(replay.Steps() - step, "continue step");
+        if (after == 0) throw Damaged("continue step out of range");
+        step += after;
         replay.continues.push_back(static_cast<std::uint32_t>(step));
     }
-    const auto samples =
-        static_cast<std::size_t>(in.Varint(replay.Steps() / Replay::trackInterval + 1, "track"));
+    // One sample at the start and one every `trackInterval` steps: seven bytes each, so a file cannot
+    // claim more steps than its size holds.
+    const std::size_t expectedSamples = replay.Steps() / Replay::trackInterval + 1;
+    const auto samples = static_cast<std::size_t>(in.Varint(expectedSamples, "track"));
+    if (samples != expectedSamples) throw Damaged("track does not match the step count");
     for (std::size_t i = 0; i < samples; ++i) {
         Replay::Sample sample;
         sample.distance = in.FiniteFloat("track distance");

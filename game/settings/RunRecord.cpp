@@ -10,7 +10,7 @@ float RunRecord::Distance() {
 }
 
 void RunRecord::Distance(float value) {
-    Engine::Prefs::SetFloat(StorageKeys::recordDistanceKey, value);
+    Engine::Prefs::RaiseFloat(StorageKeys::recordDistanceKey, value);
 }
 
 }  // namespace Halvex::Spiralrun

@@ -3,7 +3,7 @@
 namespace Halvex::Spiralrun {
 
 // The longest run so far, in tube units, as the preference store keeps it. Setting it does not
-// save the store: the game over does.
+// save the store: the game over does, keeping the file's value when another game raised it higher.
 class RunRecord {
 public:
     RunRecord() = delete;

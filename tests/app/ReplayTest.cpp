@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,8 @@
 #include "game/flow/GameManager.h"
 #include "game/replay/DailyCourse.h"
 #include "game/replay/ReplayStore.h"
+#include "game/settings/StorageKeys.h"
+#include "game/settings/TolPlayerPrefs.h"
 #include "game/world/LevelBlock.h"
 #include "game/world/LevelManager.h"
 #include "tests/app/RunCommand.h"
@@ -92,6 +95,44 @@ TEST_F(ReplayTest, ADailyRunLeavesAReplayThatPlaysAgainToTheRecordedState) {
     EXPECT_EQ(again.exitCode, 0) << again.output;
     EXPECT_NE(SummaryLine(again.output).find(StateField(replay->stateHash)), std::string::npos)
         << again.output;
+}
+
+// Whatever a line of the store holds for `key` (empty when it has none), read by a program of its own.
+std::string StoredValue(const std::filesystem::path& store, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        const std::string sql = "SELECT value FROM prefs WHERE key = '" + key + "'";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW) {
+            value = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A replay is evidence of a run: played in another player's data folder it sets no record, keeps no
+// replay, files no leaderboard row and counts no game in the analytics.
+TEST_F(ReplayTest, PlayingAReplayWritesNoRecordRunOrEventToTheDataFolder) {
+    Testing::TempFolder other{"replayed"};
+    const Outcome outcome =
+        RunGame("--headless --replay " + File().string() + " --data-dir " + other.path().string());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(SummaryLine(outcome.output).find(" record=0.0 "), std::string::npos) << outcome.output;
+    for (const std::string& key :
+         {std::string(StorageKeys::recordDistanceKey), std::string(StorageKeys::highScoreAchievedCountKey),
+          Tol::TolPlayerPrefs::GetKey(StorageKeys::highScoreKey)}) {
+        EXPECT_EQ(StoredValue(other / "prefs.sqlite3", key), "") << key;
+    }
+    EXPECT_FALSE(std::filesystem::exists(other / "replays"));
+    for (const char* events : {"analytics-engine.jsonl", "analytics-backend.jsonl"}) {
+        EXPECT_FALSE(std::filesystem::exists(other / events) &&
+                     std::filesystem::file_size(other / events) > 0)
+            << events;
+    }
 }
 
 TEST_F(ReplayTest, AFileWithOneByteChangedExitsOneWithOneLineNamingIt) {

@@ -446,6 +446,46 @@ TEST_F(PrefsTest, WriteAheadFilesMoveAsideWithTheDamagedFile) {
     ASSERT_TRUE(Prefs::Save());
 }
 
+// A second game on the same store saves its own, lower record after the first saved a higher one:
+// a raised figure keeps the higher, and this session goes on from it. A plain set still overwrites.
+TEST_F(PrefsTest, ARaisedFigureIsSavedAsTheHigherOfMemoryAndTheFile) {
+    Prefs::Open(file_);
+    Prefs::RaiseFloat("record", 100);
+    Prefs::RaiseInt("records", 3);
+    ASSERT_TRUE(Prefs::Save());
+    {
+        RawStore otherGame(file_);
+        ASSERT_TRUE(otherGame.Execute("UPDATE prefs SET value = 29465.9 WHERE key = 'record'"));
+        ASSERT_TRUE(otherGame.Execute("UPDATE prefs SET value = 7 WHERE key = 'records'"));
+    }
+    Prefs::RaiseFloat("record", 13716.1f);
+    Prefs::RaiseInt("records", 4);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("record"), 29465.9f) << "taken from the file";
+    EXPECT_EQ(Prefs::GetInt("records"), 7);
+    Reopen();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("record"), 29465.9f);
+    EXPECT_EQ(Prefs::GetInt("records"), 7);
+
+    Prefs::RaiseFloat("record", 30000);
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("record"), 30000) << "a higher one is written";
+    Prefs::SetFloat("record", 5);
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("record"), 5) << "a plain set (a cleared record) overwrites";
+    {
+        RawStore otherProgram(file_);
+        ASSERT_TRUE(otherProgram.Execute("UPDATE prefs SET value = 1e999 WHERE key = 'record'"));
+    }
+    Reopen();
+    Prefs::RaiseFloat("record", 40);
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("record"), 40) << "infinity on disk is no record to keep";
+}
+
 TEST_F(PrefsTest, SecondDamageDoesNotOverwriteTheFirst) {
     WriteBytes(file_, "first damage");
     Prefs::Open(file_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/replay/ReplayCodec.h"
@@ -126,6 +127,39 @@ TEST(ReplayCodecTest, ForeignTruncatedDamagedAndOtherVersionFilesSayWhy) {
         {"bytes added", good + "extra", "damaged"},
         {"another build", ReplayCodec::Encode(older), "recorded by build 0.0.1-older"},
         {"another format", otherFormat, "recorded in replay format"},
+    };
+    for (const RefusalCase& c : cases) {
+        std::string problem;
+        EXPECT_FALSE(ReplayCodec::Decode(c.bytes, problem)) << c.what;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
+    }
+}
+
+// Files with a valid checksum (anyone can compute it) that claim what no run can be: refused, each
+// with its reason, before anything is replayed.
+TEST(ReplayCodecTest, ACraftedFileWithAValidChecksumIsRefusedForWhatItClaims) {
+    const auto crafted = [](const std::function<void(Replay&)>& edit) {
+        Replay run = SmallRun();
+        edit(run);
+        return ReplayCodec::Encode(run);
+    };
+    const RefusalCase cases[] = {
+        {"a protection time of 1e30 s", crafted([](Replay& r) { r.startInvincibleTimer = 1e30f; }),
+         "start protection out of range"},
+        {"a negative protection time", crafted([](Replay& r) { r.startInvincibleTimer = -1; }),
+         "start protection out of range"},
+        {"a start far off the tube", crafted([](Replay& r) { r.startCraftHeight = 5000; }), "start height"},
+        {"a speed no course has", crafted([](Replay& r) { r.course.speedFactor = 40; }), "speed factor"},
+        {"two continues at one step", crafted([](Replay& r) {
+             r.continues = {150, 150};
+         }),
+         "continue step out of range"},
+        {"a continue at the start", crafted([](Replay& r) { r.continues = {0}; }), "continue step"},
+        {"more steps than its track covers", crafted([](Replay& r) { r.steer.resize(4300000, 127); }),
+         "step count out of range"},
+        {"a long run with a short track", crafted([](Replay& r) { r.steer.resize(4000, 127); }), "truncated"},
+        {"a track longer than its steps", crafted([](Replay& r) { r.track.push_back(r.track.back()); }),
+         "track"},
     };
     for (const RefusalCase& c : cases) {
         std::string problem;

@@ -18,7 +18,8 @@ Replay RunOf(const Course& course, float distance) {
     run.buildVersion = ReplayCodec::BuildVersion();
     run.course = course;
     run.steer.assign(50, 3);
-    run.track = {{0, 0, true}, {distance, 90, true}};
+    for (std::size_t i = 0; i <= run.Steps() / Replay::trackInterval; ++i)
+        run.track.push_back({distance * static_cast<float>(i) / 5, 90, true});
     run.distance = distance;
     run.stateHash = static_cast<std::uint64_t>(distance * 10);
     return run;
