@@ -1,30 +1,37 @@
 #pragma once
 
 // Every key the game keeps in the preference store, whoever writes it. Obscured entries go through
-// Tol::TolPlayerPrefs (filed under a hashed form of the key); plain ones use the key as it is.
+// Tol::TolPlayerPrefs (filed under a hashed form of the key), which saves the store at every write;
+// plain ones use the key as it is. "Saved" says whether the writer saves the store at once; the
+// others go with the next save (the game over's, or the one at quit and pause). Only the constants
+// below are the game's: the last three rows belong to the localization and to the window.
+// clang-format off
 //
-// | key                       | form         | absent reads as | values                                   |
-// flushed |
-// |---------------------------|--------------|-----------------|------------------------------------------|---------|
-// | highScoreKey              | obscured int | 0               | best distance as a whole number          |
-// yes     | | controlsKey               | obscured int | 0 (touch)       | steering: 0 touch, 1 tilt | yes |
-// | languageIndexKey          | obscured int | 0               | index of the interface language          |
-// yes     | | languageKey               | plain string | ""              | code of the interface language |
-// yes     | | localNotificationsKey + n | obscured int | 0               | reminder n: 1 scheduled, 0 not |
-// yes     | | currentThemeKey           | plain int    | 1               | tube theme in use | yes     | |
-// hasSwitchedThemeKey       | plain int    | absent          | 12 once switched; only presence counts   | yes
-// | | christmasThemeEnabledKey  | plain int    | 1 (on)          | seasonal theme: 1 on, 0 off              |
-// no      | | soundToggleKey            | plain int    | 1 (on)          | sound: 1 on, 0 off | yes     | |
-// recordDistanceKey         | plain float  | 0               | best distance in tube units              | no
-// | | highScoreAchievedCountKey | plain int    | 0               | game overs of runs that set a record     |
-// no      | | reduceFlashingKey         | plain int    | 0 (off)         | 1: screen flashes become a short
-// dim     | yes     | | cameraShakeKey            | plain int    | 1 (on)          | 0: the camera never
-// shakes               | yes     | | musicVolumeKey            | plain int    | 100             | music
-// volume in percent, 0..100          | yes     | | effectsVolumeKey          | plain int    | 100 | effects
-// volume in percent, 0..100        | yes     | | steerLeftKeysKey          | plain string | "LeftArrow A"   |
-// key names, space-separated (desktop)     | yes     | | steerRightKeysKey         | plain string |
-// "RightArrow D"  | key names, space-separated (desktop)     | yes     | | pauseKeysKey              | plain
-// string | "Escape"        | key names, space-separated (desktop)     | yes     |
+// | key                           | form         | absent reads as  | values                                 | written by                      | saved |
+// |-------------------------------|--------------|------------------|----------------------------------------|---------------------------------|-------|
+// | highScoreKey                  | obscured int | 0                | best distance as a whole number        | TolController                   | yes   |
+// | controlsKey                   | obscured int | 0 (touch)        | steering: 0 touch, 1 tilt              | PlayerSettings                  | yes   |
+// | languageIndexKey              | obscured int | 0                | index of the interface language        | TolController (no caller)       | yes   |
+// | languageKey                   | plain string | ""               | code of the interface language         | TolController (no caller)       | yes   |
+// | localNotificationsKey + n     | obscured int | 0                | reminder n: 1 scheduled, 0 not         | TolController                   | yes   |
+// | currentThemeKey               | plain int    | 1                | tube theme in use                      | PlayerSettings                  | yes   |
+// | hasSwitchedThemeKey           | plain int    | absent           | 12 once switched; only presence counts | ThemeButton                     | yes   |
+// | christmasThemeEnabledKey      | plain int    | 1 (on)           | seasonal theme: 1 on, 0 off            | ChristmasButton                 | no    |
+// | soundToggleKey                | plain int    | 1 (on)           | sound: 1 on, 0 off                     | PlayerSettings                  | yes   |
+// | recordDistanceKey             | plain float  | 0                | best distance in tube units            | RunRecord                       | no    |
+// | highScoreAchievedCountKey     | plain int    | 0                | game overs of runs that set a record   | GameManager                     | no    |
+// | reduceFlashingKey             | plain int    | 0 (off)          | 1: screen flashes become a short dim   | PlayerSettings                  | yes   |
+// | cameraShakeKey                | plain int    | 1 (on)           | 0: the camera never shakes             | PlayerSettings                  | yes   |
+// | musicVolumeKey                | plain int    | 100              | music volume in percent, 0..100        | PlayerSettings                  | yes   |
+// | effectsVolumeKey              | plain int    | 100              | effects volume in percent, 0..100      | PlayerSettings                  | yes   |
+// | steerLeftKeysKey              | plain string | "LeftArrow A"    | key names, space-separated (desktop)   | KeyBindings, by PlayerSettings  | yes   |
+// | steerRightKeysKey             | plain string | "RightArrow D"   | key names, space-separated (desktop)   | KeyBindings, by PlayerSettings  | yes   |
+// | pauseKeysKey                  | plain string | "Escape"         | key names, space-separated (desktop)   | KeyBindings, by PlayerSettings  | yes   |
+// | "Localization.LanguageCode"   | plain string | the default      | code of the interface language         | Localization, by PlayerSettings | yes   |
+// | "windowWidth", "windowHeight" | plain int    | the default size | the desktop window's last size         | App::WindowMemory               | no    |
+// | "windowFullscreen"            | plain int    | 0                | 1: the window was left fullscreen      | App::WindowMemory               | no    |
+//
+// clang-format on
 class StorageKeys {
 public:
     StorageKeys() = delete;
