@@ -38,9 +38,31 @@ void SoundManager::OnCreate() {
     musicAudio = gameObject()->AddComponent<AudioSource>();
     musicAudio->outputGroup(musicGroup);
     musicAudio->loop(true);
+    OnSettingChanged(Spiralrun::Setting::MusicVolume);
+    OnSettingChanged(Spiralrun::Setting::EffectsVolume);
+    Spiralrun::PlayerSettings::OnChanged.Add(this, &SoundManager::OnSettingChanged);
+}
+
+void SoundManager::OnDestroy() {
+    Spiralrun::PlayerSettings::OnChanged.Remove(this, &SoundManager::OnSettingChanged);
+}
+
+void SoundManager::OnSettingChanged(Spiralrun::Setting setting) {
+    using Spiralrun::PlayerSettings;
     constexpr float percent = 100;
-    MusicVolume(static_cast<float>(Spiralrun::PlayerSettings::MusicVolumePercent()) / percent);
-    EffectsVolume(static_cast<float>(Spiralrun::PlayerSettings::EffectsVolumePercent()) / percent);
+    switch (setting) {
+        case Spiralrun::Setting::Sound:
+            EnableSound(PlayerSettings::SoundOn());
+            break;
+        case Spiralrun::Setting::MusicVolume:
+            MusicVolume(static_cast<float>(PlayerSettings::MusicVolumePercent()) / percent);
+            break;
+        case Spiralrun::Setting::EffectsVolume:
+            EffectsVolume(static_cast<float>(PlayerSettings::EffectsVolumePercent()) / percent);
+            break;
+        default:
+            break;
+    }
 }
 
 void SoundManager::MusicVolume(float volume) {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/reflect/TypeInfo.h"
+#include "game/settings/Setting.h"
 
 namespace Engine {
 class AudioClip;
@@ -56,8 +57,11 @@ public:
     void ResumeAdSound();
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
+    // Applies the sound switch and the volumes as the settings announce them.
+    void OnSettingChanged(Spiralrun::Setting setting);
     static bool HasManager();
     static void PlayClip(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips,
                          const std::string& name, Engine::AudioSource& source);

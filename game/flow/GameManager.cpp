@@ -43,7 +43,6 @@
 #include "game/settings/RunCourse.h"
 #include "game/settings/RunRecord.h"
 #include "game/settings/StorageKeys.h"
-#include "game/settings/TolPlayerPrefs.h"
 #include "game/tween/SimpleTweener.h"
 #include "game/ui/BackKeyStack.h"
 #include "game/ui/HUD.h"
@@ -174,15 +173,12 @@ void GameManager::IncrementHighScoreAchieved() {
 }
 
 bool GameManager::IsSoundEnabled() const {
-    return Engine::Prefs::GetInt(soundToggleKey, 1) == 1;
+    return PlayerSettings::SoundOn();
 }
 
+// Stored and saved by the settings, which the sound manager hears and mutes or unmutes its sources.
 void GameManager::EnableSound(bool enable) {
-    Engine::Prefs::SetInt(soundToggleKey, enable ? 1 : 0);
-    Engine::Prefs::Save();
-    auto& sound = *GetComponent<Halvex::SoundManager>();
-    sound.sfxAudio->mute(!enable);
-    sound.musicAudio->mute(!enable);
+    PlayerSettings::SoundOn(enable);
 }
 
 // --- hooks -------------------------------------------------------------------------------------
@@ -224,8 +220,8 @@ void GameManager::OnStart() {
     }
     OnEnterStateMenus();
     // Shown without notifying: the toggles' own change actions flip the stored settings.
-    controlsToggle->SetIsOnWithoutNotify(Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0);
-    soundToggle->SetIsOnWithoutNotify(Engine::Prefs::GetInt(soundToggleKey, 1) == 1);
+    controlsToggle->SetIsOnWithoutNotify(PlayerSettings::TiltSteering());
+    soundToggle->SetIsOnWithoutNotify(PlayerSettings::SoundOn());
     EnableSound(soundToggle->isOn());
     facebookButton->SetActive(RemoteSettingsManager::ShowFacebookButton());
     KeyBindings::Apply();
@@ -461,12 +457,10 @@ void GameManager::OnStartGamePressed() {
     Halvex::SoundManager::PlaySfx("ButtonPress");
     menuSystem->ExitAll(0.5f, nullptr);
     if (PlayerControl* craft = player.Get()) {
-        craft->inputMode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey) != 0
-                               ? MobileInputMode::Accelerometer
-                               : MobileInputMode::Touch;
+        craft->inputMode =
+            PlayerSettings::TiltSteering() ? MobileInputMode::Accelerometer : MobileInputMode::Touch;
     }
-    if (!replayed)
-        AnalyticsManager::LogGameStartEvent(Engine::Prefs::GetInt(Tol::TolController::currentThemeKey, 1));
+    if (!replayed) AnalyticsManager::LogGameStartEvent(PlayerSettings::Theme());
     startingRun = true;
     ScreenFaderFadeIn(0.8f, [this] { OnEnterStateGame(); });
 }
@@ -670,8 +664,7 @@ void GameManager::OnFacebookPressed() {
 }
 
 void GameManager::ControlsPressed() {
-    const int mode = Tol::TolPlayerPrefs::GetInt(Tol::TolController::controlsKey);
-    Tol::TolPlayerPrefs::SetInt(Tol::TolController::controlsKey, mode == 0 ? 1 : 0);
+    PlayerSettings::TiltSteering(!PlayerSettings::TiltSteering());
 }
 
 void GameManager::OnSoundTogglePressed() {

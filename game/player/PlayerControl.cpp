@@ -19,8 +19,8 @@
 #include "game/player/CameraShake.h"
 #include "game/player/GameStateQuery.h"
 #include "game/player/Interactable.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/settings/StorageKeys.h"
-#include "game/settings/TolPlayerPrefs.h"
 
 namespace Halvex::Spiralrun {
 
@@ -57,8 +57,7 @@ void PlayerControl::SpeedMultiplier(float value) {
 }
 
 void PlayerControl::SetControls() {
-    inputMode = Tol::TolPlayerPrefs::GetInt(StorageKeys::controlsKey) != 0 ? MobileInputMode::Accelerometer
-                                                                           : MobileInputMode::Touch;
+    inputMode = PlayerSettings::TiltSteering() ? MobileInputMode::Accelerometer : MobileInputMode::Touch;
 }
 
 void PlayerControl::Reset() {

@@ -4,6 +4,7 @@
 #include "engine/system/Prefs.h"
 #include "game/services/RemoteSettingsManager.h"
 #include "game/services/TolGameCenter.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "sdk/DeploymentSettings.h"
 
@@ -30,11 +31,11 @@ void TolController::SetLanguageIndex(int index, const std::string& key) {
 }
 
 bool TolController::AreTouchControls() {
-    return TolPlayerPrefs::GetInt(controlsKey) == 0;
+    return !Halvex::Spiralrun::PlayerSettings::TiltSteering();
 }
 
 void TolController::ToggleControls() {
-    TolPlayerPrefs::SetInt(controlsKey, TolPlayerPrefs::GetInt(controlsKey) == 0 ? 1 : 0);
+    Halvex::Spiralrun::PlayerSettings::TiltSteering(!Halvex::Spiralrun::PlayerSettings::TiltSteering());
 }
 
 int TolController::GetHighestScore() {
@@ -75,12 +76,11 @@ void TolController::ShowLeaderboards() {
 }
 
 int TolController::GetCurrentTheme() {
-    return Prefs::GetInt(currentThemeKey, 1);
+    return Halvex::Spiralrun::PlayerSettings::Theme();
 }
 
 void TolController::SetCurrentTheme(int theme) {
-    Prefs::SetInt(currentThemeKey, theme);
-    Prefs::Save();
+    Halvex::Spiralrun::PlayerSettings::Theme(theme);
 }
 
 std::string TolController::NotificationKey(int notId) {

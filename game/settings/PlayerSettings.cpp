@@ -5,7 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/system/Prefs.h"
+#include "game/settings/KeyBindings.h"
 #include "game/settings/StorageKeys.h"
+#include "game/settings/TolPlayerPrefs.h"
+#include "sdk/localization/Localization.h"
 
 namespace Halvex::Spiralrun {
 
@@ -17,12 +20,35 @@ void ReplaceDamaged(const char* key, int stored, int replacement, const char* ex
 }
 }  // namespace
 
+Engine::Event<Setting> PlayerSettings::OnChanged;
+Engine::Event<int> PlayerSettings::OnThemeUpdated;
+
+bool PlayerSettings::SoundOn() {
+    return Engine::Prefs::GetInt(StorageKeys::soundToggleKey, 1) == 1;
+}
+
+void PlayerSettings::SoundOn(bool on) {
+    Engine::Prefs::SetInt(StorageKeys::soundToggleKey, on ? 1 : 0);
+    Engine::Prefs::Save();
+    Announce(Setting::Sound);
+}
+
+bool PlayerSettings::TiltSteering() {
+    return Tol::TolPlayerPrefs::GetInt(StorageKeys::controlsKey) != 0;
+}
+
+void PlayerSettings::TiltSteering(bool tilt) {
+    Tol::TolPlayerPrefs::SetInt(StorageKeys::controlsKey, tilt ? 1 : 0);
+    Announce(Setting::TiltSteering);
+}
+
 bool PlayerSettings::ReduceFlashing() {
     return ReadFlag(StorageKeys::reduceFlashingKey, false);
 }
 
 void PlayerSettings::ReduceFlashing(bool reduce) {
     WriteFlag(StorageKeys::reduceFlashingKey, reduce);
+    Announce(Setting::ReduceFlashing);
 }
 
 bool PlayerSettings::CameraShake() {
@@ -31,6 +57,7 @@ bool PlayerSettings::CameraShake() {
 
 void PlayerSettings::CameraShake(bool shake) {
     WriteFlag(StorageKeys::cameraShakeKey, shake);
+    Announce(Setting::CameraShake);
 }
 
 int PlayerSettings::MusicVolumePercent() {
@@ -39,6 +66,7 @@ int PlayerSettings::MusicVolumePercent() {
 
 void PlayerSettings::MusicVolumePercent(int percent) {
     WritePercent(StorageKeys::musicVolumeKey, percent);
+    Announce(Setting::MusicVolume);
 }
 
 int PlayerSettings::EffectsVolumePercent() {
@@ -47,6 +75,36 @@ int PlayerSettings::EffectsVolumePercent() {
 
 void PlayerSettings::EffectsVolumePercent(int percent) {
     WritePercent(StorageKeys::effectsVolumeKey, percent);
+    Announce(Setting::EffectsVolume);
+}
+
+int PlayerSettings::Theme() {
+    return Engine::Prefs::GetInt(StorageKeys::currentThemeKey, defaultTheme);
+}
+
+void PlayerSettings::Theme(int theme) {
+    Engine::Prefs::SetInt(StorageKeys::currentThemeKey, theme);
+    Engine::Prefs::Save();
+    Announce(Setting::Theme);
+}
+
+std::string PlayerSettings::Language() {
+    return Platform::Localization::CurrentLanguageCode();
+}
+
+void PlayerSettings::Language(const std::string& code) {
+    if (Platform::Localization::CurrentLanguageCode(code)) Announce(Setting::Language);
+}
+
+std::optional<BindingAction> PlayerSettings::BindKey(BindingAction action, Engine::Key key) {
+    const std::optional<BindingAction> holder = KeyBindings::Bind(action, key);
+    if (!holder) Announce(Setting::KeyBindings);
+    return holder;
+}
+
+void PlayerSettings::ResetKeys() {
+    KeyBindings::ResetToDefaults();
+    Announce(Setting::KeyBindings);
 }
 
 bool PlayerSettings::ReadFlag(const char* key, bool defaultValue) {
@@ -71,6 +129,10 @@ int PlayerSettings::ReadPercent(const char* key) {
 void PlayerSettings::WritePercent(const char* key, int percent) {
     Engine::Prefs::SetInt(key, std::clamp(percent, 0, maxVolumePercent));
     Engine::Prefs::Save();
+}
+
+void PlayerSettings::Announce(Setting setting) {
+    if (OnChanged.HasSubscribers()) OnChanged.Invoke(setting);
 }
 
 }  // namespace Halvex::Spiralrun

@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/settings/KeyBindings.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/ui/KeyLabel.h"
 #include "game/ui/SettingsPanel.h"
 #include "sdk/localization/Localization.h"
@@ -113,7 +114,7 @@ void KeyBindingButton::Capture(Engine::Key key) {
         if (panel) panel->ShowWindowKey(key);
         return;
     }
-    const std::optional<BindingAction> holder = KeyBindings::Bind(action, key);
+    const std::optional<BindingAction> holder = PlayerSettings::BindKey(action, key);
     if (panel) {
         if (holder) {
             panel->ShowKeyInUse(key, *holder);

@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/system/InputGates.h"
 #include "engine/ui/Image.h"
+#include "game/settings/PlayerSettings.h"
 #include "sdk/localization/Localization.h"
 
 ENGINE_DEFINE_COMPONENT(LanguageButton)
@@ -37,6 +38,6 @@ void LanguageButton::SetLanguageSprite() {
 void LanguageButton::SelfTapped() {
     const std::size_t position = CurrentPosition();
     const std::size_t next = position + 1 < languageData.size() ? position + 1 : 0;
-    Platform::Localization::CurrentLanguageCode(languageData[next].key);
+    Halvex::Spiralrun::PlayerSettings::Language(languageData[next].key);
     SetLanguageSprite();
 }

@@ -17,7 +17,6 @@
 namespace Halvex::Spiralrun {
 
 namespace {
-constexpr float percent = 100;
 
 std::string ActionTerm(BindingAction action) {
     switch (action) {
@@ -72,21 +71,19 @@ void SettingsPanel::CameraShakeToggled() {
 void SettingsPanel::ChangeMusicVolume(int steps) {
     PlayerSettings::MusicVolumePercent(PlayerSettings::MusicVolumePercent() +
                                        steps * PlayerSettings::volumeStepPercent);
-    Halvex::SoundManager::MusicVolume(static_cast<float>(PlayerSettings::MusicVolumePercent()) / percent);
     ShowVolumes();
 }
 
 void SettingsPanel::ChangeEffectsVolume(int steps) {
     PlayerSettings::EffectsVolumePercent(PlayerSettings::EffectsVolumePercent() +
                                          steps * PlayerSettings::volumeStepPercent);
-    Halvex::SoundManager::EffectsVolume(static_cast<float>(PlayerSettings::EffectsVolumePercent()) / percent);
     ShowVolumes();
     // A sample at the new level.
     Halvex::SoundManager::PlaySfx("ButtonPress");
 }
 
 void SettingsPanel::ResetKeys() {
-    KeyBindings::ResetToDefaults();
+    PlayerSettings::ResetKeys();
     ClearMessage();
     RefreshBindings();
 }

@@ -26,7 +26,7 @@ void ThemeButton::OnStart() {
 }
 
 std::size_t ThemeButton::CurrentPosition() const {
-    const int stored = Engine::Prefs::GetInt(currentThemeKey, defaultTheme);
+    const int stored = Halvex::Spiralrun::PlayerSettings::Theme();
     for (std::size_t i = 0; i < data.size(); ++i) {
         if (data[i].themeNumber == stored) return i;
     }
@@ -37,8 +37,7 @@ std::size_t ThemeButton::CurrentPosition() const {
 void ThemeButton::SelfTapped() {
     const std::size_t position = CurrentPosition();
     const int theme = position + 1 < data.size() ? static_cast<int>(position + 1) : 0;
-    Engine::Prefs::SetInt(currentThemeKey, theme);
-    Engine::Prefs::Save();
+    Halvex::Spiralrun::PlayerSettings::Theme(theme);
     PersistThemeSwitched();
     StopPulsate();
     SetTheme();

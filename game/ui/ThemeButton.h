@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/reflect/TypeInfo.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/settings/StorageKeys.h"
-#include "game/settings/TubeTheme.h"
 #include "game/ui/ThemeData.h"
 
 // Cycles the tube's theme: stores the choice, shows the theme's picture on its own image, pulses
@@ -18,7 +18,7 @@ public:
     static void Describe(Engine::TypeBuilder<ThemeButton>& type);
 
     static constexpr const char* currentThemeKey = StorageKeys::currentThemeKey;
-    static constexpr int defaultTheme = Halvex::Spiralrun::TubeTheme::defaultTheme;
+    static constexpr int defaultTheme = Halvex::Spiralrun::PlayerSettings::defaultTheme;
     static constexpr const char* hasSwitchedThemeKey = StorageKeys::hasSwitchedThemeKey;
     // Only the marker's presence counts.
     static constexpr int hasSwitchedThemeValue = 12;
@@ -26,7 +26,7 @@ public:
     // The themes in cycling order; the entry at position k has themeNumber k.
     std::vector<ThemeData> data;
     // The tube's theme event, raised here after every switch with the new theme.
-    static inline Engine::Event<int>& OnThemeUpdated = Halvex::Spiralrun::TubeTheme::OnThemeUpdated;
+    static inline Engine::Event<int>& OnThemeUpdated = Halvex::Spiralrun::PlayerSettings::OnThemeUpdated;
 
     void OnStart() override;
     void SelfTapped();

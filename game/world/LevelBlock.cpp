@@ -9,7 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/settings/TubeTheme.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
@@ -23,7 +23,7 @@ void LevelBlock::Describe(Engine::TypeBuilder<LevelBlock>& type) {
 void LevelBlock::Init(const std::vector<TunnelTextureData>& textures) {
     tunnelTexturesData = textures;
     if (!subscribed_) {
-        TubeTheme::OnThemeUpdated.Add(this, &LevelBlock::OnThemeUpdated);
+        PlayerSettings::OnThemeUpdated.Add(this, &LevelBlock::OnThemeUpdated);
         subscribed_ = true;
     }
     UpdateTexture();
@@ -51,7 +51,7 @@ void LevelBlock::UpdateTexture() {
 }
 
 std::shared_ptr<Engine::Texture2D> LevelBlock::GetOverrideTexture() const {
-    const int theme = TubeTheme::Current();
+    const int theme = PlayerSettings::Theme();
     for (const auto& entry : tunnelTexturesData) {
         if (entry.theme == theme) return entry.texture;
     }
@@ -74,7 +74,7 @@ void LevelBlock::CalcBounds() {
 }
 
 LevelBlock::~LevelBlock() {
-    if (subscribed_) TubeTheme::OnThemeUpdated.Remove(this, &LevelBlock::OnThemeUpdated);
+    if (subscribed_) PlayerSettings::OnThemeUpdated.Remove(this, &LevelBlock::OnThemeUpdated);
 }
 
 }  // namespace Halvex::Spiralrun

@@ -7,7 +7,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/settings/TubeTheme.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/ui/ThemeButton.h"
 #include "sdk/tweens/PulseTweener.h"
 #include "tests/game/ui/MenuTestScene.h"
@@ -75,7 +75,7 @@ TEST_F(ThemeButtonTest, AFreshInstallShowsThemeOneAndPulsesUntilTheFirstTap) {
 
 TEST_F(ThemeButtonTest, EverySwitchIsTheTubesThemeUpdate) {
     std::vector<int> heard;
-    Halvex::Spiralrun::TubeTheme::OnThemeUpdated.Add([&heard](int value) { heard.push_back(value); });
+    Halvex::Spiralrun::PlayerSettings::OnThemeUpdated.Add([&heard](int value) { heard.push_back(value); });
     Make({0, 1, 2});
     button->Press();
     button->Press();

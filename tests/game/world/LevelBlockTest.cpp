@@ -3,8 +3,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/system/Prefs.h"
+#include "game/settings/PlayerSettings.h"
 #include "game/settings/StorageKeys.h"
-#include "game/settings/TubeTheme.h"
 #include "game/world/LevelBlock.h"
 #include "tests/game/ui/TempStore.h"
 #include "tests/game/world/WorldFixture.h"
@@ -12,7 +12,7 @@
 namespace {
 
 using Engine::Prefs;
-using Halvex::Spiralrun::TubeTheme;
+using Halvex::Spiralrun::PlayerSettings;
 
 class LevelBlockTest : public Testing::WorldFixture {
 protected:
@@ -32,19 +32,19 @@ TEST_F(LevelBlockTest, APreparedPieceWearsTheStoredThemeAndFollowsEachSwitch) {
     EXPECT_EQ(Shown(*block), stripes);
 
     Prefs::SetInt(StorageKeys::currentThemeKey, 1);
-    TubeTheme::OnThemeUpdated.Invoke(1);
+    PlayerSettings::OnThemeUpdated.Invoke(1);
     EXPECT_EQ(Shown(*block), hexCore);
 }
 
 TEST_F(LevelBlockTest, AnUnloadedTemplateStopsHearingTheThemeEvenThoughItWasNeverAwake) {
     Halvex::Spiralrun::LevelBlock* block = MakeBlock("Pooled", 10);
     block->Init({{1, hexCore}});
-    ASSERT_TRUE(TubeTheme::OnThemeUpdated.HasSubscribers());
+    ASSERT_TRUE(PlayerSettings::OnThemeUpdated.HasSubscribers());
 
     Engine::Object::Destroy(block->gameObject());
     harness.Step();
-    EXPECT_FALSE(TubeTheme::OnThemeUpdated.HasSubscribers());
-    TubeTheme::OnThemeUpdated.Invoke(1);
+    EXPECT_FALSE(PlayerSettings::OnThemeUpdated.HasSubscribers());
+    PlayerSettings::OnThemeUpdated.Invoke(1);
 }
 
 }  // namespace
