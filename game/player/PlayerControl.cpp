@@ -102,8 +102,6 @@ void PlayerControl::OnStart() {
 
 void PlayerControl::OnUpdate() {
     currentSteer = GetSteerInput();
-    if (!crashed && GameStateQuery::CurrentState() == GameState::Playing)
-        runTime += Engine::Time::deltaTime();
 }
 
 void PlayerControl::OnFixedUpdate() {
@@ -112,6 +110,9 @@ void PlayerControl::OnFixedUpdate() {
     const float dt = Engine::Time::deltaTime();
     acceleration = std::min(acceleration + dt / accelTime, 1.0f);
     if (invincibleTimer > 0) invincibleTimer -= dt;
+    // Counted in steps, not frames: a pause that began or ended inside a frame would otherwise count
+    // that frame or not, and the run would no longer replay to its recorded state.
+    if (GameStateQuery::CurrentState() == GameState::Playing) runTime += dt;
     currentSteer = replaySteer ? replaySteer() : SteerFromCode(SteerCode(currentSteer));
     Roll(dt);
     Probe(dt);

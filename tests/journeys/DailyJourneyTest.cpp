@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/replay/DailyCourse.h"
 #include "game/replay/ReplayStore.h"
+#include "tests/app/RunCommand.h"
 #include "tests/journeys/Journey.h"
 
 namespace {
@@ -74,6 +75,24 @@ TEST(DailyJourney, DailyRidesTodaysCourseAndKeepsItsRun) {
     EXPECT_GT(journey.DistanceShown().value_or(0), 20) << "the daily run rides";
     EndTheRunAtTheMenu(journey);
     EXPECT_TRUE(std::filesystem::exists(TodaysReplay(journey))) << "the day's best run is kept";
+}
+
+// A run the player paused and resumed replays, in another launch, to the state it recorded: the pause
+// and its countdown, which begin and end inside a frame, leave the run's steps as they were.
+TEST(DailyJourney, APausedRunReplaysToItsRecordedState) {
+    Journey journey;
+    StartDailyRun(journey);
+    journey.Wait(1.0);
+    journey.Press(Key::Escape);
+    ASSERT_TRUE(journey.UntilScreen("PauseMenu", 1)) << "Escape pauses";
+    journey.Wait(0.7);
+    journey.Click("PauseMenu/Panel/ResumeButton");
+    journey.Wait(4.0);
+    EndTheRunAtTheMenu(journey);
+    const Testing::CommandOutcome replayed =
+        Testing::RunCommand("env SDL_AUDIODRIVER=dummy " SPIRALRUN_EXECUTABLE " --headless --replay " +
+                            TodaysReplay(journey).string());
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
 }
 
 // The second daily run meets the first as a ghost: it rides where the kept replay puts it (here the
