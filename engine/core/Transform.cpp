@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/ExactMath.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectOwner.h"
@@ -18,6 +19,13 @@ float Wrap360(float degrees) {
     if (wrapped < 0) wrapped += 360.0f;
     // fmod of a tiny negative gives 360 after the shift; keep the range half-open.
     return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+// glm::angleAxis with the sine and cosine that give the same bits on every platform.
+Quaternion AngleAxis(float radians, const Vector3& axis) {
+    const float half = radians * 0.5f;
+    const float s = ExactMath::Sin(half);
+    return {ExactMath::Cos(half), axis.x * s, axis.y * s, axis.z * s};
 }
 
 Vector3 SafeNormalize(const Vector3& v) {
@@ -160,23 +168,23 @@ Vector3 Transform::ToEuler(const Quaternion& rotation) {
     // Row r, column c of the matrix Ry * Rx * Rz; glm stores columns, so m[c][r].
     auto at = [&](int r, int c) { return m[c][r]; };
     const float sinX = std::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    float x = ExactMath::Asin(sinX);
     float y = 0;
     float z = 0;
     if (std::abs(sinX) < 0.99999f) {
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
+        y = ExactMath::Atan2(at(0, 2), at(2, 2));
+        z = ExactMath::Atan2(at(1, 0), at(1, 1));
     } else {
         // Gimbal lock: the roll folds into the yaw.
-        y = std::atan2(-at(2, 0), at(0, 0));
+        y = ExactMath::Atan2(-at(2, 0), at(0, 0));
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
 Quaternion Transform::FromEuler(const Vector3& degrees) {
-    const Quaternion qx = glm::angleAxis(glm::radians(degrees.x), Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(glm::radians(degrees.y), Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(glm::radians(degrees.z), Vector3(0, 0, 1));
+    const Quaternion qx = AngleAxis(glm::radians(degrees.x), Vector3(1, 0, 0));
+    const Quaternion qy = AngleAxis(glm::radians(degrees.y), Vector3(0, 1, 0));
+    const Quaternion qz = AngleAxis(glm::radians(degrees.z), Vector3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 
