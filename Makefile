@@ -68,7 +68,7 @@ web-run: web
 	@echo "web: the game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
-web-test: web
+web-test: web build-release
 	tests/web/run build/web
 
 clean:

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/system/Application.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/MenuScreen.h"
@@ -59,8 +60,8 @@ void ReplayDriver::Follow() {
     }
     const std::size_t steps = game.recorder.Steps();
     if (game.recorder.Recording() && steps >= replay_->Steps()) {
-        done_ = reached_ = true;
-        hash_ = game.recorder.StateHash();
+        reached_ = true;
+        End();
         return;
     }
     // A crash: the recorded run either went on from here, or the replay has left it.
@@ -71,13 +72,23 @@ void ReplayDriver::Follow() {
     const bool continueDue =
         continuesTaken_ < replay_->continues.size() && replay_->continues[continuesTaken_] == steps;
     if (!continueDue) {
-        done_ = true;
-        hash_ = game.recorder.StateHash();
+        End();
         return;
     }
     ++continuesTaken_;
     continuing_ = true;
     game.Revive();
+}
+
+// Said in the log as well, where a browser's page, whose launch never exits, shows it.
+void ReplayDriver::End() {
+    done_ = true;
+    hash_ = GameManager::instance->recorder.StateHash();
+    if (Matches()) {
+        Engine::Log::Info(fmt::format("replay: the run ended in its recorded state {:016x}", hash_));
+    } else {
+        Engine::Log::Warning("replay: " + Mismatch());
+    }
 }
 
 }  // namespace App

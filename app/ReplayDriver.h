@@ -30,6 +30,7 @@ public:
 
 private:
     void Follow();
+    void End();
 
     std::shared_ptr<const Halvex::Spiralrun::Replay> replay_;
     bool quitWhenDone_;

@@ -4,8 +4,12 @@
 (function () {
   Module.preRun = Module.preRun || [];
 
+  var address = new URLSearchParams(window.location.search);
   // ?arg=--autopilot&arg=--difficulty&arg=medium passes options as a command line would.
-  Module.arguments = new URLSearchParams(window.location.search).getAll('arg');
+  Module.arguments = address.getAll('arg');
+  // ?clock=steps: the game's clock moves only when the page's script calls Module.stepFrames(n), which
+  // plays n frames of 1/60 s at once (the browser journeys); Module.clockReady tells it may.
+  Module.steppedClock = address.get('clock') === 'steps';
 
   // The saved data is in memory before main opens the preference store.
   Module.preRun.push(function () {
@@ -55,12 +59,21 @@
   Module.preMainLoop = function () {
     frameStart = performance.now();
   };
-  Module.postMainLoop = function () {
+  function frameDrawn(frames) {
     var now = performance.now();
     if (!Module.firstFrameMs) Module.firstFrameMs = now;
-    Module.framesDrawn++;
-    Module.frameMs.push(now - frameStart);
+    Module.framesDrawn += frames;
+    Module.frameMs.push((now - frameStart) / Math.max(frames, 1));
     if (Module.frameMs.length > 600) Module.frameMs.shift();
+  }
+  Module.postMainLoop = function () {
+    frameDrawn(1);
+  };
+  Module.stepFrames = function (count) {
+    frameStart = performance.now();
+    var stepped = Module._spiralrun_step_frames(count);
+    frameDrawn(stepped);
+    return stepped;
   };
 
   // Browsers keep a page silent until the player acts: resume the sound on each touch, click or key.
