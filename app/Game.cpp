@@ -165,6 +165,7 @@ void Game::Finish() {
     if (!launched_) return;
     launched_ = false;
     if (replayDriver_) runtime_->RemoveModule(replayDriver_.get());
+    Platform::PlatformServices::FinishPendingWork();
     replayDriver_.reset();
     modules_.reset();
     runtime_.reset();

@@ -176,6 +176,10 @@ void PlatformServices::Seed(std::uint64_t seed) {
     Services().seed = seed;
 }
 
+void PlatformServices::FinishPendingWork() {
+    if (Services().gameServices) Services().gameServices->FinishPendingWork();
+}
+
 void PlatformServices::Reset() {
     Services() = {};
 }

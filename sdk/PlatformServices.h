@@ -55,6 +55,8 @@ public:
     static void Seed(std::uint64_t seed);
 
     // Drops every service and the seed; the next use makes the desktop ones again.
+    // At quit: the services that were made finish what they started (the leaderboard's last pass).
+    static void FinishPendingWork();
     static void Reset();
 };
 

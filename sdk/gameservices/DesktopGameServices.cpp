@@ -16,6 +16,18 @@ std::int64_t NowMs() {
 
 }  // namespace
 
+// Runs left waiting by an earlier session (a locked or read-only leaderboard, a kill) go in now.
+DesktopGameServices::DesktopGameServices(const std::filesystem::path& dataFolder)
+    : leaderboard_(dataFolder / LocalLeaderboard::fileName, LocalLeaderboard::onTheFrameBusyMs, false),
+      outbox_(std::make_shared<LeaderboardOutbox>(dataFolder / LocalLeaderboard::fileName,
+                                                  dataFolder / LeaderboardOutbox::folderName)) {
+    outbox_->Deliver();
+}
+
+void DesktopGameServices::FinishPendingWork() {
+    outbox_->Complete();
+}
+
 void DesktopGameServices::Answer(std::function<void(DesktopGameServices&)> work) {
     std::weak_ptr<DesktopGameServices> weak = weak_from_this();
     Engine::MainThread::Post([weak, work = std::move(work)] {
@@ -31,10 +43,12 @@ void DesktopGameServices::SubmitScore(std::int64_t score, const std::string& lea
     SubmitRunScore({score, "", NowMs()}, leaderboardId);
 }
 
-// The answer is posted as a phone's would come: a handler never runs inside the submitting call.
+// The answer comes as a phone's would: later, on the main thread, never inside the submitting call.
 void DesktopGameServices::SubmitRunScore(const LeaderboardScore& run, const std::string& leaderboardId) {
-    const std::string result = leaderboardId + "_" + leaderboard_.Submit(run).value_or("");
-    Answer([result](DesktopGameServices& self) { self.OnScoreSubmitted.Invoke(result); });
+    std::weak_ptr<DesktopGameServices> weak = weak_from_this();
+    outbox_->Submit(run, [weak, leaderboardId](const std::string& error) {
+        if (auto self = weak.lock()) self->OnScoreSubmitted.Invoke(leaderboardId + "_" + error);
+    });
 }
 
 void DesktopGameServices::LoadSummary(const std::string&,

@@ -5,18 +5,23 @@
 #include <memory>
 
 #include "sdk/gameservices/GameServicesLayer.h"
+#include "sdk/gameservices/LeaderboardOutbox.h"
 #include "sdk/gameservices/LocalLeaderboard.h"
 
 namespace Platform {
 
 // The desktop's game services: one local leaderboard in the data folder, whose screen the game draws
 // itself. The player is always signed in; there are no achievements, and scores that add up or carry
-// decimals have no leaderboard here. Made as a shared object: answers posted for later hold it weakly.
+// decimals have no leaderboard here. A run is acknowledged once it is on disk in the outbox, which
+// writes it to the leaderboard off the frame. Made as a shared object: answers posted for later hold it
+// weakly.
 class DesktopGameServices final : public GameServicesLayer,
                                   public std::enable_shared_from_this<DesktopGameServices> {
 public:
-    explicit DesktopGameServices(const std::filesystem::path& dataFolder)
-        : leaderboard_(dataFolder / LocalLeaderboard::fileName) {}
+    explicit DesktopGameServices(const std::filesystem::path& dataFolder);
+    // The last pass is waited for (each try waits briefly on a lock), so what it met is reported; the
+    // runs it could not write stay in the queue for the next start.
+    void FinishPendingWork() override;
 
     void Authenticate() override;
     void ShowLeaderboard(const std::string&) override {}
@@ -35,7 +40,10 @@ public:
 private:
     void Answer(std::function<void(DesktopGameServices&)> work);
 
+    // Read on the frame for the standings, never waiting on a lock; runs reach it through the outbox,
+    // which reports what goes wrong with the file.
     LocalLeaderboard leaderboard_;
+    std::shared_ptr<LeaderboardOutbox> outbox_;
 };
 
 }  // namespace Platform

@@ -33,6 +33,9 @@ public:
     virtual void LoadSummary(const std::string& leaderboardId,
                              std::function<void(const LeaderboardSummary&)> done) = 0;
 
+    // At quit: waits for work under way (a store's write), so what it met is reported.
+    virtual void FinishPendingWork() {}
+
     Engine::Event<const std::string&> OnAuthenticated;
     Engine::Event<const std::string&> OnScoreSubmitted;
     Engine::Event<const std::string&> OnAchievementSubmitted;

@@ -12,7 +12,6 @@ namespace Platform {
 
 namespace {
 
-constexpr int busyTimeoutMilliseconds = 1000;
 constexpr std::int64_t dayMs = 24LL * 60 * 60 * 1000;
 
 // Rows are named by the run's random id: two games on one folder never write the same row.
@@ -55,7 +54,8 @@ std::int64_t DayStart(std::int64_t ms) {
 
 }  // namespace
 
-LocalLeaderboard::LocalLeaderboard(std::filesystem::path file) : file_(std::move(file)) {
+LocalLeaderboard::LocalLeaderboard(std::filesystem::path file, int busyTimeoutMs, bool reportsFailures)
+    : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs), reportsFailures_(reportsFailures) {
     Connect();
 }
 
@@ -80,12 +80,14 @@ bool LocalLeaderboard::Connect() {
     std::optional<std::string> error = TryConnect(damaged);
     if (error && damaged) {
         if (auto notMoved = Engine::SqliteFile::SetAside(file_, *error, wording)) {
+            connectError_ = *notMoved;
             ReportOnce(*notMoved);
             return false;
         }
         error = TryConnect(damaged);
     }
     if (error) {
+        connectError_ = *error;
         ReportOnce(*error);
         return false;
     }
@@ -104,7 +106,7 @@ std::optional<std::string> LocalLeaderboard::TryConnect(bool& damaged) {
     sqlite3_extended_result_codes(connection_, 1);
     // A damaged file must not be checkpointed into while closing.
     sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(connection_, busyTimeoutMilliseconds);
+    sqlite3_busy_timeout(connection_, busyTimeoutMs_);
     std::string fault;
     int code = Engine::SqliteFile::QuickCheck(connection_, fault);
     if (code == SQLITE_OK && fault.empty()) code = CheckOwnership(fault);
@@ -198,7 +200,7 @@ int LocalLeaderboard::PrepareStatements() {
 }
 
 void LocalLeaderboard::ReportOnce(const std::string& error) {
-    if (failing_) return;
+    if (failing_ || !reportsFailures_) return;
     failing_ = true;
     // The data folder's name may be as long as the system allows.
     Engine::Log::Error("leaderboard: cannot use " + Engine::InputGates::PrintableForLog(file_.string()) +
@@ -206,7 +208,7 @@ void LocalLeaderboard::ReportOnce(const std::string& error) {
 }
 
 std::optional<std::string> LocalLeaderboard::Submit(const LeaderboardScore& run) {
-    if (!Connect()) return "cannot open " + file_.string();
+    if (!Connect()) return connectError_;
     sqlite3_stmt* upsert = upsert_.get();
     sqlite3_bind_int64(upsert, 1, run.startedMs);
     sqlite3_bind_int64(upsert, 2, run.score);
@@ -216,11 +218,8 @@ std::optional<std::string> LocalLeaderboard::Submit(const LeaderboardScore& run)
     const int code = sqlite3_step(upsert);
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
-    if (code != SQLITE_DONE) {
-        const std::string error = Message(connection_);
-        Engine::Log::Error("leaderboard: the run could not be kept in " + file_.string() + ": " + error);
-        return error;
-    }
+    // The caller reports it: one line for a kind of failure, not one per run.
+    if (code != SQLITE_DONE) return Message(connection_);
     failing_ = false;
     return std::nullopt;
 }

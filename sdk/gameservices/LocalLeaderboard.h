@@ -18,7 +18,14 @@ class LocalLeaderboard {
 public:
     static constexpr const char* fileName = "leaderboard.sqlite3";
 
-    explicit LocalLeaderboard(std::filesystem::path file);
+    // How long a connection waits for another program's lock: off the frame it may wait; on the frame
+    // (the standings a screen shows) it must not.
+    static constexpr int offTheFrameBusyMs = 100;
+    static constexpr int onTheFrameBusyMs = 5;
+
+    // `reportsFailures` false: the owner reports them (the outbox, once per kind of failure).
+    explicit LocalLeaderboard(std::filesystem::path file, int busyTimeoutMs = offTheFrameBusyMs,
+                              bool reportsFailures = true);
     ~LocalLeaderboard();
     LocalLeaderboard(const LocalLeaderboard&) = delete;
     LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
@@ -48,6 +55,9 @@ private:
     Engine::SqliteStatement bestPerContext_;
     Engine::SqliteStatement bestBetween_;
     Engine::SqliteStatement recent_;
+    std::string connectError_;
+    int busyTimeoutMs_;
+    bool reportsFailures_;
     bool failing_ = false;
 };
 

@@ -238,6 +238,20 @@ std::vector<Row> Rows() {
              l.arguments = play;
          },
          0, "prefs.sqlite3: database is locked; settings are kept in memory"},
+        // Every run end meets the lock: the runs wait in the outbox, and one line says so.
+        {"LeaderboardLockedByAnotherProgram",
+         [](Launch& l) {
+             fs::create_directories(l.data);
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open((l.data / "leaderboard.sqlite3").c_str(), &db), SQLITE_OK);
+             l.otherProgram = {db, sqlite3_close};
+             Exec(db,
+                  "PRAGMA journal_mode = WAL; CREATE TABLE runs (run_id TEXT PRIMARY KEY NOT NULL, started "
+                  "INTEGER NOT NULL, score INTEGER NOT NULL, context TEXT NOT NULL); BEGIN IMMEDIATE; "
+                  "DELETE FROM runs");
+             l.arguments = "--headless --autopilot --seed 3 --difficulty hard --seconds 60";
+         },
+         0, "leaderboard.sqlite3: database is locked; runs wait in"},
         {"SecondDamagedNotificationsFile",
          [](Launch& l) {
              // Reminders start after the third record-setting run.
