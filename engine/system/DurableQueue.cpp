@@ -21,7 +21,8 @@ std::string NewItemName() {
                         .count();
     std::random_device source;
     const std::uint64_t random = (std::uint64_t{source()} << 32) | source();
-    return fmt::format("{:016x}-{:016x}{}", static_cast<std::uint64_t>(ms), random, DurableQueue::itemExtension);
+    return fmt::format("{:016x}-{:016x}{}", static_cast<std::uint64_t>(ms), random,
+                       DurableQueue::itemExtension);
 }
 
 }  // namespace

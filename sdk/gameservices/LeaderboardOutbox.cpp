@@ -27,7 +27,8 @@ std::optional<std::int64_t> Whole(std::string_view text) {
 }
 
 bool IsRunId(std::string_view text) {
-    return text.empty() || (text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos);
+    return text.empty() ||
+           (text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos);
 }
 
 bool IsPlainText(std::string_view text) {
@@ -44,7 +45,8 @@ std::string Printable(const std::filesystem::path& path) {
 class OutboxPass final : public Engine::BackgroundJob {
 public:
     OutboxPass(std::shared_ptr<LeaderboardOutbox::Store> store, std::optional<LeaderboardScore> run,
-               std::weak_ptr<LeaderboardOutbox> owner, std::function<void(const LeaderboardOutbox::Pass&)> done)
+               std::weak_ptr<LeaderboardOutbox> owner,
+               std::function<void(const LeaderboardOutbox::Pass&)> done)
         : store_(std::move(store)), run_(std::move(run)), owner_(std::move(owner)), done_(std::move(done)) {}
 
     bool Step() override {
@@ -66,8 +68,8 @@ private:
 }  // namespace
 
 std::string LeaderboardOutbox::Encode(const LeaderboardScore& run) {
-    return std::string(header) + "\n" + std::to_string(run.score) + "\n" + std::to_string(run.startedMs) + "\n" +
-           run.runId + "\n" + run.context;
+    return std::string(header) + "\n" + std::to_string(run.score) + "\n" + std::to_string(run.startedMs) +
+           "\n" + run.runId + "\n" + run.context;
 }
 
 std::optional<LeaderboardScore> LeaderboardOutbox::Decode(std::string_view bytes) {
@@ -128,7 +130,8 @@ LeaderboardOutbox::~LeaderboardOutbox() = default;
 
 // Queued on the frame: a small file, so the run is safe from the moment it is acknowledged, whatever
 // the pass that writes it meets. The queue needs no lock of the leaderboard's.
-void LeaderboardOutbox::Submit(const LeaderboardScore& run, std::function<void(const std::string&)> acknowledged) {
+void LeaderboardOutbox::Submit(const LeaderboardScore& run,
+                               std::function<void(const std::string&)> acknowledged) {
     std::string queueError = store_->queue.Put(Encode(run));
     if (queueError.empty()) {
         Engine::MainThread::Post([acknowledged = std::move(acknowledged)] { acknowledged(""); });
@@ -154,7 +157,8 @@ void LeaderboardOutbox::Start(std::optional<LeaderboardScore> run, std::string q
                               std::function<void(const std::string&)> acknowledged) {
     std::erase_if(tasks_, [](const auto& task) { return task->Finished(); });
     std::weak_ptr<LeaderboardOutbox> owner = weak_from_this();
-    auto done = [owner, queueError = std::move(queueError), acknowledged = std::move(acknowledged)](Pass pass) {
+    auto done = [owner, queueError = std::move(queueError),
+                 acknowledged = std::move(acknowledged)](Pass pass) {
         pass.queueError = queueError;
         if (!pass.submitError.empty()) pass.submitError = queueError;
         if (acknowledged) acknowledged(pass.submitError);
@@ -185,11 +189,12 @@ void LeaderboardOutbox::Report(const Pass& pass) {
     if (!failure.empty() && failure != reported_) {
         reported_ = failure;
         if (!pass.submitError.empty()) {
-            Engine::Log::Error("leaderboard: a run could not be kept: " + Engine::InputGates::PrintableForLog(pass.queueError) +
-                               "; and " + Printable(store_->leaderboardFile) + ": " + failure);
+            Engine::Log::Error("leaderboard: a run could not be kept: " +
+                               Engine::InputGates::PrintableForLog(pass.queueError) + "; and " +
+                               Printable(store_->leaderboardFile) + ": " + failure);
         } else {
-            Engine::Log::Error("leaderboard: cannot write " + Printable(store_->leaderboardFile) + ": " + failure +
-                               "; runs wait in " + Printable(store_->queue.Folder()) +
+            Engine::Log::Error("leaderboard: cannot write " + Printable(store_->leaderboardFile) + ": " +
+                               failure + "; runs wait in " + Printable(store_->queue.Folder()) +
                                " and go in once it can be written");
         }
     } else if (failure.empty() && !reported_.empty() && pass.written > 0) {

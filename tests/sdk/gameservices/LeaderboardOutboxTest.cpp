@@ -22,7 +22,8 @@ constexpr std::int64_t march10 = 1710028800000LL;
 std::size_t QueuedRuns(const std::filesystem::path& folder) {
     std::size_t count = 0;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
         count += entry->path().extension() == Engine::DurableQueue::itemExtension ? 1 : 0;
     return count;
 }
@@ -96,13 +97,15 @@ TEST_F(LeaderboardOutboxTest, ARunThatCannotBeQueuedGoesStraightInOrIsRefused) {
     LogCapture log;
     std::vector<std::string> answers;
     const auto outbox = MakeOutbox();
-    outbox->Submit({50, "easy", march10, std::string(32, 'e')}, [&](const std::string& e) { answers.push_back(e); });
+    outbox->Submit({50, "easy", march10, std::string(32, 'e')},
+                   [&](const std::string& e) { answers.push_back(e); });
     outbox->Complete();
     Engine::MainThread::Drain();
     EXPECT_EQ(answers, std::vector<std::string>{""});
     EXPECT_EQ(Best(), std::vector<std::int64_t>{50});
     Lock();
-    outbox->Submit({60, "easy", march10 + 1, std::string(32, 'f')}, [&](const std::string& e) { answers.push_back(e); });
+    outbox->Submit({60, "easy", march10 + 1, std::string(32, 'f')},
+                   [&](const std::string& e) { answers.push_back(e); });
     outbox->Complete();
     Engine::MainThread::Drain();
     ASSERT_EQ(answers.size(), 2U);
@@ -114,9 +117,11 @@ TEST_F(LeaderboardOutboxTest, ARunThatCannotBeQueuedGoesStraightInOrIsRefused) {
 // with one line and the runs around it still go in.
 TEST_F(LeaderboardOutboxTest, AnItemThatIsNoRunIsSetAsideAndTheOthersGoIn) {
     std::filesystem::create_directories(queue);
-    Testing::PlatformTestFolder::Write(queue / "0-garbage.item", "leaderboard-run 1\nnot a number\n0\n\nhard");
+    Testing::PlatformTestFolder::Write(queue / "0-garbage.item",
+                                       "leaderboard-run 1\nnot a number\n0\n\nhard");
     ASSERT_EQ(mkfifo((queue / "1-fifo.item").c_str(), 0600), 0);
-    Testing::PlatformTestFolder::Write(queue / "2-good.item", LeaderboardOutbox::Encode({70, "medium", march10, ""}));
+    Testing::PlatformTestFolder::Write(queue / "2-good.item",
+                                       LeaderboardOutbox::Encode({70, "medium", march10, ""}));
     LogCapture log;
     const auto outbox = MakeOutbox();
     outbox->Deliver();
