@@ -2,10 +2,8 @@
 
 #include "engine/core/RefCodec.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/system/Prefs.h"
 #include "game/player/PlayerControl.h"
-#include "game/settings/StorageKeys.h"
-#include "game/settings/TolPlayerPrefs.h"
+#include "game/settings/RunRecord.h"
 #include "game/ui/InfoPopup.h"
 
 namespace Halvex::Spiralrun {
@@ -26,9 +24,7 @@ void DeveloperActions::ToggleInvincible() {
 }
 
 void DeveloperActions::ClearRecord() {
-    Engine::Prefs::DeleteKey(StorageKeys::recordDistanceKey);
-    Engine::Prefs::DeleteKey(Tol::TolPlayerPrefs::GetKey(StorageKeys::highScoreKey));
-    Engine::Prefs::Save();
+    RunRecord::Clear();
     Tell("RECORD CLEARED");
 }
 

@@ -5,6 +5,7 @@
 #include "game/services/RemoteSettingsManager.h"
 #include "game/services/TolGameCenter.h"
 #include "game/settings/PlayerSettings.h"
+#include "game/settings/RunRecord.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "sdk/DeploymentSettings.h"
 
@@ -39,15 +40,15 @@ void TolController::ToggleControls() {
 }
 
 int TolController::GetHighestScore() {
-    return TolPlayerPrefs::GetInt(highScoreKey);
+    return Halvex::Spiralrun::RunRecord::BestScore();
 }
 
 void TolController::SetHighestScore(int score) {
-    TolPlayerPrefs::SetInt(highScoreKey, score);
+    Halvex::Spiralrun::RunRecord::BestScore(score);
 }
 
 void TolController::UpdateLevelScore(int score) {
-    if (TolPlayerPrefs::GetInt(highScoreKey) < score) TolPlayerPrefs::SetInt(highScoreKey, score);
+    Halvex::Spiralrun::RunRecord::KeepScore(score);
     // iOS and the desktop's local leaderboard take every run; Android has no leaderboard.
     if (Engine::Application::platform() == Engine::RuntimePlatform::Android) return;
     if (TolGameCenter* center = TolGameCenter::SharedCenter())

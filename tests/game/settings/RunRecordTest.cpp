@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/system/Prefs.h"
 #include "game/settings/RunRecord.h"
 #include "game/settings/StorageKeys.h"
@@ -22,6 +24,26 @@ TEST(RunRecordTest, AFreshStoreHasNoRecordAndOneSetIsKeptUntilTheStoreIsSaved) {
     Prefs::Save();
     store.Relaunch();
     EXPECT_EQ(RunRecord::Distance(), 80.0f);
+}
+
+// The best score only rises through KeepScore (a tie writes nothing), is stored obscured and saved
+// at once; Clear takes both forms away.
+TEST(RunRecordTest, TheBestScoreRisesOnlyAndClearTakesBothFormsAway) {
+    Testing::TempStore store;
+    EXPECT_EQ(RunRecord::BestScore(), 0);
+    for (const auto& [offered, kept] : {std::pair{100, 100}, {100, 100}, {99, 100}, {101, 101}, {-5, 101}}) {
+        RunRecord::KeepScore(offered);
+        EXPECT_EQ(RunRecord::BestScore(), kept) << offered;
+    }
+    EXPECT_FALSE(Prefs::HasKey(StorageKeys::highScoreKey)) << "kept obscured, not under its plain key";
+    store.Relaunch();
+    EXPECT_EQ(RunRecord::BestScore(), 101) << "saved at once";
+
+    RunRecord::Distance(140.5f);
+    RunRecord::Clear();
+    store.Relaunch();
+    EXPECT_EQ(RunRecord::Distance(), 0.0f);
+    EXPECT_EQ(RunRecord::BestScore(), 0);
 }
 
 }  // namespace
