@@ -35,8 +35,8 @@ std::string WindowKeyTerm(Engine::Key key) {
 }
 
 std::string VolumeText(int volumePercent) {
-    Platform::Localization::SetParameterValue("PERCENT", std::to_string(volumePercent));
-    return Platform::Localization::GetTranslation("Settings/VolumeValue");
+    return Platform::Localization::GetTranslation("Settings/VolumeValue",
+                                                  {{"PERCENT", std::to_string(volumePercent)}});
 }
 }  // namespace
 
@@ -105,9 +105,9 @@ void SettingsPanel::ShowWindowKey(Engine::Key key) {
 
 void SettingsPanel::ShowKeyTaken(Engine::Key key, const std::string& useTerm) {
     if (!message) return;
-    Platform::Localization::SetParameterValue("KEY", KeyLabel::Of(key));
-    Platform::Localization::SetParameterValue("ACTION", Platform::Localization::GetTranslation(useTerm));
-    message->text = Platform::Localization::GetTranslation("Settings/KeyInUse");
+    message->text = Platform::Localization::GetTranslation(
+        "Settings/KeyInUse",
+        {{"KEY", KeyLabel::Of(key)}, {"ACTION", Platform::Localization::GetTranslation(useTerm)}});
 }
 
 void SettingsPanel::ClearMessage() {

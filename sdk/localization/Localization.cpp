@@ -1,7 +1,6 @@
 #include "sdk/localization/Localization.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <system_error>
 
@@ -20,7 +19,6 @@ struct State {
     bool loaded = false;
     std::vector<LanguageTable> tables;  // ordered by code
     std::string current = Localization::defaultLanguageCode;
-    std::map<std::string, std::string, std::less<>> parameters;
     Engine::Event<> onLocalize;
 };
 
@@ -99,7 +97,6 @@ void Localization::Unload() {
     state.loaded = false;
     state.tables.clear();
     state.current = defaultLanguageCode;
-    state.parameters.clear();
 }
 
 void Localization::EnsureLoaded() {
@@ -145,6 +142,11 @@ std::string Localization::LanguageName(std::string_view code) {
 }
 
 std::string Localization::GetTranslation(std::string_view term, const TranslationOptions& options) {
+    return GetTranslation(term, {}, options);
+}
+
+std::string Localization::GetTranslation(std::string_view term, const Parameters& parameters,
+                                         const TranslationOptions& options) {
     EnsureLoaded();
     const LanguageTable* table = FindTable(Get().current);
     const std::string* translation = table ? table->Find(term) : nullptr;
@@ -156,9 +158,9 @@ std::string Localization::GetTranslation(std::string_view term, const Translatio
             (translation ? std::string("; showing '") + defaultLanguageCode + "'" : "; showing the term"));
         // The fallback is the default language's left-to-right text, or the term: never fixed.
         std::string text = translation ? *translation : std::string(term);
-        return options.applyParameters ? ApplyParameters(std::move(text)) : text;
+        return options.applyParameters ? ApplyParameters(std::move(text), parameters) : text;
     }
-    std::string text = options.applyParameters ? ApplyParameters(*translation) : *translation;
+    std::string text = options.applyParameters ? ApplyParameters(*translation, parameters) : *translation;
     if (options.fixForRightToLeft && table->rightToLeft()) {
         text = RightToLeftText::Fix(text, options.maxLineLengthForRightToLeft,
                                     options.ignoreNumbersInRightToLeft);
@@ -166,13 +168,9 @@ std::string Localization::GetTranslation(std::string_view term, const Translatio
     return text;
 }
 
-void Localization::SetParameterValue(std::string_view name, std::string_view value) {
-    Get().parameters.insert_or_assign(std::string(name), std::string(value));
-}
-
-std::string Localization::ApplyParameters(std::string text) {
-    for (const auto& [name, value] : Get().parameters) {
-        const std::string token = "{[" + name + "]}";
+std::string Localization::ApplyParameters(std::string text, const Parameters& parameters) {
+    for (const auto& [name, value] : parameters) {
+        const std::string token = "{[" + std::string(name) + "]}";
         for (std::size_t at = text.find(token); at != std::string::npos;
              at = text.find(token, at + value.size())) {
             text.replace(at, token.size(), value);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -15,6 +16,9 @@ namespace Platform {
 // raised when the language changes. Tables load on first use. Main thread only.
 class Localization {
 public:
+    // Values for the {[NAME]} tokens of one translation, by name.
+    using Parameters = std::vector<std::pair<std::string_view, std::string>>;
+
     static constexpr const char* languageCodeKey = "Localization.LanguageCode";
     static constexpr const char* defaultLanguageCode = "en";
 
@@ -41,15 +45,16 @@ public:
     // then to the term itself, with a warning.
     [[nodiscard]] static std::string GetTranslation(std::string_view term,
                                                     const TranslationOptions& options = {});
-    // A value for {[name]} in translations asked for with applyParameters.
-    static void SetParameterValue(std::string_view name, std::string_view value);
+    // The same with each {[NAME]} of the text replaced by its value in `parameters`.
+    [[nodiscard]] static std::string GetTranslation(std::string_view term, const Parameters& parameters,
+                                                    const TranslationOptions& options = {});
 
     // Raised after the current language has changed.
     [[nodiscard]] static Engine::Event<>& OnLocalizeEvent();
 
 private:
     static void EnsureLoaded();
-    [[nodiscard]] static std::string ApplyParameters(std::string text);
+    [[nodiscard]] static std::string ApplyParameters(std::string text, const Parameters& parameters);
 };
 
 }  // namespace Platform

@@ -10,7 +10,7 @@ struct TranslationOptions {
     int maxLineLengthForRightToLeft = 0;
     // Digit runs keep their reading order inside reversed text.
     bool ignoreNumbersInRightToLeft = true;
-    // Replaces each {[NAME]} with the value set by Localization::SetParameterValue.
+    // Replaces each {[NAME]} with the value given with the translation.
     bool applyParameters = true;
 };
 

@@ -14,8 +14,7 @@ namespace Platform {
 namespace {
 
 std::string Translated(const std::string& term, const std::string& path = {}) {
-    Localization::SetParameterValue("PATH", path);
-    return Localization::GetTranslation(term);
+    return Localization::GetTranslation(term, {{"PATH", path}});
 }
 
 std::string LocalTimestamp() {

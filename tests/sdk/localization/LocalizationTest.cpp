@@ -118,13 +118,15 @@ TEST_F(LocalizationTest, MissingTermsFallBackToTheDefaultLanguageThenToTheTerm) 
 
 TEST_F(LocalizationTest, ParametersAreFilledOnlyWhenAsked) {
     Load();
-    Localization::SetParameterValue("DISTANCE", "120.5m");
+    const Localization::Parameters distance{{"DISTANCE", "120.5m"}};
     TranslationOptions plain;
     plain.applyParameters = false;
-    EXPECT_EQ(Localization::GetTranslation("Hud/Record"), "RECORD 120.5m");
-    EXPECT_EQ(Localization::GetTranslation("Hud/Record", plain), "RECORD {[DISTANCE]}");
+    EXPECT_EQ(Localization::GetTranslation("Hud/Record", distance), "RECORD 120.5m");
+    EXPECT_EQ(Localization::GetTranslation("Hud/Record", distance, plain), "RECORD {[DISTANCE]}");
+    EXPECT_EQ(Localization::GetTranslation("Hud/Record"), "RECORD {[DISTANCE]}")
+        << "a value goes with its translation only, never into the next one";
     ASSERT_TRUE(Localization::CurrentLanguageCode("de"));
-    EXPECT_EQ(Localization::GetTranslation("Hud/Record"), "REKORD 120.5m");
+    EXPECT_EQ(Localization::GetTranslation("Hud/Record", distance), "REKORD 120.5m");
 }
 
 TEST_F(LocalizationTest, RightToLeftFixingAppliesOnlyToRightToLeftTablesAndWhenAsked) {
