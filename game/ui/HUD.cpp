@@ -67,11 +67,6 @@ T& RequireWidget(HUD& hud, std::string_view path) {
                    "on its child '" + std::string(path) + "'");
 }
 
-Text* OptionalWidget(HUD& hud, std::string_view path) {
-    const Engine::Transform* child = hud.transform()->Find(path);
-    return child != nullptr ? child->GetComponent<Text>() : nullptr;
-}
-
 // The panel a HUD text sits on shows and hides with it.
 void ShowPanelOf(const Ref<Text>& text, bool shown) {
     if (!text) return;
@@ -137,19 +132,22 @@ void HUD::Describe(Engine::TypeBuilder<HUD>& type) {
     type.Name("Halvex.Spiralrun.HUD")
         .Field("showArrowsTime", &HUD::showArrowsTime)
         .Field("counterText", &HUD::counterText)
+        .Field("distanceText", &HUD::distanceText)
+        .Field("speedText", &HUD::speedText)
+        .Field("courseText", &HUD::courseText)
+        .Field("ghostText", &HUD::ghostText)
         .Method("Show", &HUD::Show)
         .Method("Hide", &HUD::Hide);
 }
 
 void HUD::OnStart() {
-    distanceText = &RequireWidget<Text>(*this, "DistancePanel/Distance");
-    speedText = &RequireWidget<Text>(*this, "SpeedPanel/Speed");
+    // The distance and speed are found at their usual places when the scene does not name them.
+    if (!distanceText) distanceText = &RequireWidget<Text>(*this, "DistancePanel/Distance");
+    if (!speedText) speedText = &RequireWidget<Text>(*this, "SpeedPanel/Speed");
     distancePanel = &RequireWidget<RectTransform>(*this, "DistancePanel");
     speedPanel = &RequireWidget<RectTransform>(*this, "SpeedPanel");
     leftArrow = &RequireWidget<RectTransform>(*this, "LeftArrow");
     rightArrow = &RequireWidget<RectTransform>(*this, "RightArrow");
-    courseText = OptionalWidget(*this, "CoursePanel/Course");
-    ghostText = OptionalWidget(*this, "GhostPanel/Gap");
     ShowCourse({});
     ShowGhostGap(std::nullopt);
     canvasGroup = &Require(*this, GetComponent<CanvasGroup>(), "on its own object");

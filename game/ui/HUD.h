@@ -39,7 +39,7 @@ public:
     // Scene-configured; its object is active exactly while a countdown runs.
     Engine::Ref<Engine::Text> counterText;
     int maxCounter = 0;
-    // Found in OnStart when the scene has them: "CoursePanel/Course" and "GhostPanel/Gap".
+    // Scene-configured, when the scene shows the daily course and the ghost's gap.
     Engine::Ref<Engine::Text> courseText;
     Engine::Ref<Engine::Text> ghostText;
     Callback OnCountDownTimerComplete;
