@@ -13,6 +13,9 @@ add_link_options(-fexceptions)
 # Emscripten's libc++ keeps coroutines under std::experimental: a one-header bridge to the standard names.
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/dist/web/include)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+# fmt is header-only here, and a library that formats through the engine's headers without naming fmt
+# as its own dependency must not end up with the compiled library's undefined symbols.
+add_compile_definitions(FMT_HEADER_ONLY)
 
 function(spiralrun_web_library name)
   cmake_parse_arguments(ARG "" "" "INCLUDES;LIBRARIES;DEFINES;LINK_OPTIONS" ${ARGN})
