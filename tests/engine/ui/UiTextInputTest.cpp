@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/ui/UiTextInput.h"
@@ -15,10 +16,7 @@ void TypeOnTheKeyboard(const char* text) {
 }
 
 // SDL's text events while a field edits, through one SDL session and the next in the same process.
-TEST(UiTextInputTest, TakesEachTypedTextOnceAndStillTypesAfterSdlStartsAgain) {
-    // SDL shuts down here, which would pull the window from under another test of this process.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) != 0)
-        GTEST_SKIP() << "SDL is in use by an earlier test of this process";
+void TypeThroughTwoSdlSessions() {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     Engine::UiTextInput::Start();
     Engine::UiTextInput::Start();  // a second field taking the focus
@@ -36,6 +34,18 @@ TEST(UiTextInputTest, TakesEachTypedTextOnceAndStillTypesAfterSdlStartsAgain) {
     EXPECT_EQ(Engine::UiTextInput::Drain(), "d");
     Engine::UiTextInput::Stop();
     SDL_Quit();
+}
+
+TEST(UiTextInputTest, TakesEachTypedTextOnceAndStillTypesAfterSdlStartsAgain) {
+    // SDL shuts down and starts again here: in a fresh process of its own, so that it runs beside the
+    // other tests of this program and never pulls a window from under them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TypeThroughTwoSdlSessions();
+            std::exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
