@@ -10,6 +10,7 @@
 #include "app/EngineModules.h"
 #include "app/HeadlessRunner.h"
 #include "app/ReplayDriver.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StartupTrace.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/system/Application.h"
+#include "engine/system/AtomicFile.h"
 #include "engine/system/Prefs.h"
 #include "game/content/ProductName.h"
 #include "game/flow/GameManager.h"
@@ -63,6 +65,25 @@ void Game::ApplyPlatformOptions() {
     // more usable than a missing one.
     std::error_code error;
     dataFolderUsable_ = std::filesystem::is_directory(Engine::Application::persistentDataPath(), error);
+    if (dataFolderUsable_) RemoveLeftovers();
+}
+
+// What killed games left half-written beside their files (theirs only: a live game's are kept).
+void Game::RemoveLeftovers() {
+    const std::filesystem::path data = Engine::Application::persistentDataPath();
+    std::error_code error;
+    std::size_t removed = Engine::AtomicFile::RemoveLeftovers(data);
+    for (std::filesystem::directory_iterator entry(data, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_directory(ignored) && !entry->is_symlink(ignored))
+            removed += Engine::AtomicFile::RemoveLeftovers(entry->path());
+    }
+    if (const std::filesystem::path cache = Engine::Application::temporaryCachePath(); !cache.empty())
+        removed += Engine::AtomicFile::RemoveLeftovers(cache);
+    if (removed > 0)
+        Engine::Log::Info("data folder: removed " + std::to_string(removed) +
+                          " half-written files left by a killed game");
 }
 
 std::string Game::StartupScene() const {

@@ -41,6 +41,7 @@ public:
 private:
     // Platform overrides and the data folder; without a folder the preference store stays in memory.
     void ApplyPlatformOptions();
+    static void RemoveLeftovers();
     std::string StartupScene() const;
     // Store, runtime, engine modules and the start-up scene.
     int Start();

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "engine/audio/Synthesizer.h"
 #include "engine/system/AtomicFile.h"
+#include "engine/system/BoundedFile.h"
 
 namespace Engine {
 
@@ -57,11 +57,22 @@ std::filesystem::path RenderedScoreCache::FileFor(const std::filesystem::path& f
 
 std::optional<std::vector<float>> RenderedScoreCache::Read(std::string& problem) const {
     problem.clear();
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return std::nullopt;
+    // Read without blocking: a FIFO or device where the cache goes is refused, not waited on.
+    std::string readProblem;
+    const std::optional<std::string> bytes =
+        BoundedFile::Read(file_, sizeof(Header) + sampleCount_ * sizeof(float), readProblem);
+    if (!bytes) {
+        if (readProblem != "not found")
+            problem = readProblem.starts_with("is larger") ? "not the length it claims" : readProblem;
+        return std::nullopt;
+    }
     Header header;
-    in.read(reinterpret_cast<char*>(&header), sizeof header);
-    if (!in || header.magic != magic) {
+    if (bytes->size() < sizeof header) {
+        problem = "not a rendered score";
+        return std::nullopt;
+    }
+    std::memcpy(&header, bytes->data(), sizeof header);
+    if (header.magic != magic) {
         problem = "not a rendered score";
         return std::nullopt;
     }
@@ -70,13 +81,12 @@ std::optional<std::vector<float>> RenderedScoreCache::Read(std::string& problem)
         problem = "made from another score or synthesizer";
         return std::nullopt;
     }
-    std::vector<float> samples(sampleCount_);
-    in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(sampleCount_ * sizeof(float)));
-    if (!in || in.peek() != std::ifstream::traits_type::eof()) {
+    if (bytes->size() != sizeof header + sampleCount_ * sizeof(float)) {
         problem = "not the length it claims";
         return std::nullopt;
     }
+    std::vector<float> samples(sampleCount_);
+    std::memcpy(samples.data(), bytes->data() + sizeof header, sampleCount_ * sizeof(float));
     if (ChecksumOf(samples) != header.checksum) {
         problem = "damaged (checksum)";
         return std::nullopt;

@@ -35,7 +35,9 @@ bool ScoreRenderJob::ReadCache() {
     if (!cache_) return false;
     std::string problem;
     auto samples = cache_->Read(problem);
-    if (!problem.empty()) cacheProblem_ = cache_->file().string() + " is " + problem + "; rendered again";
+    if (!problem.empty())
+        cacheProblem_ = cache_->file().string() + (problem.starts_with("is ") ? " " : " is ") + problem +
+                        "; rendered again";
     if (!samples) return false;
     samples_ = std::move(*samples);
     fromCache_ = true;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
+
+#include "engine/system/AtomicFile.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -139,11 +140,12 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& by
 
 bool Texture2D::WritePng(const std::filesystem::path& file, std::string& error) const {
     const auto png = EncodeToPNG();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) {
-        error = "could not write '" + file.string() + "'";
+    // Written beside and renamed over: a FIFO or device at the name is replaced, never written into.
+    const std::string problem =
+        AtomicFile::Replace(file, {std::string_view(reinterpret_cast<const char*>(png.data()), png.size())},
+                            AtomicFile::Durability::Saved);
+    if (!problem.empty()) {
+        error = "could not write '" + file.string() + "': " + problem;
         return false;
     }
     return true;

@@ -1,10 +1,18 @@
 #include "engine/system/AtomicFile.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <random>
 #include <system_error>
 
 namespace Engine {
@@ -30,14 +38,47 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+constexpr std::string_view partialSuffix = ".partial";
+// A leftover whose writer may still run is removed only once it is this old.
+constexpr auto leftoverAge = std::chrono::hours(1);
+
+// "<file>.<pid>.<16 random hex digits>.partial": the pid says whose it is, the random part makes
+// the name one nobody can plant a link at beforehand.
 std::filesystem::path BesideFile(const std::filesystem::path& file) {
-    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string + ".partial".
-    std::string suffix(1, '.');
-    suffix += std::to_string(::getpid());
-    suffix += ".partial";
+    std::random_device source;
+    const std::uint64_t random = (std::uint64_t{source()} << 32) | source();
     std::filesystem::path beside = file;
-    beside += suffix;
+    beside += fmt::format(".{}.{:016x}{}", ::getpid(), random, partialSuffix);
     return beside;
+}
+
+// The writer named in a leftover's name, also in the older "<file>.<pid>.partial" form.
+std::optional<pid_t> WriterOf(std::string_view name) {
+    name.remove_suffix(partialSuffix.size());
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    if (name.size() - dot - 1 == 16 &&
+        name.find_first_not_of("0123456789abcdef", dot + 1) == std::string_view::npos) {
+        name = name.substr(0, dot);
+        dot = name.rfind('.');
+        if (dot == std::string_view::npos) return std::nullopt;
+    }
+    pid_t pid = 0;
+    const std::string_view digits = name.substr(dot + 1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+bool IsLeftover(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    if (!name.ends_with(partialSuffix)) return false;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) return false;
+    const std::optional<pid_t> writer = WriterOf(name);
+    if (writer && ::kill(*writer, 0) != 0 && errno == ESRCH) return true;
+    const auto age = std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(info.st_mtime);
+    return age > leftoverAge;
 }
 
 }  // namespace
@@ -45,7 +86,8 @@ std::filesystem::path BesideFile(const std::filesystem::path& file) {
 std::string AtomicFile::Replace(const std::filesystem::path& file,
                                 std::initializer_list<std::string_view> pieces, Durability durability) {
     const std::filesystem::path beside = BesideFile(file);
-    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made here and now, never an existing file or link of that name.
+    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return "cannot write " + beside.string() + ": " + std::strerror(errno);
     int failure = 0;
     for (std::string_view piece : pieces) {
@@ -67,6 +109,17 @@ std::string AtomicFile::Replace(const std::filesystem::path& file,
     }
     if (durability == Durability::Saved) SyncFolder(file.parent_path().empty() ? "." : file.parent_path());
     return {};
+}
+
+std::size_t AtomicFile::RemoveLeftovers(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (IsLeftover(entry->path()) && std::filesystem::remove(entry->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace Engine

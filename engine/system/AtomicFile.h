@@ -9,7 +9,8 @@ namespace Engine {
 
 // Writes a whole file beside its place and renames it over the old one, so a crash, a full disk or a
 // second copy of the game never leaves half a file: readers see the old content or the new, never a
-// mix. The file beside it is named after this process, so two writers never share it.
+// mix. The file beside it is made afresh under a name nobody can guess (this process's id and random
+// digits), so two writers never share it and a link planted beforehand is never followed.
 class AtomicFile {
 public:
     enum class Durability {
@@ -24,6 +25,9 @@ public:
     [[nodiscard]] static std::string Replace(const std::filesystem::path& file,
                                              std::initializer_list<std::string_view> pieces,
                                              Durability durability);
+    // At start: removes the files a killed writer left beside their places in `folder`, those whose
+    // process is gone or that are older than an hour; never a live game's. Returns how many.
+    static std::size_t RemoveLeftovers(const std::filesystem::path& folder);
 };
 
 }  // namespace Engine

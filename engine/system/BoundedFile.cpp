@@ -75,6 +75,22 @@ std::optional<std::string> BoundedFile::Read(const std::filesystem::path& file, 
     return text;
 }
 
+std::string BoundedFile::Append(const std::filesystem::path& file, std::string_view bytes) {
+    const Descriptor fd(open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644));
+    // A FIFO with no reader refuses a non-blocking writer with ENXIO.
+    if (fd.get() < 0) return errno == ENXIO ? std::string("is not a regular file") : std::strerror(errno);
+    struct stat info {};
+    if (fstat(fd.get(), &info) != 0) return std::strerror(errno);
+    if (!S_ISREG(info.st_mode)) return "is not a regular file";
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd.get(), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0 ? std::string("nothing written") : std::strerror(errno);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
 std::string BoundedFile::SizeText(std::size_t bytes) {
     constexpr std::size_t kib = 1024;
     if (bytes >= kib * kib && bytes % (kib * kib) == 0) return std::to_string(bytes / (kib * kib)) + " MiB";

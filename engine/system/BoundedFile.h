@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -16,6 +17,9 @@ public:
     // "is larger than the 16 MiB limit", the system's error).
     [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& file,
                                                          std::size_t maxBytes, std::string& problem);
+    // Appends `bytes` to a regular file, made if missing; a FIFO, device, folder or socket there is
+    // refused at once instead of blocking. Empty when done, else the problem.
+    [[nodiscard]] static std::string Append(const std::filesystem::path& file, std::string_view bytes);
     // "16 MiB", "512 KiB" or "300 bytes".
     [[nodiscard]] static std::string SizeText(std::size_t bytes);
 };

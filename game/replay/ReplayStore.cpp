@@ -2,13 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/system/Application.h"
 #include "engine/system/AtomicFile.h"
+#include "engine/system/BoundedFile.h"
 #include "engine/system/InputGates.h"
 #include "game/replay/ReplayCodec.h"
 
@@ -17,7 +16,7 @@ namespace Halvex::Spiralrun {
 namespace {
 
 // Bigger than any real run's file (an hour is a few hundred KB): refuse before reading it all.
-constexpr std::uintmax_t maxFileBytes = 16U * 1024 * 1024;
+constexpr std::size_t maxFileBytes = 16U * 1024 * 1024;
 
 }  // namespace
 
@@ -30,23 +29,15 @@ std::filesystem::path ReplayStore::PathOf(const Course& course) {
 }
 
 std::optional<Replay> ReplayStore::Read(const std::filesystem::path& path, std::string& problem) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        problem = "cannot be read (" + error.message() + ")";
+    // Bounded and without blocking: a FIFO or a device given as a replay is refused at once.
+    std::string readProblem;
+    const std::optional<std::string> bytes = Engine::BoundedFile::Read(path, maxFileBytes, readProblem);
+    if (!bytes) {
+        problem = readProblem.starts_with("is larger") ? "too large for a replay file"
+                                                       : "cannot be read (" + readProblem + ")";
         return std::nullopt;
     }
-    if (size > maxFileBytes) {
-        problem = "too large for a replay file";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) {
-        problem = "cannot be read";
-        return std::nullopt;
-    }
-    return ReplayCodec::Decode(bytes, problem);
+    return ReplayCodec::Decode(*bytes, problem);
 }
 
 bool ReplayStore::Write(const std::filesystem::path& path, const Replay& replay, std::string& problem) {

@@ -1,9 +1,10 @@
 #include "sdk/analytics/JsonLinesFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/system/BoundedFile.h"
+#include "engine/system/InputGates.h"
 
 namespace Platform {
 
@@ -11,15 +12,16 @@ JsonLinesFile::JsonLinesFile(std::filesystem::path file, std::string owner)
     : file_(std::move(file)), owner_(std::move(owner)) {}
 
 void JsonLinesFile::Append(const nlohmann::json& record) {
-    std::ofstream out(file_, std::ios::app);
-    out << record.dump() << '\n';
-    out.flush();
-    if (out) {
+    const std::string problem = Engine::BoundedFile::Append(file_, record.dump() + '\n');
+    if (problem.empty()) {
         failureLogged_ = false;
         return;
     }
-    if (!failureLogged_)
-        Engine::Log::Error(owner_ + ": cannot append to " + file_.string() + "; events are dropped");
+    if (!failureLogged_) {
+        Engine::Log::Error(owner_ + ": cannot append to " +
+                           Engine::InputGates::PrintableForLog(file_.string()) + " (" + problem +
+                           "); events are dropped");
+    }
     failureLogged_ = true;
 }
 

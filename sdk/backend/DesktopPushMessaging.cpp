@@ -1,6 +1,5 @@
 #include "sdk/backend/DesktopPushMessaging.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -8,8 +7,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/system/AtomicFile.h"
+#include "engine/system/BoundedFile.h"
+#include "engine/system/InputGates.h"
 
 namespace Platform {
+
+namespace {
+
+// A token is a line of hex; an inbox a few messages.
+constexpr std::size_t maxTokenFileBytes = 4096;
+constexpr std::size_t maxInboxFileBytes = 1024 * 1024;
+
+}  // namespace
 
 void DesktopPushMessaging::Start() {
     std::weak_ptr<DesktopPushMessaging> weak = weak_from_this();
@@ -23,14 +32,18 @@ void DesktopPushMessaging::Start() {
 
 std::string DesktopPushMessaging::Token() const {
     const auto file = dataFolder_ / tokenFileName;
+    std::string problem;
+    // Read without blocking: a FIFO where the token goes is refused, and a fresh token made.
+    if (std::optional<std::string> kept = Engine::BoundedFile::Read(file, maxTokenFileBytes, problem)) {
+        std::string line = kept->substr(0, kept->find('\n'));
+        if (!line.empty()) return line;
+    }
     std::string token;
-    if (std::ifstream in(file); in && std::getline(in, token) && !token.empty()) return token;
     std::random_device device;
     std::ostringstream made;
     for (int i = 0; i < 4; ++i) made << std::hex << device();
     token = made.str();
-    if (std::string problem =
-            Engine::AtomicFile::Replace(file, {token, "\n"}, Engine::AtomicFile::Durability::Cached);
+    if (problem = Engine::AtomicFile::Replace(file, {token, "\n"}, Engine::AtomicFile::Durability::Cached);
         !problem.empty())
         Engine::Log::Warning("push: cannot keep the registration token: " + problem);
     return token;
@@ -38,8 +51,15 @@ std::string DesktopPushMessaging::Token() const {
 
 void DesktopPushMessaging::DeliverInbox() {
     const auto file = dataFolder_ / inboxFileName;
-    std::ifstream in(file);
-    if (!in) return;
+    std::string problem;
+    const std::optional<std::string> inbox = Engine::BoundedFile::Read(file, maxInboxFileBytes, problem);
+    if (!inbox) {
+        if (problem != "not found")
+            Engine::Log::Warning("push: cannot read " + Engine::InputGates::PrintableForLog(file.string()) +
+                                 ": " + problem);
+        return;
+    }
+    std::istringstream in(*inbox);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -60,7 +80,6 @@ void DesktopPushMessaging::DeliverInbox() {
         }
         OnMessageReceived.Invoke(message);
     }
-    in.close();
     // Delivered once: the inbox is set aside rather than deleted, so nothing a developer wrote is lost.
     std::error_code error;
     std::filesystem::rename(file, dataFolder_ / (std::string(inboxFileName) + ".delivered"), error);

@@ -34,6 +34,7 @@ struct Launch {
     fs::path data;
     fs::path assets;  // empty: the shipped assets
     std::string arguments;
+    std::string environment;                // more VAR=value settings for the launch
     std::shared_ptr<sqlite3> otherProgram;  // a connection to the store held open through the run
 
     // A copy of the shipped assets to spoil; the game is pointed at it.
@@ -94,6 +95,13 @@ void EditJson(const fs::path& file, const std::function<void(nlohmann::json&)>& 
     edit(document);
     WriteText(file, document.dump(2));
 }
+
+struct Finished {
+    int exitCode = -1;
+    std::string output;
+};
+
+Finished RunGame(const Launch& launch);
 
 struct Row {
     const char* name;
@@ -252,6 +260,31 @@ std::vector<Row> Rows() {
              l.arguments = "--headless --autopilot --seed 3 --difficulty hard --seconds 60";
          },
          0, "leaderboard.sqlite3: database is locked; runs wait in"},
+        // Opened for appending at the first event (the press of PLAY): refused, not waited on.
+        {"AnalyticsFileIsAFifo",
+         [](Launch& l) {
+             fs::create_directories(l.data);
+             ASSERT_EQ(mkfifo((l.data / "analytics-engine.jsonl").c_str(), 0600), 0);
+             l.arguments = play;
+         },
+         0, "analytics-engine.jsonl (is not a regular file); events are dropped"},
+        // Read before the first frame: refused, rendered again and written over it.
+        {"RenderedScoreCacheIsAFifo",
+         [](Launch& l) {
+             l.environment = "XDG_CACHE_HOME='" + (l.root / "cache").string() + "'";
+             Launch first = l;
+             first.arguments = quick;
+             (void)RunGame(first);
+             const fs::path cache = l.root / "cache" / "infinite-spiralrun-3d";
+             for (const auto& entry : fs::directory_iterator(cache)) {
+                 if (entry.path().filename().string().starts_with("Pause-")) {
+                     fs::remove(entry.path());
+                     ASSERT_EQ(mkfifo(entry.path().c_str(), 0600), 0);
+                 }
+             }
+             l.arguments = quick;
+         },
+         0, "is not a regular file; rendered again"},
         {"SecondDamagedNotificationsFile",
          [](Launch& l) {
              // Reminders start after the third record-setting run.
@@ -281,15 +314,11 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
 
-struct Finished {
-    int exitCode = -1;
-    std::string output;
-};
-
 // The real binary, bounded in time so a hang fails the row instead of the suite.
 Finished RunGame(const Launch& launch) {
     std::string command = "exec timeout -s KILL 240 env SDL_AUDIODRIVER=dummy ";
     if (!launch.assets.empty()) command += "SPIRALRUN_ASSETS_DIR='" + launch.assets.string() + "' ";
+    command += launch.environment + " ";
     command += std::string(SPIRALRUN_EXECUTABLE) + " " + launch.arguments + " --data-dir '" +
                launch.data.string() + "' 2>&1";
     Finished finished;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/system/AtomicFile.h"
 #include "tests/support/TempFolder.h"
@@ -75,6 +78,57 @@ TEST(AtomicFileTest, AFailedWriteSaysWhereLeavesThePlaceAsItWasAndNothingBeside)
             EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
         }
     }
+}
+
+// A pid no process has: a child that has ended and been reaped.
+pid_t GonePid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a kill leaves beside a file is removed at the next start, whoever's it was, unless its writer
+// still runs (and wrote it within the hour); nothing else in the folder is touched.
+TEST(AtomicFileTest, LeftoversOfGoneWritersAreRemovedAndALiveGamesAreKept) {
+    Testing::TempFolder folder;
+    const std::string gone = std::to_string(GonePid());
+    const std::string live = std::to_string(getpid());
+    const auto make = [&](const std::string& name) {
+        std::ofstream(folder / name) << "half";
+        return folder / name;
+    };
+    const std::vector<std::filesystem::path> removed = {
+        make("prefs.sqlite3." + gone + ".0123456789abcdef.partial"),
+        make("replay." + gone + ".partial"),  // the older name
+    };
+    const std::filesystem::path oldButLive = make("cache." + live + ".fedcba9876543210.partial");
+    std::filesystem::last_write_time(oldButLive,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    const std::vector<std::filesystem::path> kept = {
+        make("notes." + live + ".0011223344556677.partial"),
+        make("prefs.sqlite3"),
+        make("no-pid.partial-not"),
+    };
+    std::filesystem::create_directory(folder / ("dir." + gone + ".partial"));
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(folder.path()), 3U);
+    for (const auto& file : removed) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(oldButLive)) << "older than an hour";
+    for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ("dir." + gone + ".partial")));
+}
+
+// The file beside is made afresh under a name nobody can know beforehand: a link planted at the
+// name an older build used is never followed, and two writes never use the same name.
+TEST(AtomicFileTest, TheFileBesideIsNeverAPlantedLink) {
+    Testing::TempFolder folder;
+    const std::filesystem::path target = folder / "someone-elses-file";
+    std::ofstream(target) << "theirs";
+    const std::filesystem::path file = folder / "scores.bin";
+    std::filesystem::create_symlink(target, folder / ("scores.bin." + std::to_string(getpid()) + ".partial"));
+    EXPECT_EQ(AtomicFile::Replace(file, {"ours"}, Durability::Saved), "");
+    EXPECT_EQ(Contents(target), "theirs");
+    EXPECT_EQ(Contents(file), "ours");
 }
 
 }  // namespace
