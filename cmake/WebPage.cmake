@@ -1,7 +1,6 @@
 # The browser build's page: build/web/index.html with its .js, .wasm and .data (the assets and the
 # fonts the game reads, preloaded into the page's file system before main starts).
 set(SPIRALRUN_WEB_DIR ${PROJECT_SOURCE_DIR}/dist/web)
-set(SPIRALRUN_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # The page has no installed layout: its assets are preloaded at /assets, which pre.js names to the game.
 target_compile_definitions(spiralrun_launch PRIVATE "SPIRALRUN_ASSETS_FROM_BINARY=\"assets\"")
 # SDL2's Web Audio code calls these library functions, which Emscripten includes only when asked.

@@ -92,7 +92,7 @@ Font::Font() : cache_(std::make_unique<Cache>()) {}
 Font::~Font() = default;
 
 std::string Font::FaceFolder() {
-    return "/usr/share/fonts/truetype/dejavu";
+    return SPIRALRUN_FONT_DIR;
 }
 
 std::shared_ptr<Font> Font::Load(std::string_view face) {
