@@ -1,7 +1,7 @@
 # The desktop entry's and the metainfo's texts in every language of the game, from its own tables
 # (the Store/ terms of assets/i18n/*.json): English is the untranslated value, the others are tagged
-# with their language code. Sets SPIRALRUN_DESKTOP_<KEY> (the key's lines), SPIRALRUN_METAINFO_SUMMARY
-# and SPIRALRUN_METAINFO_DESCRIPTION (the elements).
+# with their language code. Sets SPIRALRUN_DESKTOP_<KEY> (the key's lines), SPIRALRUN_METAINFO_SUMMARY,
+# SPIRALRUN_METAINFO_KEYWORDS and SPIRALRUN_METAINFO_DESCRIPTION (the elements).
 file(GLOB spiralrun_term_tables ${PROJECT_SOURCE_DIR}/assets/i18n/*.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${spiralrun_term_tables})
 # English first: a reader of the files finds the untranslated value above its translations.
@@ -33,6 +33,7 @@ foreach(key IN LISTS spiralrun_desktop_keys)
   set(SPIRALRUN_DESKTOP_${upper} "")
 endforeach()
 set(SPIRALRUN_METAINFO_SUMMARY "")
+set(SPIRALRUN_METAINFO_KEYWORDS "")
 set(SPIRALRUN_METAINFO_DESCRIPTION "")
 foreach(paragraph IN LISTS spiralrun_paragraphs)
   set(paragraph_${paragraph} "")
@@ -51,6 +52,14 @@ foreach(file IN LISTS spiralrun_term_tables)
     spiralrun_store_term("${table}" ${file} ${key} value)
     string(TOUPPER ${key} upper)
     string(APPEND SPIRALRUN_DESKTOP_${upper} "${key}${desktop_suffix}=${value}\n")
+  endforeach()
+  spiralrun_store_term("${table}" ${file} Keywords value)
+  # The desktop entry's separator is CMake's list separator.
+  foreach(keyword IN LISTS value)
+    if(NOT keyword STREQUAL "")
+      spiralrun_xml_text("${keyword}" keyword)
+      string(APPEND SPIRALRUN_METAINFO_KEYWORDS "    <keyword${xml_lang}>${keyword}</keyword>\n")
+    endif()
   endforeach()
   spiralrun_store_term("${table}" ${file} Summary value)
   spiralrun_xml_text("${value}" value)
