@@ -5,9 +5,11 @@
 if(EMSCRIPTEN OR NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
   return()
 endif()
-include(CheckPIESupported)
-check_pie_supported(LANGUAGES C CXX)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# Position independent executables. Our static libraries only ever go into executables, so they are
+# compiled as PIE too: CMake's POSITION_INDEPENDENT_CODE would make them -fPIC, whose interposable
+# functions are not inlined (bench_UiFrameBench: 3.8 % slower than before hardening, 1.0 % as PIE).
+add_compile_options(-fPIE)
+add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
 add_compile_options(-fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security
   -Wdate-time)
 add_compile_definitions(_FORTIFY_SOURCE=2)
