@@ -1,14 +1,15 @@
 # Entry points: `make run` plays the game, `make test` runs the whole suite (release build, then
 # ASan+UBSan), `make bench` the benchmarks and their ratios to their floors (bench/ratios), `make fuzz`
 # the bounded fuzz runs, `make format-check` every source against .clang-format, `make package` the
-# Debian packages (build/release/packages/). `make web` builds the browser page into build/web,
-# `make web-run` serves it on 127.0.0.1, `make web-test` plays it in headless Chromium.
+# Debian packages (build/release/packages/), `make repro-check` them built twice and compared.
+# `make web` builds the browser page into build/web, `make web-run` serves it on 127.0.0.1,
+# `make web-test` plays it in headless Chromium.
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 30
 
-.PHONY: deps run test bench fuzz format-check package build-debug build-test build-release build-fuzz clean \
-	web web-run web-test
+.PHONY: deps run test bench fuzz format-check package repro-check build-debug build-test build-release build-fuzz \
+	clean web web-run web-test
 
 deps:
 	@tools/install-deps
@@ -38,6 +39,10 @@ package: deps
 	cmake --build --preset package -j $(JOBS)
 	rm -rf build/release/packages
 	cd build/release && cpack
+
+# Builds the packages twice from scratch in two folders and compares them (tools/repro-check); not in CI.
+repro-check: deps
+	tools/repro-check $(JOBS)
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
