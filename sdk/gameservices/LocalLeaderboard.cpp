@@ -57,6 +57,7 @@ std::int64_t DayStart(std::int64_t ms) {
 LocalLeaderboard::LocalLeaderboard(std::filesystem::path file, int busyTimeoutMs, bool reportsFailures)
     : file_(std::move(file)), busyTimeoutMs_(busyTimeoutMs), reportsFailures_(reportsFailures) {
     Connect();
+    ReleaseHeldLock();
 }
 
 LocalLeaderboard::~LocalLeaderboard() {
@@ -130,7 +131,16 @@ std::optional<std::string> LocalLeaderboard::TryConnect(bool& damaged) {
         return error;
     }
     sqlite3_db_config(connection_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    std::string lockingMode;
+    Engine::SqliteFile::RunConstant(connection_, "PRAGMA locking_mode", &lockingMode);
+    locksWhileOpen_ = lockingMode == "exclusive";
     return std::nullopt;
+}
+
+// The browser's SQLite keeps a connection's lock until it closes (it has no shared memory for the
+// write-ahead log), so the standings and the outbox's writer, each with a connection, take turns.
+void LocalLeaderboard::ReleaseHeldLock() {
+    if (locksWhileOpen_) Disconnect();
 }
 
 // Looked at before anything is written, so a file that is not ours is set aside untouched.
@@ -219,9 +229,13 @@ std::optional<std::string> LocalLeaderboard::Submit(const LeaderboardScore& run)
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
     // The caller reports it: one line for a kind of failure, not one per run.
-    if (code != SQLITE_DONE) return Message(connection_);
-    failing_ = false;
-    return std::nullopt;
+    std::optional<std::string> error;
+    if (code != SQLITE_DONE)
+        error = Message(connection_);
+    else
+        failing_ = false;
+    ReleaseHeldLock();
+    return error;
 }
 
 std::vector<LeaderboardScore> LocalLeaderboard::Read(sqlite3_stmt* query) {
@@ -253,6 +267,7 @@ LeaderboardSummary LocalLeaderboard::Summary(std::int64_t nowMs) {
     sqlite3_bind_int64(recent_.get(), 1, static_cast<sqlite3_int64>(LeaderboardSummary::recentCount));
     summary.recent = Read(recent_.get());
     std::reverse(summary.recent.begin(), summary.recent.end());
+    ReleaseHeldLock();
     return summary;
 }
 

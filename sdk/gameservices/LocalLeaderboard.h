@@ -45,6 +45,7 @@ private:
     [[nodiscard]] bool HasRunIds();
     [[nodiscard]] int MigrateStartKeyedRows();
     void Disconnect();
+    void ReleaseHeldLock();
     [[nodiscard]] std::vector<LeaderboardScore> Read(sqlite3_stmt* query);
     void ReportOnce(const std::string& error);
 
@@ -59,6 +60,7 @@ private:
     int busyTimeoutMs_;
     bool reportsFailures_;
     bool failing_ = false;
+    bool locksWhileOpen_ = false;
 };
 
 }  // namespace Platform
