@@ -206,7 +206,6 @@ void GameManager::OnStart() {
     leadersButton->SetActive(true);
     moreGamesButton->SetActive(false);
     menuSystem = gameObject()->scene()->FindObjectOfType<Spiralrun::MenuSystem>(true);
-    hud = gameObject()->scene()->FindObjectOfType<HUD>(true);
     mainMenu = menuSystem->GetScreen("MainMenu");
     pauseMenu = menuSystem->GetScreen("PauseMenu");
     restartMenu = menuSystem->GetScreen("RestartMenu");
@@ -248,7 +247,8 @@ void GameManager::OnUpdate() {
 }
 
 void GameManager::ShowGhostGap() {
-    if (!hud) return;
+    Spiralrun::HUD* hud = menuSystem->HUD();
+    if (hud == nullptr) return;
     hud->ShowGhostGap(state == GameState::Playing ? ghostGap : std::nullopt);
 }
 
@@ -323,7 +323,7 @@ void GameManager::OnDestroy() {
 }
 
 HUD& GameManager::Hud() const {
-    return hud.Require();
+    return menuSystem->hud.Require();
 }
 
 // --- what the craft and the tube announce ------------------------------------------------------

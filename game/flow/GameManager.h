@@ -145,7 +145,6 @@ public:
     void OnDestroy() override;
 
 private:
-    Engine::Ref<HUD> hud;  // the menu system's HUD, found with it
     // Kept from the crash: by the time the game-over screen opens the player may already have
     // gone back to the menus, where the tube's distance starts again from 0.
     float endedRunDistance = 0;

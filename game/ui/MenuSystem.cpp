@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Scene.h"
+#include "game/ui/HUD.h"
 
 namespace Halvex::Spiralrun {
 
@@ -21,12 +22,17 @@ MenuScreen* MenuSystem::CurrentScreen() const {
     return screenHistory.empty() ? nullptr : screenHistory.back().Get();
 }
 
+Spiralrun::HUD* MenuSystem::HUD() const {
+    return hud.Get();
+}
+
 std::vector<MenuScreen*> MenuSystem::ActiveScreens() const {
     return gameObject()->scene()->FindObjectsOfType<MenuScreen>();
 }
 
 void MenuSystem::OnCreate() {
     for (MenuScreen* screen : ActiveScreens()) screens.insert_or_assign(screen->gameObject()->name(), screen);
+    hud = gameObject()->scene()->FindObjectOfType<Spiralrun::HUD>(true);
 }
 
 // Every screen but the current one starts hidden, so a screen shown before this runs stays up.

@@ -13,6 +13,8 @@
 
 namespace Halvex::Spiralrun {
 
+class HUD;
+
 // Knows every menu screen of the scene by its object's name and keeps the history of the screens
 // shown; the top is the current screen. Changing screens hides the current one before the next
 // one shows.
@@ -24,9 +26,12 @@ public:
     std::map<std::string, Engine::Ref<MenuScreen>, std::less<>> screens;
     // The same screen may stand in it more than once.
     std::vector<Engine::Ref<MenuScreen>> screenHistory;
+    // The scene's HUD, found at creation.
+    Engine::Ref<Spiralrun::HUD> hud;
 
     // The top of the history, or null when it is empty.
     [[nodiscard]] MenuScreen* CurrentScreen() const;
+    [[nodiscard]] Spiralrun::HUD* HUD() const;
 
     void OnCreate() override;
     void OnStart() override;
