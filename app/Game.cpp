@@ -24,6 +24,7 @@
 #include "game/content/ProductName.h"
 #include "game/flow/GameManager.h"
 #include "game/replay/ReplayStore.h"
+#include "game/replay/RunRecorder.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationsDesktop.h"
 
@@ -180,6 +181,7 @@ void Game::ChooseCourse() {
     // Without --seed, the runs of a replay's seeded course still ride that course.
     if (replay_ && replay_->course.kind == Course::Kind::Seeded) Course::LaunchSeed(replay_->course.seed);
     Halvex::Spiralrun::GameManager::StartDailyAtLaunch(options_.daily && !options_.autopilot);
+    Halvex::Spiralrun::RunRecorder::AutopilotSteers(options_.autopilot);
 }
 
 void Game::Finish() {
@@ -193,6 +195,7 @@ void Game::Finish() {
     // The next launch in this process chooses its own course.
     Halvex::Spiralrun::Course::LaunchSeed(std::nullopt);
     Halvex::Spiralrun::GameManager::StartDailyAtLaunch(false);
+    Halvex::Spiralrun::RunRecorder::AutopilotSteers(false);
     Engine::Prefs::Save();
     Engine::Prefs::Close();
 }

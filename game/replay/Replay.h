@@ -20,7 +20,10 @@ struct Replay {
     };
     static constexpr int trackInterval = 10;
 
-    std::string buildVersion;
+    // The simulation that played it (see SimulationVersion); another one may end it elsewhere.
+    std::string simulationVersion;
+    // The bot steered: kept and replayed, never sent to a board.
+    bool autopilot = false;
     // The run's own name, as its leaderboard row files it; none in files from before runs had ids.
     RunId runId;
     Course course;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "game/player/PlayerControl.h"
+#include "game/replay/SimulationVersion.h"
 #include "game/replay/StateHash.h"
 
 #ifndef SPIRALRUN_VERSION
@@ -59,6 +60,10 @@ struct Truncated : std::runtime_error {
 };
 struct Damaged : std::runtime_error {
     explicit Damaged(const std::string& what) : std::runtime_error("damaged: " + what) {}
+};
+// A sound file this build cannot take.
+struct Refused : std::runtime_error {
+    explicit Refused(const std::string& why) : std::runtime_error(why) {}
 };
 
 class Reader {
@@ -160,7 +165,8 @@ std::vector<std::int8_t> ReadSteering(Reader& in) {
 
 void WriteHeader(Writer& out, const Replay& replay) {
     for (const std::uint8_t b : replay.runId.bytes()) out.Byte(b);
-    out.Text(replay.buildVersion);
+    out.Text(replay.simulationVersion);
+    out.Byte(replay.autopilot ? 1 : 0);
     const Course& course = replay.course;
     out.Byte(static_cast<std::uint8_t>(course.kind));
     out.Fixed(course.seed, 8);
@@ -173,13 +179,30 @@ void WriteHeader(Writer& out, const Replay& replay) {
     out.Fixed(replay.stateHash, 8);
 }
 
+// Formats 1 and 2 named the build that recorded them: only this build's own files are runs of its
+// simulation.
+void ReadRecorder(Reader& in, std::uint16_t version, Replay& replay) {
+    if (version >= 3) {
+        replay.simulationVersion = in.Text("simulation version");
+        const std::uint8_t flags = in.Byte();
+        if (flags > 1) throw Damaged("flags");
+        replay.autopilot = flags == 1;
+        return;
+    }
+    const std::string build = in.Text("build version");
+    if (build != ReplayCodec::BuildVersion())
+        throw Refused(
+            fmt::format("recorded by build {}, this is build {}", build, ReplayCodec::BuildVersion()));
+    replay.simulationVersion = SimulationVersion::Current();
+}
+
 void ReadHeader(Reader& in, std::uint16_t version, Replay& replay) {
     if (version >= 2) {
         RunId::Bytes id{};
         for (std::uint8_t& b : id) b = in.Byte();
         replay.runId = RunId(id);
     }
-    replay.buildVersion = in.Text("build version");
+    ReadRecorder(in, version, replay);
     Course& course = replay.course;
     const std::uint8_t kind = in.Byte();
     if (kind > static_cast<std::uint8_t>(Course::Kind::Daily)) throw Damaged("course kind");
@@ -276,11 +299,6 @@ std::optional<Replay> ReplayCodec::Decode(const std::string& bytes, std::string&
         for (std::size_t i = 0; i < checksumSize; ++i)
             stored |= std::uint64_t{static_cast<std::uint8_t>(bytes[body + i])} << (8 * i);
         if (stored != Checksum(bytes, body)) throw Damaged("checksum does not match");
-        if (replay.buildVersion != BuildVersion()) {
-            problem =
-                fmt::format("recorded by build {}, this is build {}", replay.buildVersion, BuildVersion());
-            return std::nullopt;
-        }
         return replay;
     } catch (const std::runtime_error& error) {
         problem = error.what();

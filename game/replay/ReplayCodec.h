@@ -12,14 +12,16 @@ namespace Halvex::Spiralrun {
 // checksum of everything before it.
 class ReplayCodec {
 public:
-    // 2 added the run's id; files of format 1 still read, with no id.
-    static constexpr std::uint16_t formatVersion = 2;
+    // 2 added the run's id; 3 names the simulation instead of the build and marks the autopilot's runs.
+    // Files of formats 1 and 2 still read when this build recorded them, as runs of its own simulation.
+    static constexpr std::uint16_t formatVersion = 3;
     static constexpr std::uint16_t oldestFormatVersion = 1;
-    // The build that records and replays; replays of another build are refused.
+    // The build that records; format 1 and 2 files of another build are refused.
     [[nodiscard]] static std::string BuildVersion();
 
     [[nodiscard]] static std::string Encode(const Replay& replay);
     // The replay, or none with `problem` saying why in a few words ("truncated", "not a replay file").
+    // A replay of another simulation is read; whether it can be played is its reader's question.
     [[nodiscard]] static std::optional<Replay> Decode(const std::string& bytes, std::string& problem);
 };
 

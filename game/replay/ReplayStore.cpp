@@ -10,6 +10,7 @@
 #include "engine/system/BoundedFile.h"
 #include "engine/system/InputGates.h"
 #include "game/replay/ReplayCodec.h"
+#include "game/replay/SimulationVersion.h"
 
 namespace Halvex::Spiralrun {
 
@@ -37,7 +38,13 @@ std::optional<Replay> ReplayStore::Read(const std::filesystem::path& path, std::
                                                        : "cannot be read (" + readProblem + ")";
         return std::nullopt;
     }
-    return ReplayCodec::Decode(*bytes, problem);
+    std::optional<Replay> replay = ReplayCodec::Decode(*bytes, problem);
+    if (replay && replay->simulationVersion != SimulationVersion::Current()) {
+        problem = fmt::format("recorded by simulation {}, this is simulation {}", replay->simulationVersion,
+                              SimulationVersion::Current());
+        return std::nullopt;
+    }
+    return replay;
 }
 
 bool ReplayStore::Write(const std::filesystem::path& path, const Replay& replay, std::string& problem) {

@@ -2,14 +2,15 @@
 
 #include "engine/core/Transform.h"
 #include "game/player/PlayerControl.h"
-#include "game/replay/ReplayCodec.h"
+#include "game/replay/SimulationVersion.h"
 #include "game/replay/StateHash.h"
 
 namespace Halvex::Spiralrun {
 
 void RunRecorder::Begin(const Course& course, const PlayerControl& craft) {
     run_ = Replay{};
-    run_.buildVersion = ReplayCodec::BuildVersion();
+    run_.simulationVersion = SimulationVersion::Current();
+    run_.autopilot = autopilotSteers_;
     run_.runId = RunId::Random();
     run_.course = course;
     run_.startCraftHeight = craft.transform()->localPosition().y;
@@ -18,6 +19,10 @@ void RunRecorder::Begin(const Course& course, const PlayerControl& craft) {
     run_.steer.reserve(1U << 16);
     recording_ = true;
     Sample(craft, 0);
+}
+
+void RunRecorder::AutopilotSteers(bool steers) {
+    autopilotSteers_ = steers;
 }
 
 void RunRecorder::Step(const PlayerControl& craft, float tubeDistance) {

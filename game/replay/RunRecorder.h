@@ -27,6 +27,8 @@ public:
     [[nodiscard]] const Course& RunCourse() const { return run_.course; }
     // Drawn at Begin: the name the run's leaderboard row and replay share.
     [[nodiscard]] const RunId& Id() const { return run_.runId; }
+    // The bot steers every run this launch records; its replays say so.
+    static void AutopilotSteers(bool steers);
 
     // The state a replay must reach step for step: the distance, the craft's pose, rates and
     // steering, and the steps flown.
@@ -38,6 +40,7 @@ private:
 
     Replay run_;
     bool recording_ = false;
+    static inline bool autopilotSteers_ = false;
 };
 
 }  // namespace Halvex::Spiralrun

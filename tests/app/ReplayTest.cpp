@@ -91,6 +91,7 @@ TEST_F(ReplayTest, ADailyRunLeavesAReplayThatPlaysAgainToTheRecordedState) {
     ASSERT_TRUE(replay) << problem;
     EXPECT_GT(replay->Steps(), 500U);
     EXPECT_EQ(replay->course.Label(), "daily");
+    EXPECT_TRUE(replay->autopilot) << "the bot's run is marked, so it is never sent to a board";
     const Outcome again = RunGame(ReplayArguments(File()));
     EXPECT_EQ(again.exitCode, 0) << again.output;
     EXPECT_NE(SummaryLine(again.output).find(StateField(replay->stateHash)), std::string::npos)

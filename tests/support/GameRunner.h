@@ -57,6 +57,7 @@ public:
     [[nodiscard]] Engine::Scene& scene() { return game_->runtime().Scenes().ActiveScene(); }
     [[nodiscard]] Engine::ScriptedInputSource& input() { return game_->modules().Script(); }
     [[nodiscard]] App::EngineModules& modules() { return game_->modules(); }
+    [[nodiscard]] App::Game& game() { return *game_; }
 
 private:
     std::unique_ptr<App::Game> game_;

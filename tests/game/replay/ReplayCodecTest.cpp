@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/replay/ReplayCodec.h"
+#include "game/replay/SimulationVersion.h"
 #include "game/replay/StateHash.h"
 
 namespace Halvex::Spiralrun {
@@ -12,7 +13,7 @@ namespace {
 // A short daily run with every part a file holds: held and changing steering, a continue, a track.
 Replay SmallRun() {
     Replay run;
-    run.buildVersion = ReplayCodec::BuildVersion();
+    run.simulationVersion = SimulationVersion::Current();
     run.runId = *RunId::Parse("0123456789abcdeffedcba9876543210");
     run.course = Course::Daily("2026-12-25", 1.0f);
     run.startCraftHeight = 8;
@@ -51,25 +52,31 @@ TEST(ReplayCodecTest, AFileReadsBackAsTheRunThatWasWritten) {
     }
 }
 
-// A file of format 1 (before runs had ids): the same bytes without the id, its own checksum.
-std::string FormatOneFile(const Replay& run) {
-    std::string bytes = ReplayCodec::Encode(run);
+// The run as a file of an older format, its own checksum: format 2 named the build that recorded it
+// where the simulation and the flags are now, and format 1 had no run id either.
+std::string OlderFile(const Replay& run, int format, const std::string& build) {
+    const std::string now = ReplayCodec::Encode(run);
     constexpr std::size_t versionAt = 16;
-    bytes.erase(versionAt + 2, RunId::byteCount);
-    bytes[versionAt] = 1;
-    bytes.resize(bytes.size() - 8);
-    StateHash hash;
-    hash.Add(std::string_view(bytes));
-    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((hash.Value() >> (8 * i)) & 0xffU);
+    const std::size_t idAt = versionAt + 2;
+    const std::size_t nameAt = idAt + RunId::byteCount;
+    const std::size_t restAt = nameAt + 1 + static_cast<std::uint8_t>(now[nameAt]) + 1;
+    std::string bytes = now.substr(0, versionAt) + static_cast<char>(format) + '\0';
+    if (format == 2) bytes += now.substr(idAt, RunId::byteCount);
+    bytes += static_cast<char>(build.size()) + build + now.substr(restAt, now.size() - 8 - restAt);
+    StateHash checksum;
+    checksum.Add(std::string_view(bytes));
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((checksum.Value() >> (8 * i)) & 0xffU);
     return bytes;
 }
 
 TEST(ReplayCodecTest, AFileOfTheFormatBeforeRunIdsStillReadsWithNoId) {
     const Replay run = SmallRun();
     std::string problem;
-    const std::optional<Replay> back = ReplayCodec::Decode(FormatOneFile(run), problem);
+    const std::optional<Replay> back =
+        ReplayCodec::Decode(OlderFile(run, 1, ReplayCodec::BuildVersion()), problem);
     ASSERT_TRUE(back) << problem;
     EXPECT_TRUE(back->runId.IsNone());
+    EXPECT_EQ(back->simulationVersion, SimulationVersion::Current());
     EXPECT_EQ(back->steer, run.steer);
     EXPECT_EQ(back->stateHash, run.stateHash);
 }
@@ -104,6 +111,32 @@ TEST(ReplayCodecTest, EveryChangedByteAndEveryCutIsRefused) {
     }
 }
 
+// Files recorded before runs named their simulation are this build's simulation when this build
+// recorded them.
+TEST(ReplayCodecTest, AFormatTwoFileOfThisBuildReadsAsARunOfThisSimulation) {
+    Replay run = SmallRun();
+    std::string problem;
+    const std::optional<Replay> back =
+        ReplayCodec::Decode(OlderFile(run, 2, ReplayCodec::BuildVersion()), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(back->simulationVersion, SimulationVersion::Current());
+    EXPECT_EQ(back->runId, run.runId);
+    EXPECT_FALSE(back->autopilot);
+    EXPECT_EQ(back->steer, run.steer);
+    EXPECT_EQ(back->stateHash, run.stateHash);
+}
+
+TEST(ReplayCodecTest, TheAutopilotsMarkAndTheSimulationReadBack) {
+    Replay run = SmallRun();
+    run.autopilot = true;
+    run.simulationVersion = "7.00000000000000aa";
+    std::string problem;
+    const std::optional<Replay> back = ReplayCodec::Decode(ReplayCodec::Encode(run), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_TRUE(back->autopilot);
+    EXPECT_EQ(back->simulationVersion, "7.00000000000000aa") << "another simulation is read, not refused";
+}
+
 struct RefusalCase {
     const char* what;
     std::string bytes;
@@ -112,8 +145,6 @@ struct RefusalCase {
 
 TEST(ReplayCodecTest, ForeignTruncatedDamagedAndOtherVersionFilesSayWhy) {
     const std::string good = ReplayCodec::Encode(SmallRun());
-    Replay older = SmallRun();
-    older.buildVersion = "0.0.1-older";
     std::string otherFormat = good;
     otherFormat[16] = static_cast<char>(ReplayCodec::formatVersion + 1);
     const RefusalCase cases[] = {
@@ -125,8 +156,11 @@ TEST(ReplayCodecTest, ForeignTruncatedDamagedAndOtherVersionFilesSayWhy) {
              good.substr(good.size() - 11),
          "damaged"},
         {"bytes added", good + "extra", "damaged"},
-        {"another build", ReplayCodec::Encode(older), "recorded by build 0.0.1-older"},
-        {"another format", otherFormat, "recorded in replay format"},
+        {"format 1 of another build", OlderFile(SmallRun(), 1, "0.0.1-older"),
+         "recorded by build 0.0.1-older"},
+        {"format 2 of another build", OlderFile(SmallRun(), 2, "0.0.1-older"),
+         "recorded by build 0.0.1-older"},
+        {"another format", otherFormat, "replay format 4, this build reads formats 1 to 3"},
     };
     for (const RefusalCase& c : cases) {
         std::string problem;

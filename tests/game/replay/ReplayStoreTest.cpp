@@ -8,6 +8,7 @@
 #include "engine/system/Application.h"
 #include "game/replay/ReplayCodec.h"
 #include "game/replay/ReplayStore.h"
+#include "game/replay/SimulationVersion.h"
 #include "tests/support/TempFolder.h"
 
 namespace Halvex::Spiralrun {
@@ -15,7 +16,7 @@ namespace {
 
 Replay RunOf(const Course& course, float distance) {
     Replay run;
-    run.buildVersion = ReplayCodec::BuildVersion();
+    run.simulationVersion = SimulationVersion::Current();
     run.course = course;
     run.steer.assign(50, 3);
     for (std::size_t i = 0; i <= run.Steps() / Replay::trackInterval; ++i)
@@ -84,6 +85,19 @@ TEST_F(ReplayStoreTest, AFileUnderAnotherCoursesNameIsRefused) {
     Engine::LogCapture log;
     EXPECT_EQ(KeptDistance(daily), -1);
     EXPECT_TRUE(log.Contains("holds another course"));
+}
+
+// A cosmetic build reads the file; a change to the simulation cannot play it and says which.
+TEST_F(ReplayStoreTest, AFileOfAnotherSimulationIsRefusedNamingBoth) {
+    Replay other = RunOf(daily, 70);
+    other.simulationVersion = "0.0000000000000001";
+    std::string problem;
+    ASSERT_TRUE(ReplayStore::Write(ReplayStore::PathOf(daily), other, problem)) << problem;
+    EXPECT_FALSE(ReplayStore::Read(ReplayStore::PathOf(daily), problem));
+    EXPECT_EQ(problem, "recorded by simulation 0.0000000000000001, this is simulation " +
+                           SimulationVersion::Current());
+    ASSERT_TRUE(ReplayStore::Write(ReplayStore::PathOf(daily), RunOf(daily, 70), problem)) << problem;
+    EXPECT_TRUE(ReplayStore::Read(ReplayStore::PathOf(daily), problem)) << problem;
 }
 
 TEST_F(ReplayStoreTest, AnUnwritableFolderFailsWithAReasonAndKeepsNothingHalfWay) {
