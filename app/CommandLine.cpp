@@ -12,6 +12,7 @@
 
 #include "app/HelpFormatter.h"
 #include "engine/system/Application.h"
+#include "engine/system/InputGates.h"
 #include "game/content/ProductName.h"
 
 namespace App {
@@ -175,6 +176,18 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
         ->excludes("--autopilot")
         ->option_text("FILE");
     app.add_flag("--trace-startup", o.traceStartup, "log each start-up step with its milliseconds");
+    auto* serverOption =
+        app.add_option("--server", o.server,
+                       "the game's server, like https://runs.example.org (default: offline)")
+            ->check([](const std::string& url) -> std::string {
+                if (Engine::InputGates::IsOpenableUrl(url) && url.find_first_of("?#") == std::string::npos)
+                    return {};
+                return "expected an http or https URL, like https://runs.example.org";
+            });
+    app.add_option("--submit", o.submit,
+                   "send a replay file to --server, wait for its verdict and print it; exit 0 when accepted")
+        ->needs(serverOption)
+        ->excludes("--replay");
     try {
         app.parse(argc, argv);
         if (!size.empty()) {

@@ -30,6 +30,8 @@ struct Options {
     bool daily = false;         // today's course
     std::string replay;         // a replay file to play again
     bool traceStartup = false;  // one log line per start-up step with its milliseconds
+    std::string server;         // the game's server, http(s)://HOST[:PORT]; empty: offline
+    std::string submit;         // a replay file to send to the server, then exit
 };
 
 // Parses argv with CLI11. Returns the options, or the exit code to leave with (0 after --help or

@@ -10,6 +10,7 @@
 #include "app/EngineModules.h"
 #include "app/HeadlessRunner.h"
 #include "app/ReplayDriver.h"
+#include "app/ReplaySubmission.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -35,10 +36,9 @@ namespace {
 // The scene played when --scene is not given; without its file the game says so and stops.
 constexpr const char* startupScene = "Game";
 
-// SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary (/usr/games/spiralrun
-// plays from /usr/share/spiralrun/assets), else the one beside the binary (the build tree links it
-// there); empty when none is found.
-std::filesystem::path FindAssets() {
+}  // namespace
+
+std::filesystem::path Game::FindAssets() {
     if (const char* overridden = std::getenv("SPIRALRUN_ASSETS_DIR");
         overridden != nullptr && *overridden != '\0') {
         return overridden;
@@ -53,8 +53,6 @@ std::filesystem::path FindAssets() {
     }
     return {};
 }
-
-}  // namespace
 
 void Game::ApplyPlatformOptions() {
     using Engine::RuntimePlatform;
@@ -104,6 +102,13 @@ int Game::Run() {
     Engine::StartupTrace::Enable(options_.traceStartup);
     Engine::StartupTrace::Mark("program loaded, command line read");
     ApplyPlatformOptions();
+#ifndef __EMSCRIPTEN__
+    if (!options_.submit.empty()) {
+        // A replay file of format 1 is read as this build's simulation, which the assets name.
+        Engine::AssetDatabase::SetRoot(FindAssets());
+        return ReplaySubmission::Run(options_);
+    }
+#endif
     if (options_.listNotifications) {
         return Platform::LocalNotificationsDesktop::PrintScheduled(Engine::Application::persistentDataPath(),
                                                                    std::cout);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,11 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // SPIRALRUN_ASSETS_DIR when set, else the assets folder of an installed binary (/usr/games/spiralrun
+    // plays from /usr/share/spiralrun/assets), else the one beside the binary (the build tree links it
+    // there); empty when none is found.
+    [[nodiscard]] static std::filesystem::path FindAssets();
+
     // Launches, plays until the end and returns the process exit code.
     int Run();
 
@@ -37,6 +43,8 @@ public:
     void Finish();
     [[nodiscard]] Engine::Runtime& runtime() { return *runtime_; }
     [[nodiscard]] EngineModules& modules() { return *modules_; }
+    // The --replay run being played again, once launched; null without one.
+    [[nodiscard]] const ReplayDriver* Replaying() const { return replayDriver_.get(); }
 
 private:
     // Platform overrides and the data folder; without a folder the preference store stays in memory.

@@ -84,6 +84,7 @@ void ReplayDriver::Follow() {
 void ReplayDriver::End() {
     done_ = true;
     hash_ = GameManager::instance->recorder.StateHash();
+    distance_ = GameManager::instance->recorder.Distance();
     if (Matches()) {
         Engine::Log::Info(fmt::format("replay: the run ended in its recorded state {:016x}", hash_));
     } else {

@@ -23,6 +23,8 @@ public:
     // The replay ran all its steps and ended in the recorded state.
     [[nodiscard]] bool Matches() const { return done_ && reached_ && hash_ == replay_->stateHash; }
     [[nodiscard]] std::uint64_t ReplayedHash() const { return hash_; }
+    // How far the replayed run came, metres: the game's own figure, whatever the file claims.
+    [[nodiscard]] float ReplayedDistance() const { return distance_; }
     // Why the replay does not match, in a few words.
     [[nodiscard]] std::string Mismatch() const;
     // Simulated seconds the run needs, with room for the menus and its continues.
@@ -40,6 +42,7 @@ private:
     std::size_t continuesTaken_ = 0;
     bool continuing_ = false;  // a continue's countdown runs
     std::uint64_t hash_ = 0;
+    float distance_ = 0;
     int framesSinceDone_ = 0;
 };
 

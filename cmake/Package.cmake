@@ -43,7 +43,8 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME spiralrun-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "spiralrun (= ${PROJECT_VERSION}-${SPIRALRUN_DEBIAN_REVISION}), \
 pkg-config, libsdl2-dev, libsdl2-ttf-dev, libsdl2-mixer-dev, libepoxy-dev, libbullet-dev, libglm-dev, \
-nlohmann-json3-dev, libfmt-dev, libspdlog-dev, libsqlite3-dev, libstb-dev, zlib1g-dev, libcurl4-openssl-dev | libcurl-dev, libssl-dev")
+nlohmann-json3-dev, libfmt-dev, libspdlog-dev, libsqlite3-dev, libstb-dev, zlib1g-dev, libcurl4-openssl-dev | libcurl-dev, libssl-dev, \
+libsodium-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "engine and game libraries of Infinite Spiralrun 3D
 The static engine and game libraries of the endless tube racing game, their
 headers and a CMake package, find_package(Spiralrun), to build tools, tests

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] bool Recording() const { return recording_; }
     [[nodiscard]] std::size_t Steps() const { return run_.Steps(); }
     [[nodiscard]] std::uint64_t StateHash() const { return run_.stateHash; }
+    // The tube's distance after the latest step, metres.
+    [[nodiscard]] float Distance() const { return run_.distance; }
     [[nodiscard]] const Course& RunCourse() const { return run_.course; }
     // Drawn at Begin: the name the run's leaderboard row and replay share.
     [[nodiscard]] const RunId& Id() const { return run_.runId; }

@@ -66,8 +66,10 @@ void AddGameScene(StateHash& hash) {
 void AddFolder(StateHash& hash, const std::string& folder) {
     std::vector<std::string> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(Engine::AssetDatabase::FullPath(folder), error)) {
-        if (entry.path().extension() == ".json") files.push_back(folder + "/" + entry.path().filename().string());
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Engine::AssetDatabase::FullPath(folder), error)) {
+        if (entry.path().extension() == ".json")
+            files.push_back(folder + "/" + entry.path().filename().string());
     }
     // The folder's listing order is the file system's; the hash must not be.
     std::sort(files.begin(), files.end());

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -37,6 +38,9 @@ struct Curl {
     decltype(&curl_easy_perform) perform = nullptr;
     decltype(&curl_easy_cleanup) cleanup = nullptr;
     decltype(&curl_easy_strerror) strerror = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_slist_append) listAppend = nullptr;
+    decltype(&curl_slist_free_all) listFree = nullptr;
     std::string problem;
 };
 
@@ -63,6 +67,9 @@ Curl Open() {
     Find(library, "curl_easy_perform", curl.perform, curl.problem);
     Find(library, "curl_easy_cleanup", curl.cleanup, curl.problem);
     Find(library, "curl_easy_strerror", curl.strerror, curl.problem);
+    Find(library, "curl_easy_getinfo", curl.getinfo, curl.problem);
+    Find(library, "curl_slist_append", curl.listAppend, curl.problem);
+    Find(library, "curl_slist_free_all", curl.listFree, curl.problem);
     if (curl.problem.empty()) globalInit(CURL_GLOBAL_DEFAULT);
     return curl;
 }
@@ -73,35 +80,70 @@ const Curl& Library() {
     return curl;
 }
 
-}  // namespace
+// The options every request shares: http and https only, bounded in time and size, cancellable.
+void SetCommon(const Curl& lib, CURL* curl, const std::string& url, Body& body,
+               std::atomic<bool>* cancelled) {
+    lib.setopt(curl, CURLOPT_URL, url.c_str());
+    lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+    lib.setopt(curl, CURLOPT_TIMEOUT, 15L);
+    lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+    lib.setopt(curl, CURLOPT_WRITEDATA, &body);
+    lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+    lib.setopt(curl, CURLOPT_XFERINFODATA, cancelled);
+}
 
-UrlDownload CurlDownload::Get(const std::string& url, std::size_t maxBytes,
-                              const std::shared_ptr<std::atomic<bool>>& cancelled) {
+// One request: libcurl opened, the shared options, then the caller's own, performed and cleaned up.
+UrlDownload Exchange(const std::string& url, std::size_t maxBytes, std::atomic<bool>* cancelled,
+                     const std::function<void(const Curl&, CURL*)>& configure) {
     const Curl& lib = Library();
     if (!lib.problem.empty()) return {{}, lib.problem};
     CURL* curl = lib.easyInit();
     if (curl == nullptr) return {{}, "libcurl did not start"};
     std::string text;
     Body body{&text, maxBytes};
-    lib.setopt(curl, CURLOPT_URL, url.c_str());
-    lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    lib.setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    lib.setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
-    lib.setopt(curl, CURLOPT_TIMEOUT, 15L);
-    lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    lib.setopt(curl, CURLOPT_FAILONERROR, 1L);
-    lib.setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    lib.setopt(curl, CURLOPT_WRITEDATA, &body);
-    lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
-    lib.setopt(curl, CURLOPT_XFERINFODATA, cancelled.get());
+    SetCommon(lib, curl, url, body, cancelled);
+    configure(lib, curl);
     const CURLcode result = lib.perform(curl);
+    long status = 0;
+    lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     lib.cleanup(curl);
-    if (body.tooLong) return {{}, "the answer is larger than 1 MiB"};
-    if (result != CURLE_OK) return {{}, lib.strerror(result)};
-    return {std::move(text), {}};
+    if (body.tooLong) return {{}, "the answer is larger than " + std::to_string(maxBytes) + " bytes", status};
+    if (result != CURLE_OK) return {{}, lib.strerror(result), status};
+    return {std::move(text), {}, status};
+}
+
+}  // namespace
+
+UrlDownload CurlDownload::Get(const std::string& url, std::size_t maxBytes,
+                              const std::shared_ptr<std::atomic<bool>>& cancelled) {
+    UrlDownload download = Exchange(url, maxBytes, cancelled.get(), [](const Curl& lib, CURL* curl) {
+        lib.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        lib.setopt(curl, CURLOPT_MAXREDIRS, 3L);
+        lib.setopt(curl, CURLOPT_FAILONERROR, 1L);
+    });
+    if (download.error.rfind("the answer is larger", 0) == 0)
+        download.error = "the answer is larger than 1 MiB";
+    return download;
+}
+
+UrlDownload CurlDownload::Send(bool post, const std::string& url, const std::vector<std::string>& headers,
+                               const std::string& body, std::size_t maxBytes,
+                               const std::shared_ptr<std::atomic<bool>>& cancelled) {
+    curl_slist* list = nullptr;
+    UrlDownload download = Exchange(url, maxBytes, cancelled.get(), [&](const Curl& lib, CURL* curl) {
+        for (const std::string& header : headers) list = lib.listAppend(list, header.c_str());
+        lib.setopt(curl, CURLOPT_HTTPHEADER, list);
+        if (!post) return;
+        lib.setopt(curl, CURLOPT_POST, 1L);
+        lib.setopt(curl, CURLOPT_POSTFIELDS, body.data());
+        lib.setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    });
+    if (list != nullptr) Library().listFree(list);
+    return download;
 }
 
 }  // namespace Platform

@@ -1,5 +1,3 @@
-#include "game/replay/SimulationVersion.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/AssetDatabase.h"
+#include "game/replay/SimulationVersion.h"
 #include "tests/support/TempFolder.h"
 
 namespace Halvex::Spiralrun {
@@ -47,11 +46,13 @@ TEST(SimulationVersionTest, OnlyAnEditThatCanChangeARunChangesTheVersion) {
     const std::string shipped = VersionWithEdit("scenes/Game.json", "", "");
     EXPECT_EQ(shipped.rfind(std::to_string(SimulationVersion::codeRevision) + ".", 0), 0U) << shipped;
     const EditCase cases[] = {
-        {"the craft's steering speed", "scenes/Game.json", "\"baseSteerSpeed\": 80", "\"baseSteerSpeed\": 81", true},
+        {"the craft's steering speed", "scenes/Game.json", "\"baseSteerSpeed\": 80", "\"baseSteerSpeed\": 81",
+         true},
         {"the tube's bend", "scenes/Game.json", "\"bendAmp\": 10", "\"bendAmp\": 11", true},
         {"a piece's layout", "prefabs/WallSingle.json", "0", "1", true},
         {"a collision shape", "meshes/Block.json", "1", "2", true},
-        {"the camera's field of view", "scenes/Game.json", "\"fieldOfView\": 62", "\"fieldOfView\": 70", false},
+        {"the camera's field of view", "scenes/Game.json", "\"fieldOfView\": 62", "\"fieldOfView\": 70",
+         false},
         {"a translation", "i18n/de.json", "\"", "\" ", false},
         {"a file's layout only", "scenes/Game.json", "{", "{\n  ", false},
     };

@@ -1,0 +1,66 @@
+#include "server/ServerOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <thread>
+
+namespace Server {
+
+namespace {
+
+// "HOST:PORT" with an IPv4 address or a bracketed IPv6 one.
+std::string ParseListen(const std::string& text, ServerOptions& options) {
+    static const std::regex pattern(R"(^(\[[0-9a-fA-F:.]+\]|[0-9.]+):([0-9]{1,5})$)");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) return "expected HOST:PORT, like 127.0.0.1:8300";
+    const int port = std::stoi(match[2].str());
+    if (port > 65535) return "a port is at most 65535";
+    std::string host = match[1].str();
+    if (host.front() == '[') host = host.substr(1, host.size() - 2);
+    options.host = host;
+    options.port = static_cast<unsigned short>(port);
+    return {};
+}
+
+}  // namespace
+
+ServerOptions::Parsed ServerOptions::Parse(int argc, const char* const* argv) {
+    Parsed result;
+    ServerOptions& o = result.options;
+    o.workers = std::max(1U, std::thread::hardware_concurrency() / 2);
+    CLI::App app{
+        "spiralrun-server: the game's online service. Every submitted run is played again in the\n"
+        "game's own simulation, and only what that play reaches goes on the boards.",
+        "spiralrun-server"};
+    std::string listen;
+    app.add_option("--db", o.db, "the SQLite database file (made when missing)");
+    app.add_option("--listen", listen, "HOST:PORT to listen on (default 127.0.0.1:8300)");
+    app.add_option("--config", o.config,
+                   "the remote settings file served at /v1/config (default: the game's)");
+    app.add_option("--seeded", o.seededCourses, "a seeded course ranked besides the daily one (repeatable)");
+    app.add_option("--origin", o.origins,
+                   "a browser page's origin allowed to call, e.g. https://play.example (repeatable)");
+    app.add_option("--workers", o.workers, "processes re-simulating runs at once")->check(CLI::Range(1, 256));
+    app.add_option("--http-threads", o.httpThreads, "threads answering requests")->check(CLI::Range(1, 64));
+    auto* resimulate = app.add_option("--resimulate", o.resimulate)->group("");
+    app.add_option("--data-dir", o.dataDir)->group("")->needs(resimulate);
+    try {
+        app.parse(argc, argv);
+        if (!listen.empty()) {
+            if (const std::string problem = ParseListen(listen, o); !problem.empty())
+                throw CLI::ValidationError("--listen", problem);
+        }
+        if (o.resimulate.empty() && o.db.empty()) throw CLI::RequiredError("--db");
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        result.exitCode = 0;
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "spiralrun-server: %s (see --help)\n", error.what());
+        result.exitCode = 2;
+    }
+    return result;
+}
+
+}  // namespace Server

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/LogCapture.h"
+#include "server/Api.h"
+#include "tests/server/ServerFixture.h"
+
+namespace {
+
+using Halvex::Spiralrun::Course;
+using Halvex::Spiralrun::Replay;
+using Halvex::Spiralrun::ReplayCodec;
+using Testing::ServerFixture;
+using Reply = Testing::TestHttpClient::Reply;
+using Json = nlohmann::json;
+
+class ApiTest : public ServerFixture {
+public:
+    // The recorded run with one change, written out again with its checksum recomputed.
+    static std::string Edited(const std::function<void(Replay&)>& edit) {
+        Replay replay = Decoded(recorded);
+        edit(replay);
+        return ReplayCodec::Encode(replay);
+    }
+    Reply SetName(const std::string& body) { return Post("/v1/players/me", body); }
+    std::string RawPost(const std::string& target, const std::string& body, const std::string& extra = {}) {
+        std::string request = "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\n";
+        for (const std::string& header : Signed("POST", target, body, *player)) request += header + "\r\n";
+        return request + extra + "\r\n" + body;
+    }
+};
+
+// The player's journey on the server side: a run the game recorded is queued, re-simulated and
+// ranked with the server's own distance; the day's board shows it, verified, around its player too.
+TEST_F(ApiTest, ARecordedDailyRunIsAcceptedWithTheServersDistanceAndGoesOnTheBoard) {
+    const Reply sent = Post("/v1/runs", recorded);
+    ASSERT_EQ(sent.status, 202) << sent.body;
+    const std::string id = Json::parse(sent.body)["id"];
+    const Json verdict = VerdictOf(id);
+    EXPECT_EQ(verdict["status"], "accepted") << verdict.dump();
+    EXPECT_NEAR(verdict["distance"].get<double>(), Decoded(recorded).distance, 0.01);
+    EXPECT_EQ(verdict["rank"], 1);
+    EXPECT_EQ(verdict["total"], 1);
+    const Json board = Board("?limit=10&around=" + player->PublicHex());
+    ASSERT_EQ(board["top"].size(), 1U) << board.dump();
+    EXPECT_EQ(board["top"][0]["player"], player->PublicHex());
+    EXPECT_EQ(board["top"][0]["continues"], 0);
+    EXPECT_EQ(board["top"][0]["verified"], true);
+    EXPECT_EQ(board["around"].size(), 1U);
+    EXPECT_EQ(board["total"], 1);
+}
+
+// Each hostile request gets one clear 4xx and leaves nothing on the boards; only the run whose
+// steering was edited gets as far as its re-simulation, which refuses it.
+struct HostileRow {
+    const char* what;
+    std::function<Reply(ApiTest&)> send;
+    int status;
+    const char* says;
+    const char* verdictSays = nullptr;  // the run is queued, then refused for this
+};
+
+TEST_F(ApiTest, EveryHostileRequestIsRefusedClearlyAndStoresNothing) {
+    const std::string longName(17, 'a');
+    const HostileRow rows[] = {
+        {"steering edited, checksum recomputed",
+         [](ApiTest& t) {
+             return t.Post("/v1/runs", Edited([](Replay& r) { r.steer[r.steer.size() / 2] = 127; }));
+         },
+         202, "queued", "differs"},
+        {"another day's course",
+         [](ApiTest& t) {
+             return t.Post("/v1/runs",
+                           Edited([](Replay& r) { r.course = Course::Daily("2026-02-27", 1.0f); }));
+         },
+         422, "not today's"},
+        {"a free run's course",
+         [](ApiTest& t) {
+             return t.Post("/v1/runs", Edited([](Replay& r) { r.course.kind = Course::Kind::Free; }));
+         },
+         422, "free run"},
+        {"a seeded course that is not listed",
+         [](ApiTest& t) {
+             return t.Post("/v1/runs", Edited([](Replay& r) {
+                               r.course.kind = Course::Kind::Seeded;
+                               r.course.seed = 6;
+                           }));
+         },
+         422, "seeded course 6"},
+        {"a faster speed than its difficulty's",
+         [](ApiTest& t) { return t.Post("/v1/runs", Edited([](Replay& r) { r.course.speedFactor = 2; })); },
+         422, "speed"},
+        {"an unknown simulation version",
+         [](ApiTest& t) {
+             return t.Post("/v1/runs", Edited([](Replay& r) { r.simulationVersion = "9.00000000deadbeef"; }));
+         },
+         422, "unknown simulation version 9.00000000deadbeef"},
+        {"the autopilot's run",
+         [](ApiTest& t) { return t.Post("/v1/runs", Edited([](Replay& r) { r.autopilot = true; })); }, 422,
+         "autopilot"},
+        {"a start with endless protection",
+         [](ApiTest& t) {
+             return t.Post("/v1/runs", Edited([](Replay& r) { r.startInvincibleTimer = 1e6f; }));
+         },
+         400, "start protection out of range"},
+        {"a start off the tube's wall",
+         [](ApiTest& t) { return t.Post("/v1/runs", Edited([](Replay& r) { r.startCraftHeight = 3; })); },
+         422, "wall"},
+        {"not a replay", [](ApiTest& t) { return t.Post("/v1/runs", "SPIRALRUN-REPLAY but not really"); },
+         400, "not a replay"},
+        {"a huge body",
+         [](ApiTest& t) { return t.client->SendRaw(t.RawPost("/v1/runs", std::string(300 * 1024, 'x'))); },
+         413, "too large"},
+        {"a slow body",
+         [](ApiTest& t) {
+             const std::string request = t.RawPost("/v1/runs", recorded);
+             return t.client->SendRaw(request, request.size() - recorded.size() + 10, 1,
+                                      std::chrono::milliseconds(50));
+         },
+         408, "too long"},
+        {"a header that never ends",
+         [](ApiTest& t) {
+             return t.client->SendRaw("GET /healthz HTTP/1.1\r\nX-Slow: " + std::string(400, 'z'), 20, 1,
+                                      std::chrono::milliseconds(50));
+         },
+         408, "too long"},
+        {"a huge header",
+         [](ApiTest& t) {
+             return t.client->SendRaw(
+                 t.RawPost("/v1/runs", "x", "X-Big: " + std::string(10000, 'b') + "\r\n"));
+         },
+         431, "header"},
+        {"bad JSON", [](ApiTest& t) { return t.SetName("{\"name\": \"Ann"); }, 400, "not JSON"},
+        {"JSON of the wrong shape", [](ApiTest& t) { return t.SetName("[\"Ann\"]"); }, 422, "{\\\"name\\\""},
+        {"a bad signature",
+         [](ApiTest& t) {
+             const std::string body = R"({"name": "Ann"})";
+             std::vector<std::string> headers = t.Signed("POST", "/v1/players/me", body, *t.player);
+             headers[3].back() = headers[3].back() == '0' ? '1' : '0';
+             return t.client->Send("POST", "/v1/players/me", headers, body);
+         },
+         401, "signature"},
+        {"a signature over another body",
+         [](ApiTest& t) {
+             return t.client->Send("POST", "/v1/players/me",
+                                   t.Signed("POST", "/v1/players/me", R"({"name": "Ann"})", *t.player),
+                                   R"({"name": "Eve"})");
+         },
+         401, "signature"},
+        {"no signature", [](ApiTest& t) { return t.client->Send("POST", "/v1/runs", {}, recorded); }, 401,
+         "not signed"},
+        {"a timestamp ten minutes old",
+         [](ApiTest& t) {
+             const std::string body = R"({"name": "Ann"})";
+             return t.client->Send(
+                 "POST", "/v1/players/me",
+                 t.player->SignedHeaders("POST", "/v1/players/me", body, noonMs / 1000 - 600), body);
+         },
+         401, "timestamp"},
+        {"a replayed request",
+         [](ApiTest& t) {
+             const std::string body = R"({"name": "Ann"})";
+             const std::vector<std::string> headers = t.Signed("POST", "/v1/players/me", body, *t.player);
+             EXPECT_EQ(t.client->Send("POST", "/v1/players/me", headers, body).status, 200);
+             return t.client->Send("POST", "/v1/players/me", headers, body);
+         },
+         409, "sent before"},
+        {"SQL in a name", [](ApiTest& t) { return t.SetName(R"({"name": "x';DROP TABLE--"})"); }, 422,
+         "only letters"},
+        {"control characters in a name",
+         [](ApiTest& t) { return t.SetName("{\"name\": \"Ann\\u001b[2J\\n\"}"); }, 422, "only letters"},
+        {"a name too long", [&longName](ApiTest& t) { return t.SetName(R"({"name": ")" + longName + "\"}"); },
+         422, "1 to 16"},
+        {"the same run twice",
+         [](ApiTest& t) {
+             // The first copy is verified and ranked; a copy with another ghost track is the same run.
+             const Reply first = t.Post("/v1/runs", recorded);
+             EXPECT_EQ(t.VerdictOf(Json::parse(first.body)["id"])["status"], "accepted");
+             return t.Post("/v1/runs", Edited([](Replay& r) { r.track.front().rollDegrees += 1; }));
+         },
+         409, "submitted before"},
+    };
+    const Engine::LogCapture log;
+    for (const HostileRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const long runsBefore = store->CountRuns() + (std::string(row.what) == "the same run twice" ? 1 : 0);
+        const Reply reply = row.send(*this);
+        EXPECT_EQ(reply.status, row.status) << reply.body;
+        EXPECT_NE(reply.body.find(row.says), std::string::npos) << reply.body;
+        if (row.verdictSays != nullptr) {
+            const Json verdict = VerdictOf(Json::parse(reply.body)["id"]);
+            EXPECT_EQ(verdict["status"], "refused");
+            EXPECT_NE(verdict.value("reason", "").find(row.verdictSays), std::string::npos) << verdict.dump();
+            EXPECT_EQ(store->CountRuns(), runsBefore + 1) << "kept as refused, for whoever runs the server";
+        } else {
+            EXPECT_EQ(store->CountRuns(), runsBefore) << "nothing stored";
+        }
+        const int onBoard = std::string(row.what) == "the same run twice" ? 1 : 0;
+        EXPECT_EQ(Board()["total"], onBoard) << "no refused run is on the board";
+    }
+    for (const Engine::CapturedLine& line : log.Lines()) {
+        EXPECT_EQ(line.text.find_first_of("\x1b\n\r"), std::string::npos) << "a raw client byte in the log";
+    }
+}
+
+// 10 000 requests from one player as fast as it can send them: the first burst is taken, the rest
+// are told when to come back, and only the burst is stored.
+TEST_F(ApiTest, TenThousandRequestsFromOnePlayerAreCutToTheBurstWithRetryAfter) {
+    int taken = 0;
+    int limited = 0;
+    std::string firstRetry;
+    for (int i = 0; i < 10000; ++i) {
+        const Reply reply = Post("/v1/events", R"([{"name": "game_start"}])");
+        if (reply.status == 202) ++taken;
+        if (reply.status != 429) continue;
+        ++limited;
+        if (firstRetry.empty()) firstRetry = reply.retryAfter;
+        EXPECT_GE(std::atoi(reply.retryAfter.c_str()), 1) << "every 429 says when to come back";
+    }
+    EXPECT_EQ(taken, Server::Api::Settings{}.playerBurst);
+    EXPECT_EQ(limited, 10000 - taken);
+    EXPECT_EQ(firstRetry, "2") << "the player may send one request every 2 s";
+    EXPECT_EQ(store->CountEvents(), taken);
+    clock.Step(2000);
+    EXPECT_EQ(Post("/v1/events", R"([{"name": "game_start"}])").status, 202)
+        << "the bucket refills on the clock";
+}
+
+TEST_F(ApiTest, OnlyConfiguredOriginsMayCallFromABrowser) {
+    EXPECT_EQ(client->Send("GET", "/healthz", {"Origin: https://play.example"}).allowOrigin,
+              "https://play.example");
+    EXPECT_EQ(client->Send("GET", "/healthz", {"Origin: https://evil.example"}).allowOrigin, "");
+    const Reply preflight = client->Send("OPTIONS", "/v1/runs", {"Origin: https://play.example"});
+    EXPECT_EQ(preflight.status, 204);
+    EXPECT_EQ(preflight.allowOrigin, "https://play.example");
+}
+
+TEST_F(ApiTest, TheRemoteSettingsHealthAndBadReadsAnswerAsTheySay) {
+    EXPECT_EQ(Json::parse(client->Send("GET", "/v1/config").body)["shareURL"], "https://example.org/share");
+    const Json health = Json::parse(client->Send("GET", "/healthz").body);
+    EXPECT_EQ(health["simulation"], Halvex::Spiralrun::SimulationVersion::Current());
+    const struct {
+        const char* target;
+        int status;
+    } reads[] = {
+        {"/v1/runs/zz", 400},
+        {"/v1/runs/0123456789abcdef0123456789abcdef", 404},
+        {"/v1/boards/daily/yesterday", 400},
+        {"/v1/boards/daily/2026-03-01?limit=0", 400},
+        {"/v1/boards/daily/2026-03-01?limit=101", 400},
+        {"/v1/boards/daily/2026-03-01?around=me", 400},
+        {"/v1/boards/daily/2026-03-01?limit=100", 200},
+        {"/v1/nothing", 404},
+    };
+    for (const auto& read : reads)
+        EXPECT_EQ(client->Send("GET", read.target).status, read.status) << read.target;
+    EXPECT_EQ(client->Send("DELETE", "/v1/runs").status, 405);
+}
+
+}  // namespace
