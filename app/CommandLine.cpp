@@ -69,9 +69,9 @@ std::string Footer() {
            "                        the window's class, by default the desktop entry's name\n"
            "\n"
            "Exit status:\n"
-           "  0  the game ended, or --help or --version was given\n"
+           "  0  the game ended, or --help or --version was given, or --submit's run was accepted\n"
            "  1  it could not start: no assets, a broken scene file, no display without --headless;\n"
-           "     or a --replay that did not end as recorded\n"
+           "     or a --replay that did not end as recorded; or --submit's run was refused or not sent\n"
            "  2  a bad option or value\n";
 }
 
@@ -178,16 +178,22 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
     app.add_flag("--trace-startup", o.traceStartup, "log each start-up step with its milliseconds");
     auto* serverOption =
         app.add_option("--server", o.server,
-                       "the game's server, like https://runs.example.org (default: offline)")
-            ->check([](const std::string& url) -> std::string {
-                if (Engine::InputGates::IsOpenableUrl(url) && url.find_first_of("?#") == std::string::npos)
-                    return {};
-                return "expected an http or https URL, like https://runs.example.org";
-            });
+                       "the game's server, e.g. https://runs.example.org (default: none, offline)")
+            ->check(CLI::Validator(
+                [](const std::string& url) -> std::string {
+                    if (Engine::InputGates::IsOpenableUrl(url) &&
+                        url.find_first_of("?#") == std::string::npos)
+                        return {};
+                    return "expected an http or https URL, like https://runs.example.org";
+                },
+                ""))
+            ->option_text("URL");
     app.add_option("--submit", o.submit,
-                   "send a replay file to --server, wait for its verdict and print it; exit 0 when accepted")
+                   "send a replay file to --server, wait for its verdict and print it in\n"
+                   "one line; exit 0 when accepted (not with --replay)")
         ->needs(serverOption)
-        ->excludes("--replay");
+        ->excludes("--replay")
+        ->option_text("FILE");
     try {
         app.parse(argc, argv);
         if (!size.empty()) {

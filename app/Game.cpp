@@ -26,6 +26,7 @@
 #include "game/flow/GameManager.h"
 #include "game/replay/ReplayStore.h"
 #include "game/replay/RunRecorder.h"
+#include "sdk/DeploymentSettings.h"
 #include "sdk/PlatformServices.h"
 #include "sdk/notifications/LocalNotificationsDesktop.h"
 
@@ -137,6 +138,7 @@ int Game::Start() {
         return 1;
     }
     Engine::AssetDatabase::SetRoot(assets);
+    UseServer();
     if (const int refused = LoadReplay(); refused != 0) return refused;
     ChooseCourse();
     const std::uint64_t seed = options_.seed.value_or(
@@ -180,6 +182,15 @@ int Game::LoadReplay() {
     return 0;
 }
 
+void Game::UseServer() {
+    if (options_.server.empty()) return;
+    std::string server = options_.server;
+    while (server.ends_with('/')) server.pop_back();
+    Platform::DeploymentSettings settings = Platform::DeploymentSettings::Current();
+    settings.remoteConfigSource = server + "/v1/config";
+    Platform::DeploymentSettings::Use(std::move(settings));
+}
+
 void Game::ChooseCourse() {
     using Halvex::Spiralrun::Course;
     Course::LaunchSeed(options_.seed);
@@ -201,6 +212,7 @@ void Game::Finish() {
     Halvex::Spiralrun::Course::LaunchSeed(std::nullopt);
     Halvex::Spiralrun::GameManager::StartDailyAtLaunch(false);
     Halvex::Spiralrun::RunRecorder::AutopilotSteers(false);
+    if (!options_.server.empty()) Platform::DeploymentSettings::Forget();
     Engine::Prefs::Save();
     Engine::Prefs::Close();
 }

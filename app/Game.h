@@ -57,6 +57,8 @@ private:
     int Play();
     // Reads --replay's file; 0, or 1 after one line naming the file and why it is refused.
     int LoadReplay();
+    // With --server, the remote settings come from the server.
+    void UseServer();
     // The course the launch rides: a --seed course, today's, or a replay's.
     void ChooseCourse();
 

@@ -29,6 +29,8 @@ class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& folder) {
         const std::string db = (folder / "runs.sqlite3").string();
+        const std::string config = (folder / "remote-config.json").string();
+        std::ofstream(config) << R"({"shareURL": "https://example.org/from-the-server"})";
         const std::string out = (folder / "server.out").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -42,6 +44,8 @@ public:
                               "127.0.0.1:0",
                               "--workers",
                               "1",
+                              "--config",
+                              config.c_str(),
                               nullptr};
         posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -111,6 +115,19 @@ TEST(SubmitJourneyTest, ARealDailyRunIsAcceptedAndTheSameRunWithOneStepChangedIs
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
     EXPECT_EQ(refused.output.rfind("spiralrun: refused: ", 0), 0U) << refused.output;
     EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << refused.output;
+}
+
+// With a server, the game's remote settings come from it.
+TEST(SubmitJourneyTest, TheGameTakesItsRemoteSettingsFromItsServer) {
+    const Testing::TempFolder folder("journey");
+    const ServerProcess server(folder.path());
+    const Testing::CommandOutcome played = Testing::RunCommand(
+        "env SDL_AUDIODRIVER=dummy " SPIRALRUN_EXECUTABLE " --headless --seconds 60 --server " +
+        server.Url() + " --data-dir " + (folder.path() / "player").string());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::ifstream in(folder.path() / "player" / "remote-config-cache.json");
+    const std::string cache{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(cache.find("https://example.org/from-the-server"), std::string::npos) << cache << played.output;
 }
 
 TEST(SubmitJourneyTest, WithoutAServerOrWithAnAutopilotRunNothingIsSent) {
