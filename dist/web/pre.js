@@ -29,6 +29,7 @@
   // Write-backs run one at a time; a request during one runs again once it ends.
   var flushing = false;
   var flushAgain = false;
+  var failedFlushes = 0;
   Module.dataFolderFlushes = 0;
   Module.flushDataFolder = function () {
     if (flushing) {
@@ -38,8 +39,16 @@
     flushing = true;
     FS.syncfs(false, function (error) {
       flushing = false;
-      if (error) console.error('data folder: the data could not be saved: ' + error);
-      else Module.dataFolderFlushes++;
+      if (error) {
+        // A file the game removed while it was being written back (a queued run just delivered, a
+        // closed database's log) fails the whole pass; the next one lists the folder afresh.
+        failedFlushes++;
+        if (failedFlushes < 3) flushAgain = true;
+        else if (failedFlushes === 3) console.error('data folder: the data could not be saved: ' + error);
+      } else {
+        failedFlushes = 0;
+        Module.dataFolderFlushes++;
+      }
       if (flushAgain) {
         flushAgain = false;
         Module.flushDataFolder();
