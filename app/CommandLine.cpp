@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "app/HelpFormatter.h"
+#include "engine/core/Log.h"
 #include "engine/system/Application.h"
 #include "engine/system/InputGates.h"
 #include "game/content/ProductName.h"
@@ -212,7 +213,7 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
         result.exitCode = 0;
         return result;
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "spiralrun: %s (see --help)\n", error.what());
+        Engine::Log::ToTerminal(std::string("spiralrun: ") + error.what() + " (see --help)");
         result.exitCode = 2;
         return result;
     }

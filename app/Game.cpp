@@ -151,14 +151,14 @@ int Game::Start() {
     std::string problem;
     modules_ = EngineModules::Create(*runtime_, options_, problem);
     if (!modules_) {
-        std::fprintf(stderr, "spiralrun: %s\n", problem.c_str());
+        Engine::Log::ToTerminal("spiralrun: " + problem);
         return 1;
     }
     try {
         runtime_->Scenes().LoadSceneNow(StartupScene());
         Engine::StartupTrace::Mark("scene loaded");
     } catch (const Engine::SceneLoadError& error) {
-        std::fprintf(stderr, "spiralrun: %s\n", error.what());
+        Engine::Log::ToTerminal(std::string("spiralrun: ") + error.what());
         return 1;
     }
     if (options_.autopilot) modules_->StartAutopilot(options_.daily ? "daily" : options_.difficulty);
@@ -175,7 +175,7 @@ int Game::LoadReplay() {
     std::optional<Halvex::Spiralrun::Replay> replay =
         Halvex::Spiralrun::ReplayStore::Read(options_.replay, problem);
     if (!replay) {
-        std::fprintf(stderr, "spiralrun: replay %s: %s\n", options_.replay.c_str(), problem.c_str());
+        Engine::Log::ToTerminal("spiralrun: replay " + options_.replay + ": " + problem);
         return 1;
     }
     replay_ = std::make_shared<const Halvex::Spiralrun::Replay>(std::move(*replay));
@@ -230,7 +230,7 @@ int Game::Play() {
     loop.paceFixedFrames = loop.frames == 0;
     const int code = Engine::FrameLoop::Run(*runtime_, loop);
     if (replayDriver_ && !replayDriver_->Matches()) {
-        std::fprintf(stderr, "spiralrun: replay: %s\n", replayDriver_->Mismatch().c_str());
+        Engine::Log::ToTerminal("spiralrun: replay: " + replayDriver_->Mismatch());
         return 1;
     }
     return code;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ReplayDriver.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StartupTrace.h"
 #include "engine/core/Transform.h"
@@ -95,7 +96,7 @@ int HeadlessRunner::Run(Engine::Runtime& runtime, double seconds, const ReplayDr
     std::puts(Summary(stepped, meanMs, worstMs, replayed).c_str());
     std::fflush(stdout);
     if (replay == nullptr || replay->Matches()) return 0;
-    std::fprintf(stderr, "spiralrun: replay: %s\n", replay->Mismatch().c_str());
+    Engine::Log::ToTerminal("spiralrun: replay: " + replay->Mismatch());
     return 1;
 }
 

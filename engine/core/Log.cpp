@@ -3,6 +3,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
+
 #include "engine/core/LogSinks.h"
 
 namespace Engine {
@@ -32,7 +34,28 @@ void Log::Error(std::string_view message) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogSinks::Instance().Write(level, message);
+    LogSinks::Instance().Write(level, Printable(message));
+}
+
+std::string Log::Printable(std::string_view text) {
+    constexpr const char* hex = "0123456789abcdef";
+    std::string printable;
+    printable.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            printable += c;
+            continue;
+        }
+        printable += "\\x";
+        printable += hex[byte >> 4];
+        printable += hex[byte & 0xf];
+    }
+    return printable;
+}
+
+void Log::ToTerminal(std::string_view line) {
+    std::fprintf(stderr, "%s\n", Printable(line).c_str());
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

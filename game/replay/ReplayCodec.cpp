@@ -24,9 +24,9 @@ constexpr char magic[] = "SPIRALRUN-REPLAY";
 constexpr std::size_t magicSize = sizeof(magic) - 1;
 // A steering byte that says: the value before it holds for a counted number of further steps.
 constexpr std::int8_t repeatMarker = -128;
-// Bounds that no real run comes near; a count past them is damage, not a run. Six hours of fixed
-// steps at 50 a second: the speed keeps rising, and real runs end within minutes.
-constexpr std::uint64_t maxSteps = 50ULL * 3600 * 6;
+// Bounds that no real run comes near; a count past them is damage, not a run. Five hours of fixed
+// steps at 60 a second: the speed keeps rising, and real runs end within minutes.
+constexpr std::uint64_t maxSteps = 60ULL * 3600 * 5;
 constexpr std::size_t maxText = 64;
 // Where a run can start: the craft rides at the tube's radius, inside or on the pole.
 constexpr float maxStartHeight = 64;

@@ -295,6 +295,10 @@ std::vector<Row> Rows() {
              l.arguments = quick;
          },
          0, "notifications.json.damaged-2 and started empty"},
+        // Every line passes through one escaping place: a name the player typed cannot drive the terminal.
+        {"SceneNameWithTerminalControls",
+         [](Launch& l) { l.arguments = "--headless --seconds 1 --scene \"$(printf 'x\\033[2Jy')\""; }, 1,
+         "scene name 'x\\x1b[2Jy' is not valid"},
         {"SecondsNaN", [](Launch& l) { l.arguments = "--headless --seconds nan"; }, 2,
          "--seconds: expected a number above 0 and at most 604800, got 'nan'"},
         {"SecondsBeyondAnyFrameCount", [](Launch& l) { l.arguments = "--headless --seconds 1e18"; }, 2,
