@@ -169,6 +169,8 @@ void Window::SetIcon(const std::string& assetPath) {
 
 void Window::UpdateScreenSize() const {
     Screen::SetSize(drawableWidth(), drawableHeight());
+    // A high-density display (a phone's browser) draws more pixels than the window has points.
+    if (width() > 0) Screen::SetPixelRatio(static_cast<float>(drawableWidth()) / static_cast<float>(width()));
     Screen::SetFullScreen(fullscreen());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutController.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -17,9 +18,14 @@ std::vector<Canvas*>& EnabledCanvases() {
     return canvases;
 }
 
-void LayoutSubtree(Transform& node) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&node)) rt->ApplyLayout();
-    for (Transform* child : node.Children()) LayoutSubtree(*child);
+void LayoutSubtree(Transform& node, const Canvas& canvas) {
+    if (auto* rt = dynamic_cast<RectTransform*>(&node)) {
+        for (LayoutController* controller : node.gameObject()->GetComponents<LayoutController>()) {
+            if (controller->enabled()) controller->Arrange(*rt, canvas);
+        }
+        rt->ApplyLayout();
+    }
+    for (Transform* child : node.Children()) LayoutSubtree(*child, canvas);
 }
 
 void Collect(const Transform& node, GroupState group, std::vector<Canvas::Element>& out) {
@@ -42,6 +48,7 @@ ENGINE_DEFINE_COMPONENT(Canvas)
 void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Name("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("scaleMode", &Canvas::scaleMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
@@ -68,11 +75,22 @@ void Canvas::LayoutAll() {
 float Canvas::scaleFactor() const {
     const Vector2 screen = ScreenSize();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    if (scaleMode == CanvasScaleMode::FitOrientation) {
+        const bool turned = (screen.y > screen.x) != (referenceResolution.y > referenceResolution.x);
+        const Vector2 reference =
+            turned ? Vector2(referenceResolution.y, referenceResolution.x) : referenceResolution;
+        return std::min(screen.x / reference.x, screen.y / reference.y);
+    }
     // Blending in log space keeps a 2x-wide, 0.5x-tall screen at scale 1 for a match of 0.5.
     const float byWidth = std::log2(screen.x / referenceResolution.x);
     const float byHeight = std::log2(screen.y / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+ScreenOrientation Canvas::Orientation() {
+    const Vector2 screen = ScreenSize();
+    return screen.y > screen.x ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
 }
 
 void Canvas::Layout() {
@@ -87,7 +105,7 @@ void Canvas::Layout() {
     root->anchoredPosition(screen * 0.5f);
     if (root->localScale() != Vector3(scale, scale, 1)) root->localScale({scale, scale, 1});
     if (root->localRotation() != Quaternion(1, 0, 0, 0)) root->localRotation(Quaternion(1, 0, 0, 0));
-    for (Transform* child : root->Children()) LayoutSubtree(*child);
+    for (Transform* child : root->Children()) LayoutSubtree(*child, *this);
 }
 
 void Canvas::CollectElements(std::vector<Element>& out) const {

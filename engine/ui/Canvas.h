@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaleMode.h"
+#include "engine/ui/ScreenOrientation.h"
 
 namespace Engine {
 
@@ -14,13 +16,16 @@ class RectTransform;
 
 // The root of a screen-space interface. Its rectangle covers the screen in interface units: the
 // reference resolution scaled to the screen by width, height or a blend of both (matchWidthOrHeight
-// 0 = width, 1 = height), so layouts keep their proportions in landscape and portrait alike.
+// 0 = width, 1 = height), or fitted whole with its long side along the screen's, so an upright phone
+// lays out on a portrait reference. Before each element is laid out, its layout controllers
+// (portrait rectangles, grids, the safe area) set rectangles for the screen as it is held.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
     static void Describe(TypeBuilder<Canvas>& type);
 
     Vector2 referenceResolution{1920, 1080};
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;
     // Canvases draw in ascending order; the last drawn is the topmost for pointer hits.
     int sortingOrder = 0;
@@ -39,6 +44,8 @@ public:
     static void LayoutAll();
 
     [[nodiscard]] float scaleFactor() const;
+    // Portrait when the screen is taller than wide.
+    [[nodiscard]] static ScreenOrientation Orientation();
     void Layout();
     // Active, enabled graphics of this canvas in drawing order (parents before children).
     void CollectElements(std::vector<Element>& out) const;

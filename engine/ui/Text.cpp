@@ -70,18 +70,36 @@ std::vector<Text::Line> Text::BreakLines(const std::u32string& cps, Font& face, 
     return lines;
 }
 
+int Text::ScaledPixelSize(float canvasScale) const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale)));
+}
+
 int Text::FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize, const Rect& area,
                        float canvasScale, std::vector<Line>& lines) const {
     const float maxWidth = area.width * canvasScale;
     const int smallest = std::max(1, pixelSize / 2);
     for (int px = pixelSize;; px = std::max(smallest, px * 9 / 10)) {
         lines = BreakLines(codepoints, face, px, maxWidth);
-        if (!shrinkToFit || px == smallest) return px;
-        float widest = 0;
-        for (const Line& line : lines) widest = std::max(widest, line.width);
-        const float height = face.LineHeight(px) * lineSpacing * static_cast<float>(lines.size());
-        if (widest <= maxWidth && height <= area.height * canvasScale) return px;
+        if (!shrinkToFit || px == smallest || LinesFit(lines, face, px, area, canvasScale)) return px;
     }
+}
+
+bool Text::LinesFit(const std::vector<Line>& lines, Font& face, int pixelSize, const Rect& area,
+                    float canvasScale) const {
+    float widest = 0;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    const float height = face.LineHeight(pixelSize) * lineSpacing * static_cast<float>(lines.size());
+    return widest <= area.width * canvasScale && height <= area.height * canvasScale;
+}
+
+bool Text::Fits(float canvasScale) const {
+    Font* face = ActiveFont();
+    if (face == nullptr || text.empty() || rectTransform() == nullptr) return true;
+    const Rect area = rectTransform()->rect();
+    std::vector<Line> lines;
+    const int px =
+        FitPixelSize(Utf8::Decode(text), *face, ScaledPixelSize(canvasScale), area, canvasScale, lines);
+    return LinesFit(lines, *face, px, area, canvasScale);
 }
 
 void Text::Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) {
@@ -91,9 +109,7 @@ void Text::Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) {
     const Rect area = rectTransform()->rect();
     const std::u32string cps = Utf8::Decode(text);
     std::vector<Line> lines;
-    const int px = FitPixelSize(
-        cps, *face, std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale))),
-        area, canvasScale, lines);
+    const int px = FitPixelSize(cps, *face, ScaledPixelSize(canvasScale), area, canvasScale, lines);
 
     const float lineHeight = face->LineHeight(px) * lineSpacing * unit;
     const float total = lineHeight * static_cast<float>(lines.size());

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] int caretIndex() const { return caretIndex_; }
 
     [[nodiscard]] Font* ActiveFont() const;
+    // Whether the text, at the size it is drawn on a canvas of `canvasScale`, lies wholly inside its
+    // rectangle (a word too long for a wrapped line, or lines too many, spill out).
+    [[nodiscard]] bool Fits(float canvasScale) const;
 
 protected:
     void Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) override;
@@ -43,9 +46,13 @@ private:
         std::size_t begin, end;  // code point range
         float width;             // pixels
     };
+    // The pixel size of fontSize on a canvas of `canvasScale`, before any shrinking.
+    [[nodiscard]] int ScaledPixelSize(float canvasScale) const;
     // The pixel size at which the broken lines fit `area`, and those lines.
     [[nodiscard]] int FitPixelSize(const std::u32string& codepoints, Font& face, int pixelSize,
                                    const Rect& area, float canvasScale, std::vector<Line>& lines) const;
+    [[nodiscard]] bool LinesFit(const std::vector<Line>& lines, Font& face, int pixelSize, const Rect& area,
+                                float canvasScale) const;
     [[nodiscard]] std::vector<Line> BreakLines(const std::u32string& codepoints, Font& face, int pixelSize,
                                                float maxWidth) const;
 

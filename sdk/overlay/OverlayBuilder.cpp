@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
 
 namespace Platform {
@@ -42,7 +43,9 @@ Engine::GameObject* Placed(Engine::GameObject& parent, const std::string& name, 
 
 Engine::GameObject* OverlayBuilder::CreateCanvas(const std::string& name, const Engine::Color& backdrop) {
     Engine::GameObject* root = Element(name, nullptr);
-    root->AddComponent<Engine::Canvas>()->sortingOrder = overlaySortingOrder;
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    canvas->sortingOrder = overlaySortingOrder;
+    canvas->scaleMode = Engine::CanvasScaleMode::FitOrientation;
     Engine::GameObject* cover = Element("Backdrop", root);
     Rect(*cover).anchorMin({0, 0});
     Rect(*cover).anchorMax({1, 1});
@@ -58,6 +61,8 @@ Engine::GameObject* OverlayBuilder::Panel(Engine::GameObject& parent, const std:
                                           const Engine::Color& color) {
     Engine::GameObject* panel = Placed(parent, name, position, size);
     panel->AddComponent<Engine::Image>()->color = color;
+    // An overlay's own panel shrinks to fit an upright screen.
+    if (parent.GetComponent<Engine::Canvas>() != nullptr) panel->AddComponent<Engine::ScaleToFit>();
     return panel;
 }
 

@@ -38,9 +38,11 @@ SharePopup* SharePopup::Open(const std::vector<std::string>& lines) {
         ->color = accent;
     y -= 110;
     for (std::size_t i = 0; i < lines.size(); ++i, y -= lineHeight) {
-        OverlayBuilder::Label(*panel, "Line" + std::to_string(i + 1), lines[i], 32, {0, y},
-                              {1200, lineHeight})
-            ->color = {1, 1, 1, 1};
+        Engine::Text* line = OverlayBuilder::Label(*panel, "Line" + std::to_string(i + 1), lines[i], 32,
+                                                   {0, y}, {1200, lineHeight});
+        line->color = {1, 1, 1, 1};
+        // A long folder path has no space to wrap at.
+        line->shrinkToFit = true;
     }
     Engine::Button* ok = OverlayBuilder::Button(*panel, "OkButton", Localization::GetTranslation("Share/Ok"),
                                                 {0, -height / 2 + 70}, {300, 90});

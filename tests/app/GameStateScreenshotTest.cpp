@@ -232,7 +232,7 @@ TEST_F(GameStateScreenshotTest, TheSeasonalThemeOffersItsButtonInTheMainMenu) {
     StepSeconds(1.5);
     const auto picture = Shot();
     ASSERT_TRUE(picture);
-    EXPECT_GT(Share(*picture, {380, 295, 485, 312}, IsLight), 0.03f) << "SEASON button";
+    EXPECT_GT(Share(*picture, {345, 286, 405, 299}, IsLight), 0.03f) << "SEASON button";
     EXPECT_GT(Share(*picture, {240, 128, 400, 170}, IsCyan), 0.8f) << "play button";
 }
 
@@ -261,11 +261,11 @@ TEST_F(GameStateScreenshotTest, TheSettingsPanelOverTheMenuTube) {
     StepSeconds(0.8);
     const auto picture = Shot();
     ASSERT_TRUE(picture);
-    EXPECT_GT(Share(*picture, {265, 28, 375, 46}, IsCyan), 0.15f) << "SETTINGS title";
-    EXPECT_GT(Share(*picture, {133, 66, 250, 80}, IsLight), 0.06f) << "the first row's label";
-    EXPECT_GT(Share(*picture, {405, 130, 448, 143}, IsLight), 0.03f) << "the music volume's figure";
-    EXPECT_GT(Share(*picture, {362, 312, 492, 336}, IsCyan), 0.8f) << "back button fill";
-    EXPECT_LT(Share(*picture, {130, 180, 350, 300}, IsBrightTubeLine), 0.01f) << "the panel mutes the tube";
+    EXPECT_GT(Share(*picture, {265, 38, 375, 56}, IsCyan), 0.15f) << "SETTINGS title";
+    EXPECT_GT(Share(*picture, {160, 77, 277, 91}, IsLight), 0.06f) << "the first row's label";
+    EXPECT_GT(Share(*picture, {381, 134, 424, 147}, IsLight), 0.03f) << "the music volume's figure";
+    EXPECT_GT(Share(*picture, {338, 298, 468, 320}, IsCyan), 0.8f) << "back button fill";
+    EXPECT_LT(Share(*picture, {170, 180, 350, 300}, IsBrightTubeLine), 0.01f) << "the panel mutes the tube";
     EXPECT_GT(Share(*picture, {0, 60, 110, 300}, IsBrightTubeLine), 0.05f) << "the tube around the panel";
 }
 

@@ -88,8 +88,8 @@ void Journey::Launch() {
     options.dataDir = launch_.folder().string();
     options.platform = setup_.platform;
     options.seed = setup_.seed;
-    options.width = width;
-    options.height = height;
+    options.width = setup_.width;
+    options.height = setup_.height;
     options.sizeGiven = true;
     options.scene = setup_.scene;
     game_ = std::make_unique<Testing::GameRunner>(options);

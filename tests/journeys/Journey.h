@@ -29,6 +29,8 @@ struct JourneySetup {
     std::string platform;  // "", "android" or "ios", as --platform
     std::uint64_t seed = 7;
     std::string scene;  // "" for the start-up scene, as --scene
+    int width = 640;    // the window's drawable size in pixels, as --size
+    int height = 360;
 };
 
 // The shipped game launched as `spiralrun` launches it (the real scenes, desktop services, a data
