@@ -645,7 +645,8 @@ std::optional<std::filesystem::path> GameManager::SharePicture() const {
 void GameManager::LeaderboardsPressed() {
     if (Engine::Application::platform() == Engine::RuntimePlatform::iOS) {
         if (TolGameCenter* center = TolGameCenter::SharedCenter()) center->ShowLeaderboard("");
-    } else if (!Engine::Application::isMobilePlatform() && leaderboardPanel) {
+    } else if (Engine::Application::platform() != Engine::RuntimePlatform::Android && leaderboardPanel) {
+        // The desktop and the browser have the game's own board, touch screen or not.
         leaderboardPanel->Open();
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/system/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/journeys/Journey.h"
 
@@ -133,6 +134,18 @@ TEST(LeaderboardJourney, ScoresShowsTheRunsJustPlayedAndBackOrCloseLeadToTheMain
     OpenScores(journey);
     EXPECT_NEAR(Metres(journey.Caption(first + "Distance")), std::max(easy, hard), 1)
         << "the leaderboard outlives the launch";
+}
+
+// A phone's browser counts as a touch platform, and still has the game's own board to show.
+TEST(LeaderboardJourney, ATapOnScoresInATouchBrowserOpensTheBoard) {
+    Journey journey;
+    Engine::Application::platform(Engine::RuntimePlatform::WebGL);
+    Engine::Application::hasTouchScreen(true);
+    ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
+    journey.Tap(scoresButton);
+    EXPECT_TRUE(journey.Until([&] { return journey.Reachable(closeButton); }, 2)) << "SCORES opens nothing";
+    Engine::Application::hasTouchScreen(false);
+    Engine::Application::platform(Engine::RuntimePlatform::Linux);
 }
 
 }  // namespace
