@@ -12,6 +12,10 @@ struct FitCase {
     Engine::ScreenOrientation expectedOrientation;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CanvasFit : public testing::TestWithParam<FitCase> {};
 
 // The 1920x1080 reference fits whole, turned upright on an upright screen.

@@ -11,6 +11,10 @@ struct FitCase {
     float expectedScale;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ScaleToFitCase : public testing::TestWithParam<FitCase> {};
 
 // The 1920x1080 canvas less 40 a side leaves 1840x1000.
