@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputState.h"
+#include "engine/input/WebBackGesture.h"
 #include "engine/input/WebDeviceMotion.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -110,6 +111,7 @@ struct SdlInputSource::Devices {
     bool sensors = false;
 #ifdef __EMSCRIPTEN__
     WebDeviceMotion motion;
+    WebBackGesture back;
 #endif
 };
 
@@ -139,6 +141,7 @@ void SdlInputSource::Sample(InputState& state) {
     while (SDL_PollEvent(&event) != 0) Handle(event, state);
 #ifdef __EMSCRIPTEN__
     if (const auto tilt = devices_->motion.TakeTilt()) state.SetAcceleration(*tilt);
+    devices_->back.Sample(state);
 #endif
 }
 

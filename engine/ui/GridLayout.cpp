@@ -49,8 +49,9 @@ void GridLayout::Arrange(RectTransform& rect, const Canvas& canvas) {
         const int row = i / perRow;
         const int inRow = std::min(perRow, count - row * perRow);
         const float rowWidth = static_cast<float>(inRow) * pitch.x - spacing.x;
-        const Vector2 cell{offset.x + (cellSize.x - rowWidth) * 0.5f + static_cast<float>(i % perRow) * pitch.x,
-                           offset.y + (blockHeight - cellSize.y) * 0.5f - static_cast<float>(row) * pitch.y};
+        const Vector2 cell{
+            offset.x + (cellSize.x - rowWidth) * 0.5f + static_cast<float>(i % perRow) * pitch.x,
+            offset.y + (blockHeight - cellSize.y) * 0.5f - static_cast<float>(row) * pitch.y};
         RectTransform& child = *placed[static_cast<std::size_t>(i)];
         child.anchorMin({0.5f, 0.5f});
         child.anchorMax({0.5f, 0.5f});

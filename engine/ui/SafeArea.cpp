@@ -20,7 +20,8 @@ void SafeArea::Arrange(RectTransform& rect, const Canvas& canvas) {
     rect.anchorMax({1, 1});
     rect.pivot({0.5f, 0.5f});
     rect.sizeDelta(Vector2(-(insets.left + insets.right), -(insets.top + insets.bottom)) * unitsPerPixel);
-    rect.anchoredPosition(Vector2(insets.left - insets.right, insets.bottom - insets.top) * 0.5f * unitsPerPixel);
+    rect.anchoredPosition(Vector2(insets.left - insets.right, insets.bottom - insets.top) * 0.5f *
+                          unitsPerPixel);
 }
 
 }  // namespace Engine

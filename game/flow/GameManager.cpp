@@ -270,7 +270,9 @@ void GameManager::HandleBackKey() {
         case GameState::InMenus:
             if (startingRun) break;
             if (!chooseDifficultyPanel->activeSelf()) {
-                Engine::Application::Quit();
+                // A page cannot close its tab: in a browser the main menu keeps the back key to itself.
+                if (Engine::Application::platform() != Engine::RuntimePlatform::WebGL)
+                    Engine::Application::Quit();
             } else {
                 chooseDifficultyPanel->SetActive(false);
                 menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/system/Application.h"
 #include "tests/journeys/Journey.h"
 
 namespace {
@@ -62,6 +63,18 @@ TEST(BackKeyJourney, DuringTheFadeInAfterADifficultyItNeverQuitsAndTheRunStarts)
     }
     EXPECT_TRUE(journey.Until([&] { return journey.Shows(hud); }, 2)) << "the chosen run begins";
     EXPECT_NE(journey.Screen(), "PauseMenu") << "a back press from the fade is not kept for the run";
+}
+
+// The browser's back gesture reaches the game as the back key; a page cannot close its tab.
+TEST(BackKeyJourney, InABrowsersMainMenuItDoesNothing) {
+    Journey journey;
+    Engine::Application::platform(Engine::RuntimePlatform::WebGL);
+    ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
+    journey.Press(Key::Escape);
+    journey.Wait(1.0);
+    EXPECT_FALSE(journey.Quitted()) << "the page would stop drawing";
+    EXPECT_EQ(journey.Screen(), "MainMenu");
+    Engine::Application::platform(Engine::RuntimePlatform::Linux);
 }
 
 TEST(BackKeyJourney, PlayingItPausesPausedItResumesAndDuringTheResumeCountdownItDoesNothing) {

@@ -74,8 +74,8 @@ Box BoxOf(const Engine::RectTransform& rect) {
 // Covers the whole screen: a fade or a backdrop, meant to lie under or over everything.
 bool IsBackdrop(const Box& box) {
     constexpr float slack = 0.5f;
-    return box.left <= slack && box.right >= static_cast<float>(Screen::width()) - slack && box.bottom <= slack &&
-           box.top >= static_cast<float>(Screen::height()) - slack;
+    return box.left <= slack && box.right >= static_cast<float>(Screen::width()) - slack &&
+           box.bottom <= slack && box.top >= static_cast<float>(Screen::height()) - slack;
 }
 
 bool Drawn(const Engine::GameObject& object) {
@@ -122,12 +122,14 @@ bool LiesOverScreens(const Engine::GameObject& layer) {
 class LayoutCensus : public testing::TestWithParam<ScreenShape> {
 protected:
     LayoutCensus()
-        : journey(Journeys::JourneySetup{.width = static_cast<int>(GetParam().width * GetParam().pixelRatio),
-                                         .height = static_cast<int>(GetParam().height * GetParam().pixelRatio)}) {
+        : journey(
+              Journeys::JourneySetup{.width = static_cast<int>(GetParam().width * GetParam().pixelRatio),
+                                     .height = static_cast<int>(GetParam().height * GetParam().pixelRatio)}) {
         const ScreenShape& shape = GetParam();
         Screen::SetPixelRatio(shape.pixelRatio);
         Screen::SetSafeInsets({shape.insets.left * shape.pixelRatio, shape.insets.top * shape.pixelRatio,
-                               shape.insets.right * shape.pixelRatio, shape.insets.bottom * shape.pixelRatio});
+                               shape.insets.right * shape.pixelRatio,
+                               shape.insets.bottom * shape.pixelRatio});
     }
     ~LayoutCensus() override {
         Screen::SetPixelRatio(1);
@@ -198,8 +200,8 @@ protected:
     }
 
     // On the screen, and clear of the notch and corners unless it is a backdrop covering all of it.
-    static void CheckPlace(const Engine::GameObject& object, const Box& box, const Box& screen, const Box& safe,
-                           const std::string& where) {
+    static void CheckPlace(const Engine::GameObject& object, const Box& box, const Box& screen,
+                           const Box& safe, const std::string& where) {
         constexpr float slack = 0.5f;
         if (IsBackdrop(box)) return;
         EXPECT_TRUE(box.left >= safe.left - slack && box.right <= safe.right + slack &&
@@ -256,7 +258,8 @@ TEST_P(LayoutCensus, EveryScreenFitsWithNoControlOffItOverAnotherOrCutShort) {
 
     journey.Click("PauseMenu/Panel/ResumeButton");
     ASSERT_TRUE(journey.Until([&] { return journey.Screen().empty(); }, 2));
-    ASSERT_TRUE(journey.Until([&] { return !journey.Shows("Canvas/HUD/Counter"); }, 5)) << "the run never resumed";
+    ASSERT_TRUE(journey.Until([&] { return !journey.Shows("Canvas/HUD/Counter"); }, 5))
+        << "the run never resumed";
     // The game's own end of a run, rather than a minute of flying into the first wall.
     Halvex::Spiralrun::GameManager::OnGameOver();
     ASSERT_TRUE(journey.UntilScreen("RestartMenu", 8)) << "the game-over screen never came up";

@@ -14,7 +14,7 @@ const playButton = [0.38, 0.36, 0.62, 0.47];
 const cyan = [0, 188, 212];
 // The difficulty panel's HARD button, which a run never shows.
 const hardButton = [0.52, 0.36, 0.65, 0.47];
-const phoneHardButton = [0.53, 0.43, 0.8, 0.49];
+const phoneHardButton = [0.24, 0.475, 0.44, 0.518];
 const hardColour = [160, 16, 80];
 const soundSwitch = [0.2, 0.54, 0.34, 0.64];
 // The game over panel's continue button, and its MAIN MENU button's middle.
@@ -194,16 +194,16 @@ try {
   check(await run(phone, "window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0"),
         'the phone viewport has a touch screen');
   const phoneMenu = await shot(phone, 'phone-menu');
-  // The menu keeps its reference layout, centred: on a tall screen PLAY sits at 46 % of the height.
-  const phonePlay = [0.3, 0.43, 0.7, 0.49];
+  // Upright, the menu takes its portrait arrangement: PLAY sits at 37 % of the height.
+  const phonePlay = [0.32, 0.35, 0.68, 0.395];
   check(share(phoneMenu, phonePlay, cyan) > 0.5, 'the phone shows the PLAY button');
-  await tap(phone, 0.5, 0.458);
+  await tap(phone, 0.5, 0.372);
   await step(phone, 72);
   check(await run(phone, 'document.fullscreenElement === Module.canvas'), 'the first touch takes the phone\'s page fullscreen');
   const phoneDifficulty = await shot(phone, 'phone-difficulty');
   check(share(phoneDifficulty, phoneHardButton, hardColour) > 0.5, 'a tap on PLAY opens the difficulty panel');
-  // The panel is wider than a phone held upright: MEDIUM sits left of the middle.
-  await tap(phone, 0.33, 0.458);
+  // Upright the four difficulties are a 2x2 grid: MEDIUM is the top right one.
+  await tap(phone, 0.657, 0.427);
   await step(phone, 42);
   const phoneRun = await shot(phone, 'phone-run');
   check(share(phoneRun, phonePlay, cyan) < 0.2 && share(phoneRun, phoneHardButton, hardColour) < 0.2 &&
@@ -224,8 +224,8 @@ try {
   const profile = await browser.createIncognitoBrowserContext();
   const tilted = await open(profile, phoneSize);
   const touchMenu = await shot(tilted, 'phone-menu-touch');
-  const tiltButton = [0.35, 0.52, 0.65, 0.57];
-  await tap(tilted, 0.5, 0.547);
+  const tiltButton = [0.56, 0.535, 0.9, 0.575];
+  await tap(tilted, 0.731, 0.555);
   await step(tilted, 48);
   const tiltMenu = await shot(tilted, 'phone-menu-tilt');
   check(difference(touchMenu, tiltMenu) > 0.2 && share(tiltMenu, tiltButton, cyan) > share(touchMenu, tiltButton, cyan),
@@ -244,9 +244,9 @@ try {
       return stepped;
     };
   })()`);
-  await tap(tilted, 0.5, 0.458);
+  await tap(tilted, 0.5, 0.372);
   await step(tilted, 72);
-  await tap(tilted, 0.33, 0.458);
+  await tap(tilted, 0.657, 0.427);
   await step(tilted, 60);
   // Held at 15° to the right, then the same with a finger on the left half, then to the left.
   const setTilt = (x, z) => run(tilted, `window.tilt = {x: ${x}, y: 0, z: ${z}}`);

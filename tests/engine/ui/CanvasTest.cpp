@@ -31,11 +31,12 @@ TEST_P(CanvasFit, FitsTheReferenceTurnedToTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, CanvasFit,
-    testing::Values(FitCase{"Desktop", 1280, 720, 1280.0f / 1920, Engine::ScreenOrientation::Landscape},
-                    FitCase{"UltraWide", 2560, 1080, 1, Engine::ScreenOrientation::Landscape},
-                    FitCase{"LandscapePhone", 2532, 1170, 1170.0f / 1080, Engine::ScreenOrientation::Landscape},
-                    FitCase{"UprightPhone", 1170, 2532, 1170.0f / 1080, Engine::ScreenOrientation::Portrait},
-                    FitCase{"UprightTablet", 1536, 2048, 2048.0f / 1920, Engine::ScreenOrientation::Portrait}),
+    testing::Values(
+        FitCase{"Desktop", 1280, 720, 1280.0f / 1920, Engine::ScreenOrientation::Landscape},
+        FitCase{"UltraWide", 2560, 1080, 1, Engine::ScreenOrientation::Landscape},
+        FitCase{"LandscapePhone", 2532, 1170, 1170.0f / 1080, Engine::ScreenOrientation::Landscape},
+        FitCase{"UprightPhone", 1170, 2532, 1170.0f / 1080, Engine::ScreenOrientation::Portrait},
+        FitCase{"UprightTablet", 1536, 2048, 2048.0f / 1920, Engine::ScreenOrientation::Portrait}),
     [](const testing::TestParamInfo<FitCase>& param) { return param.param.name; });
 
 }  // namespace

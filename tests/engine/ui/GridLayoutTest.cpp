@@ -27,7 +27,8 @@ struct GridScene {
         portrait->orientation = Engine::ScreenOrientation::Portrait;
         portrait->columns = 1;
         portrait->cellSize = {200, 100};
-        for (const char* name : {"A", "B", "C", "D", "E"}) cells.push_back(ui.Box(name, panel, {999, 999}, {1, 1}));
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            cells.push_back(ui.Box(name, panel, {999, 999}, {1, 1}));
         title = ui.Box("Title", panel, {0, 250}, {400, 50});
         title->AddComponent<Engine::LayoutElement>()->ignoreLayout = true;
     }

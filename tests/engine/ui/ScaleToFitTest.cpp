@@ -28,7 +28,8 @@ TEST_P(ScaleToFitCase, ShrinksEvenlyToFitItsParentAndNeverGrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScaleToFitCase,
-                         testing::Values(FitCase{"Fits", {1300, 500}, 1}, FitCase{"TooWide", {3680, 500}, 0.5f},
+                         testing::Values(FitCase{"Fits", {1300, 500}, 1},
+                                         FitCase{"TooWide", {3680, 500}, 0.5f},
                                          FitCase{"TooTall", {1000, 4000}, 0.25f}),
                          [](const testing::TestParamInfo<FitCase>& param) { return param.param.name; });
 
