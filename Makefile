@@ -71,7 +71,7 @@ web:
 
 web-run: web
 	@echo "web: the game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+	dist/web/serve.py build/web $(WEB_PORT)
 
 web-test: web build-release
 	tests/web/run build/web

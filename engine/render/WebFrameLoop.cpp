@@ -94,9 +94,12 @@ void WebFrameLoop::Run(Runtime& runtime, const FrameLoopOptions& options) {
     // The page always plays on the game's fixed clock, as the desktop window does.
     if (state.options.fixedFrameSeconds <= 0) state.options.fixedFrameSeconds = 1.0 / 60.0;
     state.startMs = emscripten_get_now();
-    if (PageStepsTheClock()) {
-        EM_ASM({ Module.clockReady = true; });
-    } else {
+    // The page's loader takes its loading card down; its script may step a stepped clock from now on.
+    EM_ASM({
+        Module.clockReady = true;
+        if (Module.onGameStarted) Module.onGameStarted();
+    });
+    if (!PageStepsTheClock()) {
         // Every display refresh; the steps then keep to the game's 60 a second.
         emscripten_set_main_loop(Refresh, 0, 0);
         emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
