@@ -9,9 +9,11 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/ActionList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/system/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
@@ -29,7 +31,10 @@ constexpr float candidateReach = 120;  // degrees either way
 constexpr float probeRadius = 0.75f;   // a little wider than the craft's own sphere
 constexpr float lookAheadSeconds = 1.6f;
 constexpr float minimumReach = 40;
-constexpr float fullSteerDegrees = 6;      // the error at which the bot steers at full rate
+constexpr float fullSteerDegrees = 6;   // the error at which the bot steers at full rate
+constexpr float steepestTiltInput = 2;  // a quarter of a g at the default sensitivity
+constexpr float touchThreshold = 0.5f;  // a finger only steers at full rate: none for small errors
+constexpr int steeringFinger = 1;
 constexpr float menuClickInterval = 0.6f;  // seconds of real time between clicks, for the transitions
 constexpr float adWatchSeconds = 0.5f;
 constexpr double continueChance = 0.5;
@@ -61,7 +66,7 @@ void Autopilot::Step() {
     if (GameManager::CurrentState() == GameState::Playing) {
         Steer();
     } else {
-        input_.SetAxisRaw("Horizontal", 0.0f);
+        StopSteering();
         DriveMenus();
     }
 }
@@ -102,7 +107,36 @@ void Autopilot::Steer() {
     }
     // Positive input rolls inside the tube toward larger angles; outside the roll is reversed.
     const float direction = craft->InsideTunnel() ? 1.0f : -1.0f;
-    input_.SetAxisRaw("Horizontal", direction * std::clamp(bestOffset / fullSteerDegrees, -1.0f, 1.0f));
+    SteerBy(*craft, direction * bestOffset / fullSteerDegrees);
+}
+
+void Autopilot::SteerBy(const Halvex::Spiralrun::PlayerControl& craft, float input) {
+    using Halvex::Spiralrun::MobileInputMode;
+    if (!Engine::Application::isMobilePlatform()) {
+        input_.SetAxisRaw("Horizontal", std::clamp(input, -1.0f, 1.0f));
+    } else if (craft.inputMode == MobileInputMode::Accelerometer) {
+        // A phone player tilts further for a sharper turn.
+        const float steer = std::clamp(input, -steepestTiltInput, steepestTiltInput);
+        input_.SetTilt({steer / craft.accelerometerSensitivity, 0, 0});
+    } else {
+        TouchSide(std::abs(input) < touchThreshold ? 0 : input < 0 ? -1 : 1);
+    }
+}
+
+void Autopilot::TouchSide(int side) {
+    if (side == touchedSide_) return;
+    if (touchedSide_ != 0) input_.TouchEnd(steeringFinger);
+    touchedSide_ = side;
+    if (side == 0) return;
+    // Low on either half, clear of the HUD's buttons.
+    const float x = static_cast<float>(Engine::Screen::width()) * (side < 0 ? 0.2f : 0.8f);
+    input_.TouchBegin(steeringFinger, {x, 0.3f * static_cast<float>(Engine::Screen::height())});
+}
+
+void Autopilot::StopSteering() {
+    input_.SetAxisRaw("Horizontal", 0.0f);
+    input_.SetTilt({0, 0, 0});
+    TouchSide(0);
 }
 
 void Autopilot::DriveMenus() {

@@ -12,10 +12,16 @@ class Button;
 class ScriptedInputSource;
 }  // namespace Engine
 
+namespace Halvex::Spiralrun {
+class PlayerControl;
+}  // namespace Halvex::Spiralrun
+
 namespace App {
 
 // A bot that plays through the scripted input source only: in a run it sweeps the physics query
-// ahead over candidate rolls and steers toward the clearest one; in the menus and on the game-over
+// ahead over candidate rolls and steers toward the clearest one, as the platform's player would (the
+// keyboard axis on a desktop; on a phone a finger on either half or the device's tilt, whichever
+// steering is chosen); in the menus and on the game-over
 // screen it clicks the buttons with the pointer, as a player would. It takes about half the
 // continues offered, so runs also end on the game-over screen and new ones start from the menu.
 // Call Step() once per frame, before the frame samples its input.
@@ -29,6 +35,11 @@ public:
 
 private:
     void Steer();
+    // `input` as the steering input wanted, negative to the left.
+    void SteerBy(const Halvex::Spiralrun::PlayerControl& craft, float input);
+    // A finger held on the left (-1) or right (1) half, or none (0).
+    void TouchSide(int side);
+    void StopSteering();
     void DriveMenus();
     void DriveGameOver();
     // The visible, interactable button whose click calls `method`, or null.
@@ -40,6 +51,7 @@ private:
     Engine::ScriptedInputSource& input_;
     std::string difficultyMethod_;
     bool mouseHeld_ = false;
+    int touchedSide_ = 0;
     float menuCooldown_ = 0;
     std::mt19937_64 choices_;
     // Drawn once per game-over screen that offers a continue.

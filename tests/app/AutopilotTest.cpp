@@ -17,6 +17,9 @@
 #include "engine/core/Random.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunStatistics.h"
+#include "game/replay/Course.h"
+#include "game/services/TolController.h"
+#include "game/settings/TolPlayerPrefs.h"
 #include "tests/support/GameRunner.h"
 #include "tests/support/LaunchFixture.h"
 #include "tests/support/TempFolder.h"
@@ -109,17 +112,17 @@ Played Parse(const std::string& lines) {
     return played;
 }
 
-// A game in a process of its own, so the difficulties play side by side: the engine keeps its
-// scene and services in statics, one game per process.
+// A game in a process of its own, so several play side by side: the engine keeps its scene and
+// services in statics, one game per process. `play` runs in the child and writes its lines.
 class ChildGame {
 public:
-    explicit ChildGame(const std::string& difficulty) {
+    explicit ChildGame(const std::function<std::string()>& play) {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
-            const std::string lines = PlaySeeds(difficulty);
+            const std::string lines = play();
             for (std::size_t written = 0; written < lines.size();) {
                 const ssize_t n = write(fds[1], lines.data() + written, lines.size() - written);
                 if (n <= 0) break;
@@ -250,7 +253,7 @@ TEST(AutopilotTest, EasyRunsGoFartherThanHardOnesAndTheRunsReachEverySection) {
     const std::vector<std::string> difficulties{"easy", "medium", "hard"};
     std::vector<std::unique_ptr<ChildGame>> children;
     for (const std::string& difficulty : difficulties)
-        children.push_back(std::make_unique<ChildGame>(difficulty));
+        children.push_back(std::make_unique<ChildGame>([&] { return PlaySeeds(difficulty); }));
     std::set<int> sectionsReached;
     std::vector<float> medians;
     for (std::size_t i = 0; i < difficulties.size(); ++i) {
@@ -267,6 +270,63 @@ TEST(AutopilotTest, EasyRunsGoFartherThanHardOnesAndTheRunsReachEverySection) {
     const int runSections = 6;
     for (int section = 1; section <= runSections; ++section) {
         EXPECT_TRUE(sectionsReached.count(section)) << "no run reached section " << section;
+    }
+}
+
+struct SteeringCase {
+    const char* platform;
+    bool tilt;  // the stored steering: tilt, or touch as a fresh installation has it
+};
+
+constexpr int phoneSeeds = 4;
+constexpr double phoneRunSeconds = 60;
+
+// One run per seed on medium, each until its crash or for `phoneRunSeconds`: the distances flown.
+std::string PlayPhoneRuns(const SteeringCase& c) {
+    Testing::LaunchFixture launch;
+    App::Options options = Autopilot("medium", 1);
+    options.platform = c.platform;
+    Testing::GameRunner game(options);
+    Tol::TolPlayerPrefs::SetInt(Tol::TolController::controlsKey, c.tilt ? 1 : 0);
+    Halvex::Spiralrun::Course::LaunchSeed(std::nullopt);  // each run a course of its own seed
+    std::string lines;
+    const auto& runs = RunStatistics::Instance().runs;
+    for (int seed = 1; seed <= phoneSeeds; ++seed) {
+        Engine::Random::InitState(static_cast<std::uint64_t>(seed));
+        const auto run = static_cast<std::size_t>(seed);
+        if (!game.StepUntil([&] { return runs.size() >= run; }, 30)) return "failed: no run started\n";
+        game.StepUntil([&] { return runs[run - 1].ended; }, phoneRunSeconds);
+        lines += std::to_string(runs[run - 1].distance) + " 1\n";
+        if (!runs[run - 1].ended) {
+            GameManager::instance->QuitGame();  // on to the next seed from the menus
+            game.Step();
+        }
+    }
+    return lines;
+}
+
+// The bot plays a phone as its player does, by a finger on either half or by the tilt the player
+// chose, so headless phone runs fly about as far as the desktop's.
+TEST(AutopilotTest, OnAPhoneItSteersByTouchOrTiltAndFliesAboutAsFarAsOnTheDesktop) {
+    const SteeringCase cases[] = {{"desktop", false}, {"android", false}, {"android", true}, {"ios", true}};
+    std::vector<std::unique_ptr<ChildGame>> children;
+    for (const SteeringCase& c : cases)
+        children.push_back(std::make_unique<ChildGame>([&c] { return PlayPhoneRuns(c); }));
+    std::vector<float> medians;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Played played = Parse(children[i]->Finish());
+        const std::string name = std::string(cases[i].platform) + (i == 0          ? ""
+                                                                   : cases[i].tilt ? " tilt"
+                                                                                   : " touch");
+        ASSERT_EQ(played.failure, "") << name;
+        ASSERT_EQ(played.distances.size(), static_cast<std::size_t>(phoneSeeds)) << name;
+        medians.push_back(Median(played.distances));
+        std::string list;
+        for (float d : played.distances) list.append(" ").append(std::to_string(static_cast<int>(d)));
+        std::printf("%s: median %.0f, runs%s\n", name.c_str(), medians.back(), list.c_str());
+        if (i > 0) {
+            EXPECT_GT(medians.back(), 0.5f * medians[0]) << name << " against the desktop";
+        }
     }
 }
 

@@ -15,8 +15,11 @@
 #include "app/CommandLine.h"
 #include "engine/core/Transform.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RunStatistics.h"
+#include "game/player/PlayerControl.h"
 #include "game/replay/DailyCourse.h"
 #include "game/replay/ReplayStore.h"
+#include "game/services/TolController.h"
 #include "game/settings/StorageKeys.h"
 #include "game/settings/TolPlayerPrefs.h"
 #include "game/world/LevelBlock.h"
@@ -170,6 +173,39 @@ TEST_F(ReplayTest, AMissingOrForeignFileIsOneLineAndExitOne) {
         EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 1) << outcome.output;
         EXPECT_EQ(outcome.output.rfind("spiralrun: replay " + file.string() + ": ", 0), 0U) << outcome.output;
     }
+}
+
+// Tilt steers past a finger's full turn, and the replay holds what it steered: a phone's tilted daily
+// run, flown by the bot in this process, plays again in another launch to the state it recorded.
+TEST(TiltReplayTest, ATiltedPhoneRunPlaysAgainToItsRecordedState) {
+    setenv("SPIRALRUN_TODAY", "2026-03-01", 1);
+    const Testing::LaunchFixture launch;
+    const char* argv[] = {"spiralrun", "--headless", "--autopilot", "--daily", "--platform", "android"};
+    {
+        Testing::GameRunner game(App::CommandLine::Parse(6, argv).options);
+        Tol::TolPlayerPrefs::SetInt(Tol::TolController::controlsKey, 1);
+        using Halvex::Spiralrun::RunStatistics;
+        const auto& runs = RunStatistics::Instance().runs;
+        ASSERT_TRUE(game.StepUntil([&] { return !runs.empty(); }, 30));
+        if (!game.StepUntil([&] { return runs[0].ended; }, 40))
+            Halvex::Spiralrun::GameManager::instance->QuitGame();
+        game.Step(2);
+    }
+    unsetenv("SPIRALRUN_TODAY");
+    const std::filesystem::path file = launch.folder() / "replays" / "daily-2026-03-01.replay";
+    std::string problem;
+    const std::optional<Replay> replay = ReplayStore::Read(file, problem);
+    ASSERT_TRUE(replay) << problem;
+    const auto steepest = std::max_element(replay->steer.begin(), replay->steer.end(),
+                                           [](int a, int b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(*steepest), Halvex::Spiralrun::PlayerControl::steerSteps)
+        << "the bot tilted past a full touch's turn";
+    const Testing::TempFolder elsewhere("tilt-replay");
+    const Outcome again =
+        RunGame("--headless --replay " + file.string() + " --data-dir " + elsewhere.path().string());
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(SummaryLine(again.output).find(StateField(replay->stateHash)), std::string::npos)
+        << again.output;
 }
 
 // The pieces and turns the first stretch of a daily run is laid out with.
