@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "sdk/localization/Localization.h"
 #include "sdk/overlay/OverlayBuilder.h"
 
 namespace Platform {
@@ -26,10 +27,16 @@ AdOverlay* AdOverlay::Open(float rewardSeconds, std::function<void()> onRewarded
     overlay->secondsLeft_ = std::max(rewardSeconds, 0.0f);
     overlay->onRewarded_ = std::move(onRewarded);
     overlay->onClosed_ = std::move(onClosed);
-    OverlayBuilder::Label(*root, "Title", "Advertisement", 96, {0, 220}, {1400, 140});
+    OverlayBuilder::Label(*root, "Title", Localization::GetTranslation("Ad/Title"), 96, {0, 220},
+                          {1400, 140});
     OverlayBuilder::Panel(*root, "Video", {0, -40}, {960, 300}, {0.10f, 0.12f, 0.22f, 1.0f});
-    overlay->countdown_ = OverlayBuilder::Label(*root, "Countdown", "", 56, {0, -300}, {1200, 90});
-    Engine::Button* close = OverlayBuilder::Button(*root, "CloseButton", "Close", {790, 460}, {240, 100});
+    overlay->countdown_ = OverlayBuilder::Label(*root, "Countdown", "", 56, {0, -260}, {1200, 90});
+    // The reward comes however long the video was watched: a countdown alone reads as if closing
+    // early forfeits it.
+    OverlayBuilder::Label(*root, "CloseHint", Localization::GetTranslation("Ad/CloseKeepsReward"), 44,
+                          {0, -380}, {1700, 80});
+    Engine::Button* close = OverlayBuilder::Button(
+        *root, "CloseButton", Localization::GetTranslation("Ad/Close"), {790, 460}, {280, 100});
     close->OnClicked.Add([overlay] { overlay->Close(); });
     overlay->ShowCountdown();
     return overlay;
@@ -60,8 +67,9 @@ void AdOverlay::OnUpdate() {
 
 void AdOverlay::ShowCountdown() {
     if (!countdown_) return;
-    countdown_->text = rewarded_ ? std::string("Reward granted")
-                                 : "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft_)));
+    const std::string seconds = std::to_string(static_cast<int>(std::ceil(secondsLeft_)));
+    countdown_->text = rewarded_ ? Localization::GetTranslation("Ad/Ended")
+                                 : Localization::GetTranslation("Ad/EndsIn", {{"SECONDS", seconds}});
 }
 
 }  // namespace Platform

@@ -12,8 +12,9 @@ class Text;
 
 namespace Platform {
 
-// The local ad network's full-screen video: "Advertisement", a countdown of real time to the
-// reward, and a close button that works at any moment.
+// The local ad network's full-screen video: a title, a countdown of real time to the video's end, a
+// line saying that closing it early still gives the reward, and a close button that works at any
+// moment. Its texts are in the player's language.
 class AdOverlay : public Engine::Component {
     ENGINE_COMPONENT(AdOverlay)
 public:

@@ -84,9 +84,11 @@ TEST(RunJourney, AFirstRunSteersPausesResumesCrashesContinuesByVideoAndEndsOnThe
     ASSERT_TRUE(journey.Until([&] { return journey.Reachable(continueButton); }, 2)) << "a video is offered";
     journey.Click(continueButton);
     ASSERT_TRUE(journey.Until([&] { return journey.Shows("AdOverlay"); }, 1)) << "the video plays";
-    EXPECT_EQ(journey.Caption("AdOverlay/Countdown"), "Reward in 5");
+    EXPECT_EQ(journey.Caption("AdOverlay/Countdown"), "VIDEO ENDS IN 5");
+    EXPECT_EQ(journey.Caption("AdOverlay/CloseHint"), "CLOSE IT ANY TIME: YOUR RUN STILL CONTINUES")
+        << "the video says what closing it early does";
     journey.Wait(1.0);
-    EXPECT_EQ(journey.Caption("AdOverlay/Countdown"), "Reward in 4");
+    EXPECT_EQ(journey.Caption("AdOverlay/Countdown"), "VIDEO ENDS IN 4");
     journey.Click("AdOverlay/CloseButton");
     EXPECT_FALSE(journey.Shows("AdOverlay")) << "the close button closes the video at once";
     WatchTheCountdown(journey);

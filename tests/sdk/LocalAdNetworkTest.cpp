@@ -98,11 +98,12 @@ TEST_F(LocalAdNetworkTest, StartsLoadsAndShowsAVideoThatRewardsAfterItsCountdown
     network->ShowRewardedAd(unit);
     ASSERT_NE(Overlay(), nullptr);
     EXPECT_EQ(Overlay()->gameObject()->scene(), &harness.runtime().Scenes().PersistentScene());
-    EXPECT_EQ(OverlayText("Title"), "Advertisement");
-    EXPECT_EQ(OverlayText("Countdown"), "Reward in 1");
+    EXPECT_EQ(OverlayText("Title"), "ADVERTISEMENT");
+    EXPECT_EQ(OverlayText("Countdown"), "VIDEO ENDS IN 1");
+    EXPECT_EQ(OverlayText("CloseHint"), "CLOSE IT ANY TIME: YOUR RUN STILL CONTINUES");
     EXPECT_FALSE(network->IsRewardedAdReady(unit)) << "a video is shown once";
     harness.StepSeconds(1.2, 0.1);
-    EXPECT_EQ(OverlayText("Countdown"), "Reward granted");
+    EXPECT_EQ(OverlayText("Countdown"), "VIDEO ENDED");
 
     Overlay()->transform()->Find("CloseButton")->GetComponent<Engine::Button>()->Press();
     harness.Step(2);
