@@ -15,7 +15,11 @@
 #include "sdk/gameservices/DesktopGameServices.h"
 #include "sdk/notifications/LocalNotificationsDesktop.h"
 #include "sdk/review/RatingSheetReview.h"
+#ifdef __EMSCRIPTEN__
+#include "sdk/share/WebShareSheet.h"
+#else
 #include "sdk/share/DesktopShareSheet.h"
+#endif
 #include "sdk/social/DesktopSocialClient.h"
 #include "sdk/tracking/InertTrackingConsent.h"
 
@@ -124,7 +128,13 @@ InAppReviewService& PlatformServices::InAppReview() {
 }
 
 ShareSheetService& PlatformServices::ShareSheet() {
+#ifdef __EMSCRIPTEN__
+    // The browser's storage is no place the player can reach: the picture goes to the share sheet or
+    // the downloads.
+    return Get(Services().shareSheet, [] { return std::make_shared<WebShareSheet>(); });
+#else
     return Get(Services().shareSheet, [] { return std::make_shared<DesktopShareSheet>(DataFolder()); });
+#endif
 }
 
 GameServicesLayer& PlatformServices::GameServices() {

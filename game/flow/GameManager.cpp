@@ -607,7 +607,8 @@ std::string GameManager::ShareText() const {
            RemoteSettingsManager::ShareURL();
 }
 
-// Phones open their share sheet; a desktop's keeps the picture, copies the text and says so.
+// Phones and browsers open their share sheet; a desktop's keeps the picture, copies the text and
+// says so.
 void GameManager::SharePressed() {
     const std::string text = ShareText();
     Engine::Log::Info("share message " + text);

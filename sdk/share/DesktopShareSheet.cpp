@@ -1,12 +1,11 @@
 #include "sdk/share/DesktopShareSheet.h"
 
-#include <chrono>
-#include <ctime>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/system/Clipboard.h"
 #include "sdk/localization/Localization.h"
+#include "sdk/share/SharePictureName.h"
 #include "sdk/share/SharePopup.h"
 
 namespace Platform {
@@ -15,15 +14,6 @@ namespace {
 
 std::string Translated(const std::string& term, const std::string& path = {}) {
     return Localization::GetTranslation(term, {{"PATH", path}});
-}
-
-std::string LocalTimestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 }  // namespace
@@ -37,7 +27,7 @@ void DesktopShareSheet::Share(const ShareRequest& request) {
 
 // "spiralrun-20240310-142233.png", then "-2", "-3"... for shares within one second.
 std::filesystem::path DesktopShareSheet::FreeName(const std::filesystem::path& folder) const {
-    const std::string base = "spiralrun-" + LocalTimestamp();
+    const std::string base = SharePictureName::Now();
     std::filesystem::path candidate = folder / (base + ".png");
     for (int n = 2; std::filesystem::exists(candidate); ++n)
         candidate = folder / (base + "-" + std::to_string(n) + ".png");

@@ -26,15 +26,14 @@ void SharePopup::Describe(Engine::TypeBuilder<SharePopup>& type) {
     type.Name("Platform.SharePopup");
 }
 
-SharePopup* SharePopup::Open(const std::vector<std::string>& lines) {
+SharePopup* SharePopup::Open(const std::vector<std::string>& lines, const std::string& titleTerm) {
     CloseShown();
     Engine::GameObject* root = OverlayBuilder::CreateCanvas(canvasName, {0.0f, 0.0f, 0.0f, 0.45f});
     auto* popup = root->AddComponent<SharePopup>();
     const float height = 260.0f + lineHeight * static_cast<float>(lines.size());
     Engine::GameObject* panel = OverlayBuilder::Panel(*root, "Panel", {0, 0}, {1300, height}, panelColor);
     float y = height / 2 - 70;
-    OverlayBuilder::Label(*panel, "Title", Localization::GetTranslation("Share/Title"), 52, {0, y},
-                          {1200, 90})
+    OverlayBuilder::Label(*panel, "Title", Localization::GetTranslation(titleTerm), 52, {0, y}, {1200, 90})
         ->color = accent;
     y -= 110;
     for (std::size_t i = 0; i < lines.size(); ++i, y -= lineHeight) {
