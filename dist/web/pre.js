@@ -1,6 +1,6 @@
 // Runs in the page before the game's main: where the game finds its files, the data folder kept in
-// IndexedDB, the command line from the page's address, sound, fullscreen on a touch screen and (on
-// iOS) device motion once the player first touches.
+// IndexedDB (and asked to be kept), the command line from the page's address, sound, fullscreen on a
+// touch screen and (on iOS) device motion once the player first touches.
 (function () {
   Module.preRun = Module.preRun || [];
 
@@ -110,6 +110,24 @@
     }
   }
   window.addEventListener('touchend', fullscreenOnFirstTouch, true);
+
+  // The saves live in the browser's storage, which a browser short of space may clear unless the page
+  // asked to keep it. Asked at the first gesture, since a browser may ask the player; Module.storageKept
+  // says the answer.
+  var keepGestures = ['pointerdown', 'touchend', 'keydown'];
+  function askToKeepStorage() {
+    keepGestures.forEach(function (type) { window.removeEventListener(type, askToKeepStorage, true); });
+    var storage = navigator.storage;
+    if (!storage || !storage.persist) return;
+    storage.persist().then(function (kept) {
+      Module.storageKept = kept;
+      if (!kept) console.info('data folder: the browser may clear the saves when short of space');
+    }, function (error) {
+      Module.storageKept = false;
+      console.info('data folder: the browser would not say whether it keeps the saves: ' + error);
+    });
+  }
+  keepGestures.forEach(function (type) { window.addEventListener(type, askToKeepStorage, true); });
 
   // iOS sends device motion (tilt steering) only once the player allows it, asked from a touch.
   function askForMotion() {

@@ -16,6 +16,8 @@
 #include "engine/system/InputGates.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/system/WebBrowser.h"
+#else
+#include <SDL.h>
 #endif
 
 namespace Engine {
@@ -50,6 +52,8 @@ struct ApplicationState {
     bool dataPathReady = false;
     std::filesystem::path cachePath;
     Application::UrlOpener urlOpener;
+    // Unknown until first asked: SDL holds off the screen saver from the start.
+    std::optional<bool> keepScreenOn;
 };
 
 ApplicationState& State() {
@@ -196,6 +200,23 @@ bool Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(UrlOpener opener) {
     State().urlOpener = std::move(opener);
+}
+
+void Application::KeepScreenOn(bool on) {
+    if (State().keepScreenOn == on) return;
+    State().keepScreenOn = on;
+#ifdef __EMSCRIPTEN__
+    WebBrowser::KeepScreenOn(on);
+#else
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+#endif
+}
+
+bool Application::keepsScreenOn() {
+    return State().keepScreenOn.value_or(false);
 }
 
 void Application::Quit() {

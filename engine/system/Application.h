@@ -55,6 +55,10 @@ public:
     static void SetUrlOpener(UrlOpener opener);
     // Asks the current runtime to stop after this frame; does nothing when no runtime is running.
     static void Quit();
+    // Keeps the display from dimming and locking while on: a run steered by tilt has no touches to
+    // keep a phone awake. A browser may refuse; the game plays on either way.
+    static void KeepScreenOn(bool on);
+    [[nodiscard]] static bool keepsScreenOn();
     [[nodiscard]] static std::string_view PlatformName(RuntimePlatform value);
 };
 

@@ -244,6 +244,8 @@ void GameManager::OnUpdate() {
     RunStatistics::Instance().distance = levelManager->TotalDistance();
     RunStatistics::Instance().record = RecordDistance();
     ShowGhostGap();
+    // A tilt run has no touches to keep a phone awake; menus and a pause let it sleep.
+    Engine::Application::KeepScreenOn(state == GameState::Playing);
 }
 
 void GameManager::ShowGhostGap() {
@@ -314,6 +316,7 @@ void GameManager::OnApplicationFocus(bool focused) {
 }
 
 void GameManager::OnDestroy() {
+    Engine::Application::KeepScreenOn(false);
     RemoteNotificationsController::Unregister();
     FirebaseInitializor::OnInitialized.Remove(this, &GameManager::OnInitalized);
     PlayerControl::OnProtectedHit.Remove(this, &GameManager::OnProtectedHit);

@@ -77,6 +77,19 @@ TEST(BackKeyJourney, InABrowsersMainMenuItDoesNothing) {
     Engine::Application::platform(Engine::RuntimePlatform::Linux);
 }
 
+// A run steered by tilt has no touches to keep the display awake: the game keeps the screen on.
+TEST(BackKeyJourney, ARunKeepsTheScreenOnAndAPauseOrTheMenusLetItSleep) {
+    Journey journey;
+    ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
+    EXPECT_FALSE(Engine::Application::keepsScreenOn()) << "the menus let the screen sleep";
+    StartRun(journey);
+    journey.Wait(1.0);
+    EXPECT_TRUE(Engine::Application::keepsScreenOn()) << "the run keeps the screen on";
+    journey.Press(Key::Escape);
+    ASSERT_TRUE(journey.UntilScreen("PauseMenu", 1));
+    EXPECT_FALSE(Engine::Application::keepsScreenOn()) << "a pause lets the screen sleep";
+}
+
 TEST(BackKeyJourney, PlayingItPausesPausedItResumesAndDuringTheResumeCountdownItDoesNothing) {
     Journey journey;
     StartRun(journey);

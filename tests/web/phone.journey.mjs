@@ -1,7 +1,8 @@
 // A phone held upright (390x844) and sideways (844x390), 3x pixels and touch, tapped as a player taps:
 // the menus where the layout puts them, SCORES opening the leaderboard on a touch screen, and the
-// browser's back gesture acting as the game's back key without ever leaving the page.
-import {check, difference, finish, launch, open, run, shot, sleep, step, tap} from './lib/page.mjs';
+// browser's back gesture acting as the game's back key without ever leaving the page, a run holding
+// the screen awake, and the saves' storage asked to be kept.
+import {check, difference, finish, launch, open, run, shot, sleep, step, tap, waitFor} from './lib/page.mjs';
 
 // The canvas fits its 1920x1080 reference turned to the screen: a place in interface units (from the
 // screen's centre, y up) is a fraction of the viewport that follows from its short side alone.
@@ -56,6 +57,8 @@ async function phoneJourney(browser, shape, size) {
 
   await tap(page, ...at('settings'));
   await step(page, 72);
+  check(await waitFor(page, 'Module.storageKept !== undefined', 5000),
+        `${shape}: the first touch asks the browser to keep the saves`);
   check(difference(menu, await shot(page, `${shape}-settings`)) > 2, `${shape}: SETTINGS opens the settings panel`);
   await back(page);
   check(cyanAt(await shot(page, `${shape}-back-from-settings`), at('play')) > 0.5 && onPage(),
@@ -80,8 +83,10 @@ async function phoneJourney(browser, shape, size) {
   const running = await shot(page, `${shape}-run`);
   check(!(await standsStill(page, `${shape}-running`)) && cyanAt(running, at('play')) < 0.2,
         `${shape}: PLAY and EASY start a run`);
+  check(await run(page, '!!Module.wakeLock'), `${shape}: the run holds a screen wake lock`);
   await back(page);
   check(onPage() && (await standsStill(page, `${shape}-paused`)), `${shape}: the back gesture pauses the run and stays on the page`);
+  check(!(await run(page, '!!Module.wakeLock')), `${shape}: the pause lets the wake lock go`);
   await back(page, 240);  // and the resume countdown
   check(!(await standsStill(page, `${shape}-resumed`)), `${shape}: the back gesture again resumes the run`);
   check(page.consoleErrors.length === 0, `${shape}: the console shows no error ${JSON.stringify(page.consoleErrors)}`);
