@@ -12,6 +12,9 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/AssetDatabase.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/render/WebSafeArea.h"
+#endif
 
 namespace Engine {
 namespace {
@@ -171,6 +174,10 @@ void Window::UpdateScreenSize() const {
     Screen::SetSize(drawableWidth(), drawableHeight());
     // A high-density display (a phone's browser) draws more pixels than the window has points.
     if (width() > 0) Screen::SetPixelRatio(static_cast<float>(drawableWidth()) / static_cast<float>(width()));
+#ifdef __EMSCRIPTEN__
+    // A phone turned, or going fullscreen, moves its notch and home indicator with the size.
+    Screen::SetSafeInsets(WebSafeArea::Insets(Screen::pixelRatio()));
+#endif
     Screen::SetFullScreen(fullscreen());
 }
 

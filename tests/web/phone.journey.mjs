@@ -1,7 +1,7 @@
 // A phone held upright (390x844) and sideways (844x390), 3x pixels and touch, tapped as a player taps:
 // the menus where the layout puts them, SCORES opening the leaderboard on a touch screen, and the
 // browser's back gesture acting as the game's back key without ever leaving the page, a run holding
-// the screen awake, and the saves' storage asked to be kept.
+// the screen awake, the saves' storage asked to be kept, and the menus clear of a notch.
 import {check, difference, finish, launch, open, run, shot, sleep, step, tap, waitFor} from './lib/page.mjs';
 
 // The canvas fits its 1920x1080 reference turned to the screen: a place in interface units (from the
@@ -93,10 +93,44 @@ async function phoneJourney(browser, shape, size) {
   await profile.close();
 }
 
+// The middle row of PLAY's solid cyan fill, in pixels from the top: a band left of its caption.
+function playRow(png) {
+  const rows = [];
+  for (let y = 0; y < png.height; y++) {
+    let solid = 0;
+    let all = 0;
+    for (let x = Math.floor(0.30 * png.width); x < 0.34 * png.width; x++, all++) {
+      const i = (y * png.width + x) * 4;
+      if (png.data[i] < 60 && png.data[i + 1] > 150 && png.data[i + 2] > 170) solid++;
+    }
+    if (solid > 0.9 * all) rows.push(y);
+  }
+  return rows.length ? (rows[0] + rows[rows.length - 1]) / 2 : NaN;
+}
+
+// A notch and a home indicator as the browser gives them (env(safe-area-inset-*)): the menus keep
+// clear of them, moved down by half of what the top keeps beyond the bottom.
+async function notchJourney(browser) {
+  const viewport = {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+  const insets = {top: 140, bottom: 20, left: 0, right: 0};
+  const profile = await browser.createIncognitoBrowserContext();
+  const plain = playRow(await shot(await open(profile, viewport), 'portrait-no-notch'));
+  const notched = await open(profile, viewport, '', async (page) => {
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets});
+  });
+  const moved = (playRow(await shot(notched, 'portrait-notch')) - plain) / viewport.deviceScaleFactor;
+  const expected = (insets.top - insets.bottom) / 2;
+  check(Math.abs(moved - expected) < 4, `the menu keeps clear of the notch: moved ${moved} points, ${expected} expected`);
+  check(notched.consoleErrors.length === 0, `notch: the console shows no error ${JSON.stringify(notched.consoleErrors)}`);
+  await profile.close();
+}
+
 const browser = await launch();
 try {
   await phoneJourney(browser, 'portrait', {width: 390, height: 844});
   await phoneJourney(browser, 'landscape', {width: 844, height: 390});
+  await notchJourney(browser);
 } finally {
   await browser.close();
 }

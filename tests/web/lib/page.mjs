@@ -61,9 +61,11 @@ export async function step(page, frames) {
 }
 
 // A page of the game on the stepped clock, its menus faded in; its console's errors are collected.
-export async function open(browser, viewport, query = '') {
+// `prepare` gets the page before it loads (a device's emulation).
+export async function open(browser, viewport, query = '', prepare = async () => {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
+  await prepare(page);
   page.consoleErrors = [];
   page.consoleLines = [];
   page.on('console', (m) => {
