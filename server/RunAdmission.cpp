@@ -5,6 +5,9 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "game/flow/GameManager.h"
 #include "game/replay/DailyCourse.h"
@@ -17,6 +20,20 @@ namespace {
 using Halvex::Spiralrun::Course;
 using Halvex::Spiralrun::GameManager;
 using Halvex::Spiralrun::Replay;
+
+// Each step's steering as a byte, as keys were made while steering stayed within a full turn, so the
+// runs stored then keep their keys; a tilt past it is the byte -128 (no code of that range) and two more.
+void AppendSteering(std::string& what, const std::vector<std::int16_t>& steer) {
+    for (const std::int16_t code : steer) {
+        if (code >= -127 && code <= 127) {
+            what += static_cast<char>(code);
+            continue;
+        }
+        what += static_cast<char>(-128);
+        what += static_cast<char>(code & 0xff);
+        what += static_cast<char>((code >> 8) & 0xff);
+    }
+}
 
 // The craft rides at this height inside the tube and on the pole; a run starts at one of them.
 constexpr float craftHeight = 8.0f;
@@ -84,7 +101,7 @@ std::string RunAdmission::RunKey(const Replay& run) {
                                    run.course.seed, run.course.difficulty, run.course.date,
                                    run.simulationVersion, std::bit_cast<std::uint32_t>(run.startCraftHeight),
                                    std::bit_cast<std::uint32_t>(run.startInvincibleTimer));
-    what.append(reinterpret_cast<const char*>(run.steer.data()), run.steer.size());
+    AppendSteering(what, run.steer);
     for (const std::uint32_t step : run.continues) what += fmt::format("|{}", step);
     std::array<unsigned char, 16> digest{};
     crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(what.data()),

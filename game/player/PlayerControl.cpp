@@ -75,13 +75,14 @@ void PlayerControl::Revive() {
     crashed = false;
 }
 
-std::int8_t PlayerControl::SteerCode(float steer) {
-    const float clamped = std::isfinite(steer) ? std::clamp(steer, -1.0f, 1.0f) : 0.0f;
-    return static_cast<std::int8_t>(std::lround(clamped * steerSteps));
+std::int16_t PlayerControl::SteerCode(float steer) {
+    const auto limit = static_cast<float>(maxSteerInput);
+    const float clamped = std::isfinite(steer) ? std::clamp(steer, -limit, limit) : 0.0f;
+    return static_cast<std::int16_t>(std::lround(clamped * steerSteps));
 }
 
-float PlayerControl::SteerFromCode(std::int8_t code) {
-    return static_cast<float>(std::clamp<int>(code, -steerSteps, steerSteps)) / steerSteps;
+float PlayerControl::SteerFromCode(std::int16_t code) {
+    return static_cast<float>(std::clamp<int>(code, -maxSteerCode, maxSteerCode)) / steerSteps;
 }
 
 float PlayerControl::GetSteerInput() const {

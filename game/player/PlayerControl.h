@@ -34,6 +34,9 @@ public:
     static Engine::Event<float> OnRunStep;
     // Steering reaches the roll in steps of 1/127, so a recorded run holds exactly what it used.
     static constexpr int steerSteps = 127;
+    // Tilt is not clamped: steeper tilts steer faster, up to 2 g at the default sensitivity.
+    static constexpr int maxSteerInput = 16;
+    static constexpr int maxSteerCode = maxSteerInput * steerSteps;
 
     float baseSpeed = 60;
     float baseSteerSpeed = 80;
@@ -69,8 +72,8 @@ public:
     void Reset();
     void Revive();
     [[nodiscard]] float GetSteerInput() const;
-    [[nodiscard]] static std::int8_t SteerCode(float steer);
-    [[nodiscard]] static float SteerFromCode(std::int8_t code);
+    [[nodiscard]] static std::int16_t SteerCode(float steer);
+    [[nodiscard]] static float SteerFromCode(std::int16_t code);
 
     void OnStart() override;
     void OnUpdate() override;

@@ -32,7 +32,7 @@ struct Replay {
     float startInvincibleTimer = 0;
     float distance = 0;
     std::uint64_t stateHash = 0;
-    std::vector<std::int8_t> steer;        // per fixed step, in steps of 1/127
+    std::vector<std::int16_t> steer;       // per fixed step, in steps of 1/127
     std::vector<std::uint32_t> continues;  // after how many steps each continue came
     std::vector<Sample> track;
 

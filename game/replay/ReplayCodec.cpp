@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -30,6 +31,8 @@ constexpr std::uint64_t maxSteps = 60ULL * 3600 * 5;
 constexpr std::size_t maxText = 64;
 // Where a run can start: the craft rides at the tube's radius, inside or on the pole.
 constexpr float maxStartHeight = 64;
+// The first format whose steering reaches past ±1, as tilt does.
+constexpr std::uint16_t wideSteeringVersion = 4;
 
 class Writer {
 public:
@@ -123,32 +126,21 @@ std::uint64_t Checksum(const std::string& bytes, std::size_t size) {
     return hash.Value();
 }
 
-void WriteSteering(Writer& out, const std::vector<std::int8_t>& steer) {
-    out.Varint(steer.size());
-    for (std::size_t i = 0; i < steer.size();) {
-        std::size_t same = 1;
-        while (i + same < steer.size() && steer[i + same] == steer[i]) ++same;
-        out.Byte(static_cast<std::uint8_t>(steer[i]));
-        // A repeat costs two bytes or more, so short stretches are written out.
-        if (same > 2) {
-            out.Byte(static_cast<std::uint8_t>(repeatMarker));
-            out.Varint(same - 1);
-        } else {
-            for (std::size_t k = 1; k < same; ++k) out.Byte(static_cast<std::uint8_t>(steer[i]));
-        }
-        i += same;
-    }
-}
-
 // Each track sample (a distance, a roll, a side) takes seven bytes.
 constexpr std::size_t sampleBytes = 7;
 
-std::vector<std::int8_t> ReadSteering(Reader& in) {
+std::size_t ReadStepCount(Reader& in) {
     // The track that follows holds a sample every `trackInterval` steps: the bytes left bound the steps.
     const std::uint64_t fits = (in.Left() / sampleBytes + 1) * Replay::trackInterval;
     const auto steps = static_cast<std::size_t>(in.Varint(maxSteps, "step count"));
     if (steps > fits) throw Truncated();
-    std::vector<std::int8_t> steer;
+    return steps;
+}
+
+// Formats 1 to 3 kept a byte a step, within the old steering range of ±1.
+std::vector<std::int16_t> ReadByteSteering(Reader& in) {
+    const std::size_t steps = ReadStepCount(in);
+    std::vector<std::int16_t> steer;
     steer.reserve(steps);
     while (steer.size() < steps) {
         const auto value = static_cast<std::int8_t>(in.Byte());
@@ -159,6 +151,60 @@ std::vector<std::int8_t> ReadSteering(Reader& in) {
         const auto repeat = static_cast<std::size_t>(in.Varint(steps - steer.size(), "steering repeat"));
         if (steer.empty() || repeat == 0) throw Damaged("steering repeat");
         steer.insert(steer.end(), repeat, steer.back());
+    }
+    return steer;
+}
+
+// A signed change as an unsigned varint: 0, -1, 1, -2, ... become 0, 1, 2, 3, ...
+std::uint64_t ZigZag(int value) {
+    const auto magnitude = static_cast<std::uint64_t>(std::abs(value));
+    return value < 0 ? 2 * magnitude - 1 : 2 * magnitude;
+}
+
+int UnZigZag(std::uint64_t value) {
+    const auto half = static_cast<int>(value >> 1);
+    return (value & 1U) != 0 ? -half - 1 : half;
+}
+
+// Each step is its change from the step before as a signed varint (one byte for a change of up to
+// half a unit of input); a 0 says that the value holds for a counted number of steps.
+void WriteSteering(Writer& out, const std::vector<std::int16_t>& steer) {
+    out.Varint(steer.size());
+    int previous = 0;
+    for (std::size_t i = 0; i < steer.size();) {
+        std::size_t same = 1;
+        while (i + same < steer.size() && steer[i + same] == steer[i]) ++same;
+        std::size_t held = same;
+        if (steer[i] != previous) {
+            out.Varint(ZigZag(steer[i] - previous));
+            previous = steer[i];
+            --held;
+        }
+        if (held > 0) {
+            out.Varint(0);
+            out.Varint(held);
+        }
+        i += same;
+    }
+}
+
+std::vector<std::int16_t> ReadSteering(Reader& in) {
+    constexpr int maxCode = PlayerControl::maxSteerCode;
+    const std::size_t steps = ReadStepCount(in);
+    std::vector<std::int16_t> steer;
+    steer.reserve(steps);
+    int previous = 0;
+    while (steer.size() < steps) {
+        const std::uint64_t change = in.Varint(ZigZag(2 * maxCode), "steering change");
+        if (change == 0) {
+            const auto held = static_cast<std::size_t>(in.Varint(steps - steer.size(), "steering repeat"));
+            if (held == 0) throw Damaged("steering repeat");
+            steer.insert(steer.end(), held, static_cast<std::int16_t>(previous));
+            continue;
+        }
+        previous += UnZigZag(change);
+        if (previous < -maxCode || previous > maxCode) throw Damaged("steering out of range");
+        steer.push_back(static_cast<std::int16_t>(previous));
     }
     return steer;
 }
@@ -220,8 +266,8 @@ void ReadHeader(Reader& in, std::uint16_t version, Replay& replay) {
     replay.stateHash = in.Fixed(8);
 }
 
-void ReadBody(Reader& in, Replay& replay) {
-    replay.steer = ReadSteering(in);
+void ReadBody(Reader& in, std::uint16_t version, Replay& replay) {
+    replay.steer = version >= wideSteeringVersion ? ReadSteering(in) : ReadByteSteering(in);
     const auto continues = static_cast<std::size_t>(in.Varint(replay.Steps(), "continue count"));
     std::uint64_t step = 0;
     for (std::size_t i = 0; i < continues; ++i) {
@@ -293,7 +339,7 @@ std::optional<Replay> ReplayCodec::Decode(const std::string& bytes, std::string&
         }
         Replay replay;
         ReadHeader(in, version, replay);
-        ReadBody(in, replay);
+        ReadBody(in, version, replay);
         if (in.At() != body) throw Damaged("bytes after the track");
         std::uint64_t stored = 0;
         for (std::size_t i = 0; i < checksumSize; ++i)

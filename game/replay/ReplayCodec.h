@@ -7,14 +7,15 @@
 
 namespace Halvex::Spiralrun {
 
-// The replay file's bytes: a header, the steering run-length coded (one byte a step while it
+// The replay file's bytes: a header, the steering as its changes (about a byte a step while it
 // changes, three or so for a stretch held steady), the continues, the ghost's track, then a
 // checksum of everything before it.
 class ReplayCodec {
 public:
-    // 2 added the run's id; 3 names the simulation instead of the build and marks the autopilot's runs.
-    // Files of formats 1 and 2 still read when this build recorded them, as runs of its own simulation.
-    static constexpr std::uint16_t formatVersion = 3;
+    // 2 added the run's id; 3 names the simulation instead of the build and marks the autopilot's runs;
+    // 4 widened the steering to tilt's range. Files of formats 1 and 2 still read when this build
+    // recorded them, as runs of its own simulation.
+    static constexpr std::uint16_t formatVersion = 4;
     static constexpr std::uint16_t oldestFormatVersion = 1;
     // The build that records; format 1 and 2 files of another build are refused.
     [[nodiscard]] static std::string BuildVersion();

@@ -98,7 +98,7 @@ std::string PlayGolden(const GoldenReplay& golden) {
     run.simulationVersion = Halvex::Spiralrun::SimulationVersion::Current();
     run.course = golden.course;
     for (int step = 0; step < 3000; ++step)
-        run.steer.push_back(static_cast<std::int8_t>(127 * ((step / golden.holdSteps) % 3 - 1)));
+        run.steer.push_back(static_cast<std::int16_t>(127 * ((step / golden.holdSteps) % 3 - 1)));
     // The ghost's track plays no part in the run; the file holds one sample every trackInterval steps.
     run.track.assign(run.Steps() / Replay::trackInterval + 1, {});
     const Testing::TempFolder folder("golden");

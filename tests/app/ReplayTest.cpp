@@ -175,8 +175,8 @@ TEST_F(ReplayTest, AMissingOrForeignFileIsOneLineAndExitOne) {
     }
 }
 
-// The replay holds what tilt steered: a phone's tilted daily run, flown by the bot in this process,
-// plays again in another launch to the state it recorded.
+// Tilt steers past a finger's full turn, and the replay holds what it steered: a phone's tilted daily
+// run, flown by the bot in this process, plays again in another launch to the state it recorded.
 TEST(TiltReplayTest, ATiltedPhoneRunPlaysAgainToItsRecordedState) {
     setenv("SPIRALRUN_TODAY", "2026-03-01", 1);
     const Testing::LaunchFixture launch;
@@ -198,7 +198,8 @@ TEST(TiltReplayTest, ATiltedPhoneRunPlaysAgainToItsRecordedState) {
     ASSERT_TRUE(replay) << problem;
     const auto steepest = std::max_element(replay->steer.begin(), replay->steer.end(),
                                            [](int a, int b) { return std::abs(a) < std::abs(b); });
-    EXPECT_GT(std::abs(*steepest), 0) << "the bot never tilted";
+    EXPECT_GT(std::abs(*steepest), Halvex::Spiralrun::PlayerControl::steerSteps)
+        << "the bot tilted past a full touch's turn";
     const Testing::TempFolder elsewhere("tilt-replay");
     const Outcome again =
         RunGame("--headless --replay " + file.string() + " --data-dir " + elsewhere.path().string());

@@ -151,4 +151,27 @@ TEST(AndroidJourney, WithTiltChosenTheDeviceSteersAndFingersDoNot) {
     EXPECT_TRUE(journey.Shows(hud)) << "still flying";
 }
 
+// Tilt is not capped at a finger's full turn: a quarter of a second at 0.5 g rolls the view about four
+// times as far as at 0.125 g, and 1 g twice as far again.
+TEST(AndroidJourney, SteeperTiltsRollTheViewFaster) {
+    Journey journey{JourneySetup{"android"}};
+    ASSERT_TRUE(journey.UntilScreen("MainMenu"));
+    journey.Tap(controlsToggle);
+    StartRunByTouch(journey);
+    journey.Wait(2.5);  // the craft is at its full roll rate
+    std::vector<float> rolls;
+    for (const float g : {0.125f, 0.5f, 1.0f}) {
+        const float before = journey.ViewRoll();
+        journey.Tilt(g);
+        journey.Wait(0.25);
+        journey.Tilt(0.0f);
+        rolls.push_back(std::abs(RollBetween(before, journey.ViewRoll())));
+        journey.Wait(0.1);
+    }
+    ASSERT_TRUE(journey.Shows(hud)) << "still flying";
+    EXPECT_GT(rolls[0], 5.0f) << "0.125 g steers as a full touch does";
+    EXPECT_GT(rolls[1], 3.0f * rolls[0]) << "0.5 g rolls faster than 0.125 g";
+    EXPECT_GT(rolls[2], 1.6f * rolls[1]) << "1 g rolls faster than 0.5 g";
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "server/RunAdmission.h"
 
 namespace {
@@ -60,6 +64,26 @@ TEST(RunAdmissionTest, TheRunKeyIsWhatTheRunDidAndNothingElse) {
     for (const Replay& other : {steered, continued, later})
         EXPECT_NE(Server::RunAdmission::RunKey(other), Server::RunAdmission::RunKey(run));
     EXPECT_EQ(Server::RunAdmission::RunKey(run).size(), 32U);
+}
+
+// Every step of the steering counts, past a full turn too; a run steered within a full turn keeps the
+// key it was stored under before tilt steered further.
+TEST(RunAdmissionTest, TheRunKeyTakesEveryStepOfTheSteering) {
+    Replay run = DailyRun("2026-03-01");
+    for (std::size_t step = 0; step < run.steer.size(); ++step)
+        run.steer[step] = static_cast<std::int16_t>(static_cast<int>(step % 9) * 30 - 120);
+    const std::string key = Server::RunAdmission::RunKey(run);
+    EXPECT_EQ(key, "9bc9421f14626a9e1e6fa0c604d882ef");
+    std::vector<std::string> keys{key};
+    for (const int code : {1, 127, -127, 128, -128, 300, 556, -300, 2032, -2032}) {
+        for (const std::size_t step : {std::size_t{0}, run.steer.size() - 1}) {
+            Replay other = run;
+            other.steer[step] = static_cast<std::int16_t>(code);
+            keys.push_back(Server::RunAdmission::RunKey(other));
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end()) << "two runs share a key";
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(SubmitJourneyTest, ARealDailyRunIsAcceptedAndTheSameRunWithOneStepChangedIs
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     replay->steer[replay->steer.size() / 2] =
-        static_cast<std::int8_t>(replay->steer[replay->steer.size() / 2] == 127 ? -127 : 127);
+        static_cast<std::int16_t>(replay->steer[replay->steer.size() / 2] == 127 ? -127 : 127);
     const std::filesystem::path edited = folder.path() / "edited.replay";
     std::ofstream(edited, std::ios::binary) << ReplayCodec::Encode(*replay);
     const Testing::CommandOutcome refused = Testing::RunCommand(submit + edited.string());

@@ -91,6 +91,29 @@ TEST_F(PlayerControlTest, SteeringInputPerPlatformAndMode) {
     EXPECT_EQ(craft->GetSteerInput(), 1.0f) << "the middle steers right";
 }
 
+// Tilt is not clamped: the roll of one 0.02 s step at full rate is sideways pull × 8 × 80° × 0.02,
+// up to 2 g; past that the input holds at 16.
+TEST_F(PlayerControlTest, SteeperTiltsRollFasterUpToTwoG) {
+    struct Row {
+        float sidewaysG;
+        float degreesPerStep;
+    };
+    const Row rows[] = {{0.125f, 1.6f}, {0.5f, 6.4f},  {1.0f, 12.8f}, {-1.0f, -12.8f},
+                        {2.0f, 25.6f},  {3.0f, 25.6f}, {0.0f, 0.0f}};
+    Engine::Application::platform(Engine::RuntimePlatform::Android);
+    craft->inputMode = MobileInputMode::Accelerometer;
+    state = GameState::Playing;
+    for (const Row& row : rows) {
+        craft->Reset();
+        craft->acceleration = 1;
+        script.SetTilt({row.sidewaysG, 0, 0});
+        harness.Step(1, 0.0);  // the frame samples the tilt, the next step rolls by it
+        harness.Step(1, 0.02);
+        const float signedRoll = Roll() > 180 ? Roll() - 360 : Roll();
+        EXPECT_NEAR(signedRoll, row.degreesPerStep, 1e-3f) << row.sidewaysG << " g";
+    }
+}
+
 TEST_F(PlayerControlTest, TheRollFollowsTheInputAndReversesOutsideAndOnlyRunsInARun) {
     script.SetAxisRaw("Horizontal", 1.0f);
     harness.Step(10, 0.02);

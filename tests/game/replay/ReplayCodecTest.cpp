@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "game/player/PlayerControl.h"
 #include "game/replay/ReplayCodec.h"
 #include "game/replay/SimulationVersion.h"
 #include "game/replay/StateHash.h"
@@ -10,7 +14,10 @@
 namespace Halvex::Spiralrun {
 namespace {
 
-// A short daily run with every part a file holds: held and changing steering, a continue, a track.
+constexpr int maxCode = PlayerControl::maxSteerCode;
+
+// A short daily run with every part a file holds: held and changing steering, from a key's full
+// turn to the steepest tilt either way, a continue, a track.
 Replay SmallRun() {
     Replay run;
     run.simulationVersion = SimulationVersion::Current();
@@ -18,9 +25,13 @@ Replay SmallRun() {
     run.course = Course::Daily("2026-12-25", 1.0f);
     run.startCraftHeight = 8;
     run.startInvincibleTimer = 0.5f;
-    for (int step = 0; step < 400; ++step) {
-        const int code = step < 100 ? 0 : step < 200 ? (step % 7) * 18 - 54 : step < 300 ? 127 : -127;
-        run.steer.push_back(static_cast<std::int8_t>(code));
+    for (int step = 0; step < 500; ++step) {
+        const int code = step < 100   ? 0
+                         : step < 200 ? (step % 7) * 18 - 54
+                         : step < 300 ? 127
+                         : step < 400 ? -127
+                                      : (step % 5 - 2) * maxCode / 2;
+        run.steer.push_back(static_cast<std::int16_t>(code));
     }
     run.continues = {150, 320};
     for (std::size_t i = 0; i <= run.Steps() / Replay::trackInterval; ++i)
@@ -50,35 +61,6 @@ TEST(ReplayCodecTest, AFileReadsBackAsTheRunThatWasWritten) {
         EXPECT_NEAR(back->track[i].rollDegrees, run.track[i].rollDegrees, 0.01f);
         EXPECT_EQ(back->track[i].inside, run.track[i].inside);
     }
-}
-
-// The run as a file of an older format, its own checksum: format 2 named the build that recorded it
-// where the simulation and the flags are now, and format 1 had no run id either.
-std::string OlderFile(const Replay& run, int format, const std::string& build) {
-    const std::string now = ReplayCodec::Encode(run);
-    constexpr std::size_t versionAt = 16;
-    const std::size_t idAt = versionAt + 2;
-    const std::size_t nameAt = idAt + RunId::byteCount;
-    const std::size_t restAt = nameAt + 1 + static_cast<std::uint8_t>(now[nameAt]) + 1;
-    std::string bytes = now.substr(0, versionAt) + static_cast<char>(format) + '\0';
-    if (format == 2) bytes += now.substr(idAt, RunId::byteCount);
-    bytes += static_cast<char>(build.size()) + build + now.substr(restAt, now.size() - 8 - restAt);
-    StateHash checksum;
-    checksum.Add(std::string_view(bytes));
-    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((checksum.Value() >> (8 * i)) & 0xffU);
-    return bytes;
-}
-
-TEST(ReplayCodecTest, AFileOfTheFormatBeforeRunIdsStillReadsWithNoId) {
-    const Replay run = SmallRun();
-    std::string problem;
-    const std::optional<Replay> back =
-        ReplayCodec::Decode(OlderFile(run, 1, ReplayCodec::BuildVersion()), problem);
-    ASSERT_TRUE(back) << problem;
-    EXPECT_TRUE(back->runId.IsNone());
-    EXPECT_EQ(back->simulationVersion, SimulationVersion::Current());
-    EXPECT_EQ(back->steer, run.steer);
-    EXPECT_EQ(back->stateHash, run.stateHash);
 }
 
 TEST(ReplayCodecTest, RunIdsAreRandomAndReadBackFromTheirText) {
@@ -111,19 +93,63 @@ TEST(ReplayCodecTest, EveryChangedByteAndEveryCutIsRefused) {
     }
 }
 
-// Files recorded before runs named their simulation are this build's simulation when this build
-// recorded them.
-TEST(ReplayCodecTest, AFormatTwoFileOfThisBuildReadsAsARunOfThisSimulation) {
-    Replay run = SmallRun();
-    std::string problem;
-    const std::optional<Replay> back =
-        ReplayCodec::Decode(OlderFile(run, 2, ReplayCodec::BuildVersion()), problem);
-    ASSERT_TRUE(back) << problem;
-    EXPECT_EQ(back->simulationVersion, SimulationVersion::Current());
-    EXPECT_EQ(back->runId, run.runId);
-    EXPECT_FALSE(back->autopilot);
-    EXPECT_EQ(back->steer, run.steer);
-    EXPECT_EQ(back->stateHash, run.stateHash);
+constexpr const char* olderRunId = "00112233445566778899aabbccddeeff";
+
+// A file as the builds before tilt's wider steering wrote it, a byte a step within ±1, with its
+// checksum. Format 1 named the build that recorded it; 2 added the run's id before the build; 3
+// named the simulation and the autopilot's mark instead of the build.
+std::string OlderFile(int format, const std::string& recorder, bool autopilot = false) {
+    std::string bytes = std::string("SPIRALRUN-REPLAY") + static_cast<char>(format) + '\x00';
+    if (format >= 2) {
+        const RunId id = *RunId::Parse(olderRunId);
+        for (const std::uint8_t b : id.bytes()) bytes += static_cast<char>(b);
+    }
+    bytes += static_cast<char>(recorder.size()) + recorder;
+    if (format >= 3) bytes += autopilot ? '\x01' : '\x00';
+    // As the old encoder wrote them: the daily course of 2026-12-25 at factor 1; 24 steps: 0 held,
+    // changes, 127 held, -127 held; a continue after 10 steps; three track samples.
+    bytes += std::string(
+        "\x02\xbf\x03\x2f\x5f\xc7\xc2\x9f\x7d\x06\x6d\x65\x64\x69\x75\x6d\x00\x00\x80\x3f\x0a\x32"
+        "\x30\x32\x36\x2d\x31\x32\x2d\x32\x35\x00\x00\x00\xc1\x00\x00\x00\x00\x00\x00\xc8\x41\xef"
+        "\xcd\xab\x89\x67\x45\x23\x01\x18\x00\x80\x05\x14\x3c\xc4\xec\x14\x3c\x7f\x80\x05\x81\x80"
+        "\x05\x01\x0a\x03\x00\x00\x00\x00\x00\x00\x01\x00\x00\x48\x41\x00\x40\x01\x00\x00\xc8\x41"
+        "\x00\x80\x00",
+        91);
+    StateHash checksum;
+    checksum.Add(std::string_view(bytes));
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((checksum.Value() >> (8 * i)) & 0xffU);
+    return bytes;
+}
+
+// Formats 1 and 2 are runs of this simulation when this build recorded them; format 3 says its own.
+TEST(ReplayCodecTest, FilesOfTheOlderFormatsStillReadWithTheirSteeringUnchanged) {
+    std::vector<std::int16_t> steer(6, 0);
+    for (const std::int16_t code : {20, 60, -60, -20, 20, 60}) steer.push_back(code);
+    steer.insert(steer.end(), 6, 127);
+    steer.insert(steer.end(), 6, -127);
+    const std::string simulation = SimulationVersion::Current();
+    for (const int format : {1, 2, 3}) {
+        SCOPED_TRACE(format);
+        std::string problem;
+        const std::optional<Replay> old = ReplayCodec::Decode(
+            OlderFile(format, format < 3 ? ReplayCodec::BuildVersion() : simulation, format == 3), problem);
+        ASSERT_TRUE(old) << problem;
+        EXPECT_EQ(old->runId.IsNone(), format == 1) << "format 1 is from before runs had ids";
+        if (format >= 2) {
+            EXPECT_EQ(old->runId.Text(), olderRunId);
+        }
+        EXPECT_EQ(old->simulationVersion, simulation);
+        EXPECT_EQ(old->autopilot, format == 3);
+        EXPECT_EQ(old->steer, steer);
+        EXPECT_FLOAT_EQ(PlayerControl::SteerFromCode(old->steer[12]), 1.0f) << "a full turn stays one";
+        EXPECT_EQ(old->continues, std::vector<std::uint32_t>{10});
+        EXPECT_EQ(old->course.Label(), "daily");
+        EXPECT_EQ(old->course.date, "2026-12-25");
+        EXPECT_EQ(old->distance, 25.0f);
+        EXPECT_EQ(old->stateHash, 0x0123456789abcdefULL);
+        ASSERT_EQ(old->track.size(), 3U);
+        EXPECT_FALSE(old->track[2].inside);
+    }
 }
 
 TEST(ReplayCodecTest, TheAutopilotsMarkAndTheSimulationReadBack) {
@@ -156,11 +182,9 @@ TEST(ReplayCodecTest, ForeignTruncatedDamagedAndOtherVersionFilesSayWhy) {
              good.substr(good.size() - 11),
          "damaged"},
         {"bytes added", good + "extra", "damaged"},
-        {"format 1 of another build", OlderFile(SmallRun(), 1, "0.0.1-older"),
-         "recorded by build 0.0.1-older"},
-        {"format 2 of another build", OlderFile(SmallRun(), 2, "0.0.1-older"),
-         "recorded by build 0.0.1-older"},
-        {"another format", otherFormat, "replay format 4, this build reads formats 1 to 3"},
+        {"format 1 of another build", OlderFile(1, "0.0.1-older"), "recorded by build 0.0.1-older"},
+        {"format 2 of another build", OlderFile(2, "0.0.1-older"), "recorded by build 0.0.1-older"},
+        {"another format", otherFormat, "replay format 5, this build reads formats 1 to 4"},
     };
     for (const RefusalCase& c : cases) {
         std::string problem;
@@ -194,6 +218,10 @@ TEST(ReplayCodecTest, ACraftedFileWithAValidChecksumIsRefusedForWhatItClaims) {
         {"a long run with a short track", crafted([](Replay& r) { r.steer.resize(4000, 127); }), "truncated"},
         {"a track longer than its steps", crafted([](Replay& r) { r.track.push_back(r.track.back()); }),
          "track"},
+        {"steering past the steepest tilt", crafted([](Replay& r) { r.steer[0] = maxCode + 1; }),
+         "steering out of range"},
+        {"steering below the steepest tilt", crafted([](Replay& r) { r.steer[7] = -maxCode - 1; }),
+         "steering out of range"},
     };
     for (const RefusalCase& c : cases) {
         std::string problem;
@@ -209,11 +237,18 @@ TEST(ReplayCodecTest, AnHourOfRunStaysUnderAFewHundredKilobytes) {
     hour.track.clear();
     constexpr std::size_t steps = 50 * 3600;
     for (std::size_t step = 0; step < steps; ++step)
-        hour.steer.push_back(static_cast<std::int8_t>(static_cast<int>(step * 37 % 255) - 127));
+        hour.steer.push_back(static_cast<std::int16_t>(static_cast<int>(step * 37 % 255) - 127));
     for (std::size_t i = 0; i <= steps / Replay::trackInterval; ++i)
         hour.track.push_back({static_cast<float>(i), 0, true});
     hour.continues.clear();
     EXPECT_LT(ReplayCodec::Encode(hour).size(), 400U * 1024);
+    // A tilted phone: the input wanders a little every step, over the whole range both ways.
+    int tilt = 0;
+    for (std::size_t step = 0; step < steps; ++step) {
+        tilt = std::clamp(tilt + static_cast<int>(step * 7919 % 41) - 20, -maxCode, maxCode);
+        hour.steer[step] = static_cast<std::int16_t>(tilt);
+    }
+    EXPECT_LT(ReplayCodec::Encode(hour).size(), 400U * 1024) << "tilt";
     hour.steer.assign(steps, 0);
     EXPECT_LT(ReplayCodec::Encode(hour).size(), 200U * 1024) << "held steering costs next to nothing";
 }
