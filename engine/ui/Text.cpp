@@ -102,6 +102,14 @@ bool Text::Fits(float canvasScale) const {
     return LinesFit(lines, *face, px, area, canvasScale);
 }
 
+int Text::DrawnPixelSize(float canvasScale) const {
+    Font* face = ActiveFont();
+    if (face == nullptr || text.empty() || rectTransform() == nullptr) return ScaledPixelSize(canvasScale);
+    std::vector<Line> lines;
+    return FitPixelSize(Utf8::Decode(text), *face, ScaledPixelSize(canvasScale), rectTransform()->rect(),
+                        canvasScale, lines);
+}
+
 void Text::Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) {
     Font* face = ActiveFont();
     if (face == nullptr || (text.empty() && caretIndex_ < 0)) return;

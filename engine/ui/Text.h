@@ -37,6 +37,9 @@ public:
     // Whether the text, at the size it is drawn on a canvas of `canvasScale`, lies wholly inside its
     // rectangle (a word too long for a wrapped line, or lines too many, spill out).
     [[nodiscard]] bool Fits(float canvasScale) const;
+    // The pixel size the glyphs are drawn at on a canvas of `canvasScale`, once shrunk to fit; the
+    // element's own scale comes on top.
+    [[nodiscard]] int DrawnPixelSize(float canvasScale) const;
 
 protected:
     void Populate(UiMesh& mesh, const Color& vertexColor, float canvasScale) override;

@@ -261,12 +261,13 @@ TEST_F(GameStateScreenshotTest, TheSettingsPanelOverTheMenuTube) {
     StepSeconds(0.8);
     const auto picture = Shot();
     ASSERT_TRUE(picture);
-    EXPECT_GT(Share(*picture, {265, 38, 375, 56}, IsCyan), 0.15f) << "SETTINGS title";
-    EXPECT_GT(Share(*picture, {160, 77, 277, 91}, IsLight), 0.06f) << "the first row's label";
-    EXPECT_GT(Share(*picture, {381, 134, 424, 147}, IsLight), 0.03f) << "the music volume's figure";
-    EXPECT_GT(Share(*picture, {338, 298, 468, 320}, IsCyan), 0.8f) << "back button fill";
+    // Sideways the rows stand in two columns across the screen.
+    EXPECT_GT(Share(*picture, {265, 46, 375, 68}, IsCyan), 0.15f) << "SETTINGS title";
+    EXPECT_GT(Share(*picture, {15, 94, 150, 106}, IsLight), 0.06f) << "the first row's label";
+    EXPECT_GT(Share(*picture, {230, 187, 265, 200}, IsLight), 0.03f) << "the music volume's figure";
+    EXPECT_GT(Share(*picture, {500, 270, 535, 305}, IsCyan), 0.8f) << "back button fill";
     EXPECT_LT(Share(*picture, {170, 180, 350, 300}, IsBrightTubeLine), 0.01f) << "the panel mutes the tube";
-    EXPECT_GT(Share(*picture, {0, 60, 110, 300}, IsBrightTubeLine), 0.05f) << "the tube around the panel";
+    EXPECT_GT(Share(*picture, {100, 0, 540, 34}, IsBrightTubeLine), 0.05f) << "the tube around the panel";
 }
 
 }  // namespace

@@ -11,14 +11,23 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/GameManager.h"
+#include "game/player/PlayerControl.h"
+#include "game/settings/RunRecord.h"
+#include "sdk/PlatformServices.h"
+#include "sdk/share/BrowserShareOutcome.h"
+#include "sdk/share/SharePictureName.h"
+#include "sdk/share/SharePopup.h"
+#include "sdk/share/ShareSheetService.h"
 #include "tests/journeys/Journey.h"
 
 // Every shipped screen of the game at the phone, tablet and desktop sizes a player brings: each
 // control must lie wholly on the screen and clear of a phone's notch and rounded corners, must not
-// overlap a sibling, and its caption must fit. A failure names the control, the screen and the size.
+// overlap a sibling, and its caption must fit. On a touch screen no text is under 14 points and no
+// control under 44 points a side, a fingertip. A failure names the control, the screen and the size.
 
 namespace {
 
@@ -33,6 +42,7 @@ struct ScreenShape {
     int width, height;
     float pixelRatio;
     Screen::Insets insets;
+    bool touch = false;
 };
 
 void PrintTo(const ScreenShape& shape, std::ostream* out) {
@@ -40,17 +50,34 @@ void PrintTo(const ScreenShape& shape, std::ostream* out) {
 }
 
 const ScreenShape shapes[] = {
-    {"phone_390x844_at3", 390, 844, 3, {0, 47, 0, 34}},
-    {"phone_360x800_at2", 360, 800, 2, {0, 24, 0, 16}},
-    {"phone_844x390_at3", 844, 390, 3, {47, 0, 47, 21}},
-    {"tablet_768x1024_at2", 768, 1024, 2, {0, 24, 0, 20}},
+    {"phone_390x844_at3", 390, 844, 3, {0, 47, 0, 34}, true},
+    {"phone_360x800_at2", 360, 800, 2, {0, 24, 0, 16}, true},
+    {"phone_844x390_at3", 844, 390, 3, {47, 0, 47, 21}, true},
+    {"tablet_768x1024_at2", 768, 1024, 2, {0, 24, 0, 20}, true},
     {"desktop_1280x720", 1280, 720, 1, {}},
     {"desktop_2560x1080", 2560, 1080, 1, {}},
     {"window_720x1280", 720, 1280, 1, {}},
 };
 
+// The least a phone's reader and finger need, in points (CSS pixels in a browser).
+constexpr float smallestTextPoints = 14;
+constexpr float smallestTouchPoints = 44;
+
+// What SHARE shows in a phone's browser that has no share sheet for files: the picture downloaded and
+// the text copied. The desktop's sheet, with its folder path, never shows on a phone.
+class BrowserShareSheet final : public Platform::ShareSheetService {
+public:
+    void Share(const Platform::ShareRequest& /*request*/) override {
+        const Platform::BrowserShareOutcome outcome{Platform::BrowserShareOutcome::Way::Downloaded,
+                                                    Platform::SharePictureName::Now() + ".png", true};
+        Platform::SharePopup::Open(outcome.Lines(), outcome.TitleTerm());
+    }
+};
+
 struct Box {
     float left, bottom, right, top;
+    [[nodiscard]] float Width() const { return right - left; }
+    [[nodiscard]] float Height() const { return top - bottom; }
     [[nodiscard]] bool Overlaps(const Box& other) const {
         // A pixel's worth of touching is a shared edge, not an overlap.
         constexpr float edge = 1;
@@ -121,19 +148,22 @@ bool LiesOverScreens(const Engine::GameObject& layer) {
 
 class LayoutCensus : public testing::TestWithParam<ScreenShape> {
 protected:
-    LayoutCensus()
+    explicit LayoutCensus(std::string scene = "")
         : journey(
-              Journeys::JourneySetup{.width = static_cast<int>(GetParam().width * GetParam().pixelRatio),
+              Journeys::JourneySetup{.scene = std::move(scene),
+                                     .width = static_cast<int>(GetParam().width * GetParam().pixelRatio),
                                      .height = static_cast<int>(GetParam().height * GetParam().pixelRatio)}) {
         const ScreenShape& shape = GetParam();
         Screen::SetPixelRatio(shape.pixelRatio);
         Screen::SetSafeInsets({shape.insets.left * shape.pixelRatio, shape.insets.top * shape.pixelRatio,
                                shape.insets.right * shape.pixelRatio,
                                shape.insets.bottom * shape.pixelRatio});
+        if (shape.touch) Platform::PlatformServices::Install(std::make_shared<BrowserShareSheet>());
     }
     ~LayoutCensus() override {
         Screen::SetPixelRatio(1);
         Screen::SetSafeInsets({});
+        Platform::PlatformServices::Reset();
     }
 
     // Checks every drawn element of the interface as the screen `where` shows it, and keeps its picture.
@@ -158,6 +188,7 @@ protected:
             if (!Drawn(object)) continue;
             const Engine::RectTransform* rect = RectOf(object);
             if (rect == nullptr) continue;
+            if (GetParam().touch) CheckTouchTarget(object, BoxOf(*rect), where);
             if (IsElement(object)) {
                 const Box box = BoxOf(*rect);
                 CheckPlace(object, box, screen, safe, where);
@@ -172,10 +203,33 @@ protected:
                 if (text != nullptr && text->enabled()) {
                     EXPECT_TRUE(text->Fits(scale)) << where << ": the text of " << object.Path() << " (\""
                                                    << text->text << "\") does not fit its rectangle";
+                    if (GetParam().touch) CheckTextSize(*text, *rect, box, scale, where);
                 }
             }
             CheckSubtree(*child, screen, safe, scale, where);
         }
+    }
+
+    // Drawn with the element's own scale (a panel scaled down to fit) on top of the canvas's.
+    static void CheckTextSize(const Engine::Text& text, const Engine::RectTransform& rect, const Box& box,
+                              float scale, const std::string& where) {
+        if (text.text.empty() || rect.rect().height <= 0) return;
+        const float elementScale = box.Height() / (rect.rect().height * scale);
+        const float points =
+            static_cast<float>(text.DrawnPixelSize(scale)) * elementScale / Screen::pixelRatio();
+        // Half a pixel is the rounding of the glyphs' size.
+        EXPECT_GE(points + 0.5f / Screen::pixelRatio(), smallestTextPoints)
+            << where << ": the text of " << text.gameObject()->Path() << " (\"" << text.text << "\") is "
+            << points << " points";
+    }
+
+    static void CheckTouchTarget(const Engine::GameObject& object, const Box& box, const std::string& where) {
+        const auto* control = object.GetComponent<Engine::Selectable>();
+        if (control == nullptr || !control->IsInteractable()) return;
+        const float width = box.Width() / Screen::pixelRatio(), height = box.Height() / Screen::pixelRatio();
+        EXPECT_TRUE(width >= smallestTouchPoints - 0.5f && height >= smallestTouchPoints - 0.5f)
+            << where << ": " << object.Path() << " is a " << width << " x " << height
+            << " point touch target";
     }
 
     // Two screens shown at once (a pause panel over the run's HUD) keep apart.
@@ -247,6 +301,8 @@ TEST_P(LayoutCensus, EveryScreenFitsWithNoControlOffItOverAnotherOrCutShort) {
     Census("share-popup");
     journey.Click("SharePopup/Panel/OkButton");
 
+    // A record the run does not beat: the game-over screen shows the distance beside the record.
+    Halvex::Spiralrun::RunRecord::Distance(4321);
     Open("MainMenu/Panel/PlayButton", "DifficultyPanel/EasyButton");
     journey.Click("DifficultyPanel/EasyButton");
     ASSERT_TRUE(journey.Until([&] { return journey.Shows("Canvas/HUD"); }, 3)) << "the run never started";
@@ -260,13 +316,33 @@ TEST_P(LayoutCensus, EveryScreenFitsWithNoControlOffItOverAnotherOrCutShort) {
     ASSERT_TRUE(journey.Until([&] { return journey.Screen().empty(); }, 2));
     ASSERT_TRUE(journey.Until([&] { return !journey.Shows("Canvas/HUD/Counter"); }, 5))
         << "the run never resumed";
-    // The game's own end of a run, rather than a minute of flying into the first wall.
-    Halvex::Spiralrun::GameManager::OnGameOver();
+    // The craft's own crash, rather than a minute of flying into the first wall: the tube stops where
+    // the run ended.
+    auto* craft = Engine::SceneManager::Current().FindObjectOfType<Halvex::Spiralrun::PlayerControl>();
+    ASSERT_NE(craft, nullptr);
+    craft->crashed = true;
+    Halvex::Spiralrun::PlayerControl::OnCrashed.Invoke();
     ASSERT_TRUE(journey.UntilScreen("RestartMenu", 8)) << "the game-over screen never came up";
+    journey.Wait(1.2);  // the distance and the record have counted up to their values
     Census("game-over");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutCensus, testing::ValuesIn(shapes),
-                         [](const testing::TestParamInfo<ScreenShape>& shape) { return shape.param.name; });
+// The menu gallery (spiralrun --scene MenuGallery) walks its screens by itself, in real time.
+class MenuGalleryLayoutCensus : public LayoutCensus {
+protected:
+    MenuGalleryLayoutCensus() : LayoutCensus("MenuGallery") {}
+};
+
+TEST_P(MenuGalleryLayoutCensus, EveryScreenOfTheGalleryFitsWithNoControlOffItOverAnotherOrCutShort) {
+    for (const std::string stop : {"MainMenu", "DifficultyMenu", "PauseMenu", "GameOver"}) {
+        ASSERT_TRUE(journey.UntilScreen(stop, 8)) << "the gallery never showed " << stop;
+        journey.Wait(0.6);  // the swing and fade are over, well within the stop
+        Census("gallery-" + stop);
+    }
+}
+
+const auto shapeName = [](const testing::TestParamInfo<ScreenShape>& shape) { return shape.param.name; };
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutCensus, testing::ValuesIn(shapes), shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuGalleryLayoutCensus, testing::ValuesIn(shapes), shapeName);
 
 }  // namespace

@@ -18,13 +18,18 @@ struct Extent {
 // A label of 120×50 interface units at scale 1, as a translated button caption would get.
 class TextFitTest : public testing::Test {
 protected:
-    Extent Drawn(const std::string& caption, bool shrinkToFit) {
+    Engine::Text* Label(const std::string& caption, bool shrinkToFit) {
         auto* text = ui.Box("Label", nullptr, {0, 0}, {120, 50})->AddComponent<Engine::Text>();
         text->font = Engine::Font::Load("DejaVuSans-Bold");
         text->text = caption;
         text->fontSize = 36;
         text->alignment = Engine::TextAnchor::MiddleCenter;
         text->shrinkToFit = shrinkToFit;
+        return text;
+    }
+
+    Extent Drawn(const std::string& caption, bool shrinkToFit) {
+        Engine::Text* text = Label(caption, shrinkToFit);
         Engine::UiMesh mesh;
         text->Draw(mesh, 1.0f, 1.0f);
         float left = std::numeric_limits<float>::max(), right = -left, bottom = left, top = -left;
@@ -62,6 +67,18 @@ TEST_F(TextFitTest, ShrinkingStopsAtHalfTheSize) {
     const Extent half = Drawn("AN-EXTRAORDINARILY-LONG-CAPTION", true);
     EXPECT_GT(half.width, 120.0f) << "too long even at half size: it overflows rather than vanish";
     EXPECT_GT(half.height, 10.0f);
+}
+
+// What a reader's eye gets: the size the glyphs are drawn at once shrunk, which the layout census holds
+// to a minimum on phones.
+TEST_F(TextFitTest, TheDrawnSizeIsTheSizeOnceShrunk) {
+    EXPECT_EQ(Label("OK", true)->DrawnPixelSize(1), 36);
+    EXPECT_EQ(Label("OK", true)->DrawnPixelSize(2), 72) << "the canvas's scale comes with it";
+    EXPECT_EQ(Label("PARTAGER", false)->DrawnPixelSize(1), 36) << "only a shrinking text shrinks";
+    const int shrunk = Label("PARTAGER", true)->DrawnPixelSize(1);
+    EXPECT_LT(shrunk, 36);
+    EXPECT_GE(shrunk, 18);
+    EXPECT_EQ(Label("AN-EXTRAORDINARILY-LONG-CAPTION", true)->DrawnPixelSize(1), 18) << "half at most";
 }
 
 }  // namespace

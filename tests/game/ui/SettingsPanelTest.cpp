@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<Testing::GameRunner> runner;
 };
 
-TEST_F(SettingsPanelTest, TheSettingsButtonOpensThePanelAndTheArrowsWalkItsColumnDownAndBack) {
+TEST_F(SettingsPanelTest, TheSettingsButtonOpensThePanelAndTheArrowsWalkItsColumnsAsDrawn) {
     Launch();
     ASSERT_FALSE(Panel().activeSelf());
     OpenWithKeys();
@@ -90,17 +90,22 @@ TEST_F(SettingsPanelTest, TheSettingsButtonOpensThePanelAndTheArrowsWalkItsColum
     EXPECT_FALSE(Object("Canvas/MainMenu").activeSelf()) << "the main menu made way";
     EXPECT_EQ(Focused(), "ReduceFlashingToggle");
 
-    std::vector<std::string> walked;
-    for (int i = 0; i < 9; ++i) {
-        Tap(Key::DownArrow);
+    // Sideways the rows stand in two columns: the sound and look on the left, the keys on the right.
+    const std::vector<std::pair<Key, std::string>> walk = {
+        {Key::DownArrow, "CameraShakeToggle"}, {Key::DownArrow, "MusicVolume"},
+        {Key::DownArrow, "EffectsVolume"},     {Key::DownArrow, "BackButton"},
+        {Key::UpArrow, "DefaultKeysButton"},   {Key::UpArrow, "PauseKeys"},
+        {Key::UpArrow, "SteerRightKeys"},      {Key::UpArrow, "SteerLeftKeys"},
+        {Key::UpArrow, "SteerLeftKeys"}};
+    std::vector<std::string> walked, expected;
+    for (const auto& [key, focus] : walk) {
+        Tap(key);
         walked.push_back(Focused());
+        expected.push_back(focus);
     }
-    EXPECT_EQ(walked, (std::vector<std::string>{"CameraShakeToggle", "MusicVolume", "EffectsVolume",
-                                                "SteerLeftKeys", "SteerRightKeys", "PauseKeys",
-                                                "DefaultKeysButton", "BackButton", "BackButton"}));
-    Tap(Key::UpArrow);
-    EXPECT_EQ(Focused(), "DefaultKeysButton");
-    Tap(Key::DownArrow);
+    EXPECT_EQ(walked, expected);
+    for (int i = 0; i < 4; ++i) Tap(Key::DownArrow);
+    ASSERT_EQ(Focused(), "BackButton");
 
     Tap(Key::Return);
     EXPECT_FALSE(Panel().activeSelf());
@@ -157,7 +162,9 @@ TEST_F(SettingsPanelTest, TogglesAndVolumesStoreAtOnceApplyLiveAndShowTheStoredV
 TEST_F(SettingsPanelTest, AKeyButtonRebindsWithTheNextKeyRefusesATakenKeyAndEscapeCancels) {
     Launch();
     OpenWithKeys();
+    // Down the left column to BACK, the one control below it, and up the right column.
     for (int i = 0; i < 4; ++i) Tap(Key::DownArrow);
+    for (int i = 0; i < 4; ++i) Tap(Key::UpArrow);
     ASSERT_EQ(Focused(), "SteerLeftKeys");
     EXPECT_EQ(KeysShown("SteerLeftKeys"), "← / A");
 
