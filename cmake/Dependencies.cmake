@@ -11,6 +11,8 @@ pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# The server's PostgreSQL back end.
+pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)

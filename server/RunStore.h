@@ -34,6 +34,7 @@ public:
     struct Job {
         std::string id;
         std::string replay;
+        int attempts = 1;  // how many times a worker took it, this time included
     };
     struct BoardRow {
         int rank = 0;  // equal distances share a rank
@@ -60,12 +61,17 @@ public:
     // False when a run with the same id is kept already.
     [[nodiscard]] virtual bool AddRun(const NewRun& run) = 0;
     [[nodiscard]] virtual std::optional<Run> FindRun(const std::string& id) = 0;
-    // The oldest queued run, now marked as being verified; none when the queue is empty.
-    [[nodiscard]] virtual std::optional<Job> TakeJob() = 0;
+    // The oldest run waiting for a verdict, queued or held by a worker whose lease ran out, now held
+    // by `worker` for `leaseMs`; none when there is no such run. Workers of many processes may take
+    // at once: each run goes to one.
+    [[nodiscard]] virtual std::optional<Job> TakeJob(const std::string& worker, std::int64_t nowMs,
+                                                     std::int64_t leaseMs) = 0;
+    // Keeps `worker`'s runs for another `leaseMs`: a worker still alive renews well before its
+    // leases run out, so only a stopped one's runs are taken again.
+    virtual void RenewLeases(const std::string& worker, std::int64_t nowMs, std::int64_t leaseMs) = 0;
+    // The verdict of a run being verified; a verdict is final.
     virtual void Accept(const std::string& id, double distance) = 0;
     virtual void Refuse(const std::string& id, const std::string& reason) = 0;
-    // Runs left half verified by a server that stopped go back in the queue.
-    virtual void RequeueTaken() = 0;
     // The players' best accepted runs on `board`: the first `limit`, and `aroundPlayer`'s row with
     // `reach` rows either side of it.
     [[nodiscard]] virtual Board BoardOf(const std::string& board, int limit, const std::string& aroundPlayer,

@@ -35,7 +35,9 @@ ServerOptions::Parsed ServerOptions::Parse(int argc, const char* const* argv) {
         "game's own simulation, and only what that play reaches goes on the boards.",
         "spiralrun-server"};
     std::string listen;
-    app.add_option("--db", o.db, "the SQLite database file (made when missing)");
+    app.add_option("--db", o.db,
+                   "the SQLite database file (made when missing), or a PostgreSQL database as\n"
+                   "postgresql://USER@HOST:PORT/NAME (its password in PGPASSFILE, not here)");
     app.add_option("--listen", listen, "HOST:PORT to listen on (default 127.0.0.1:8300)");
     app.add_option("--config", o.config,
                    "the remote settings file served at /v1/config (default: the game's)");
@@ -44,6 +46,13 @@ ServerOptions::Parsed ServerOptions::Parse(int argc, const char* const* argv) {
                    "a browser page's origin allowed to call, e.g. https://play.example (repeatable)");
     app.add_option("--workers", o.workers, "processes re-simulating runs at once")->check(CLI::Range(1, 256));
     app.add_option("--http-threads", o.httpThreads, "threads answering requests")->check(CLI::Range(1, 64));
+    app.add_option("--lease", o.leaseSeconds,
+                   "seconds a run being verified stays this process's without a sign of life, after\n"
+                   "which another server on the same database takes it (default 30)")
+        ->check(CLI::Range(1, 3600));
+    app.add_option("--work-dir", o.workDir,
+                   "a folder for the replays being re-simulated (default: beside the SQLite file, or a\n"
+                   "new folder under the system's temporary one)");
     auto* resimulate = app.add_option("--resimulate", o.resimulate)->group("");
     app.add_option("--data-dir", o.dataDir)->group("")->needs(resimulate);
     try {

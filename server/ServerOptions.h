@@ -9,7 +9,8 @@ namespace Server {
 
 // What `spiralrun-server` was started with.
 struct ServerOptions {
-    std::string db;
+    std::string db;       // an SQLite file, or a postgresql:// URI
+    std::string workDir;  // where replays wait for their re-simulation; empty: beside an SQLite file
     std::string host = "127.0.0.1";
     unsigned short port = 8300;
     std::string config;  // the remote settings file; empty: the game's own
@@ -17,6 +18,7 @@ struct ServerOptions {
     std::vector<std::string> origins;
     int workers = 1;
     int httpThreads = 2;
+    int leaseSeconds = 30;
     // Internal: re-simulate one replay and print its outcome (the server's worker processes).
     std::string resimulate;
     std::string dataDir;

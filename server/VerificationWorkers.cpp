@@ -1,5 +1,10 @@
 #include "server/VerificationWorkers.h"
 
+#include <fmt/format.h>
+#include <sodium.h>
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 #include <stdexcept>
 
@@ -7,10 +12,11 @@
 
 namespace Server {
 
-VerificationWorkers::VerificationWorkers(RunStore& store, ReplayVerifier& verifier, int count)
-    : store_(store), verifier_(verifier) {
-    store_.RequeueTaken();
-    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+VerificationWorkers::VerificationWorkers(RunStore& store, ReplayVerifier& verifier, const Clock& clock,
+                                         Settings settings)
+    : store_(store), verifier_(verifier), clock_(clock), settings_(std::move(settings)) {
+    for (int i = 0; i < settings_.count; ++i) threads_.emplace_back([this] { Work(); });
+    threads_.emplace_back([this] { RenewLeases(); });
 }
 
 VerificationWorkers::~VerificationWorkers() {
@@ -19,6 +25,7 @@ VerificationWorkers::~VerificationWorkers() {
         stopping_ = true;
     }
     wake_.notify_all();
+    stop_.notify_all();
     for (std::thread& thread : threads_) thread.join();
 }
 
@@ -26,11 +33,17 @@ void VerificationWorkers::Wake() {
     wake_.notify_one();
 }
 
+std::string VerificationWorkers::UniqueName() {
+    std::array<char, 256> host{};
+    gethostname(host.data(), host.size() - 1);
+    return fmt::format("{}/{}/{:08x}", host.data(), getpid(), randombytes_random());
+}
+
 void VerificationWorkers::Work() {
     while (true) {
         std::optional<RunStore::Job> job;
         try {
-            job = store_.TakeJob();
+            job = store_.TakeJob(settings_.name, clock_.NowMs(), settings_.leaseMs);
         } catch (const std::runtime_error& error) {
             Engine::Log::Error(std::string("server: cannot take a run to verify: ") + error.what());
         }
@@ -40,15 +53,35 @@ void VerificationWorkers::Work() {
         }
         std::unique_lock<std::mutex> hold(lock_);
         if (stopping_) return;
-        // Woken by a new run; the timeout picks up runs another process queued.
+        // Woken by a new run; the timeout picks up runs another process queued or left behind.
         wake_.wait_for(hold, std::chrono::seconds(1));
         if (stopping_) return;
     }
 }
 
+void VerificationWorkers::RenewLeases() {
+    const auto every = std::chrono::milliseconds(std::max<std::int64_t>(1, settings_.leaseMs / 3));
+    std::unique_lock<std::mutex> hold(lock_);
+    while (!stop_.wait_for(hold, every, [this] { return stopping_; })) {
+        hold.unlock();
+        try {
+            store_.RenewLeases(settings_.name, clock_.NowMs(), settings_.leaseMs);
+        } catch (const std::runtime_error& error) {
+            Engine::Log::Error(std::string("server: cannot renew the runs being verified: ") + error.what());
+        }
+        hold.lock();
+    }
+}
+
 void VerificationWorkers::Verify(const RunStore::Job& job) {
-    const Resimulation::Outcome outcome = verifier_.Verify(job.replay);
     try {
+        // A run whose verification took its worker down again and again stops coming back.
+        if (job.attempts > maxAttempts) {
+            store_.Refuse(job.id, fmt::format("its verification stopped {} times", maxAttempts));
+            Engine::Log::Info("server: run " + job.id + " refused: its verification kept stopping");
+            return;
+        }
+        const Resimulation::Outcome outcome = verifier_.Verify(job.replay);
         if (outcome.matches) {
             store_.Accept(job.id, outcome.distance);
             Engine::Log::Info("server: run " + job.id + " accepted, " + std::to_string(outcome.distance) +

@@ -18,7 +18,7 @@
 #include "server/ReplayVerifier.h"
 #include "server/Resimulation.h"
 #include "server/ServerOptions.h"
-#include "server/SqliteRunStore.h"
+#include "server/SqlRunStore.h"
 #include "server/SystemClock.h"
 #include "server/VerificationWorkers.h"
 
@@ -33,6 +33,23 @@ std::string RemoteConfig(const std::string& file, std::string& problem) {
     else if (!nlohmann::json::accept(text))
         problem = file + ": not JSON";
     return text;
+}
+
+// Where replays wait for their re-simulation: the folder given, or one beside an SQLite file, or a new
+// one of this process's own under the temporary folder.
+std::filesystem::path WorkFolder(const Server::ServerOptions& options) {
+    std::filesystem::path folder = options.workDir;
+    if (folder.empty() && Server::SqlRunStore::IsPostgresUri(options.db)) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "spiralrun-server-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error(pattern + ": cannot make a work folder; give one with --work-dir");
+        return pattern;
+    }
+    if (folder.empty())
+        folder = std::filesystem::path(options.db).parent_path() /
+                 (std::filesystem::path(options.db).filename().string() + ".work");
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 int Serve(const Server::ServerOptions& options) {
@@ -56,20 +73,20 @@ int Serve(const Server::ServerOptions& options) {
     }
     try {
         Server::SystemClock clock;
-        Server::SqliteRunStore store(options.db);
+        const std::unique_ptr<Server::SqlRunStore> store =
+            Server::SqlRunStore::Open(options.db, options.workers + options.httpThreads + 1);
         const Server::RunAdmission admission(
             Halvex::Spiralrun::SimulationVersion::Current(),
             std::set<std::uint64_t>(options.seededCourses.begin(), options.seededCourses.end()));
-        const std::filesystem::path scratch =
-            std::filesystem::path(options.db).parent_path() /
-            (std::filesystem::path(options.db).filename().string() + ".work");
-        std::filesystem::create_directories(scratch);
-        Server::ReplayVerifier verifier(std::filesystem::canonical("/proc/self/exe"), scratch, 300);
-        Server::VerificationWorkers workers(store, verifier, options.workers);
+        Server::ReplayVerifier verifier(std::filesystem::canonical("/proc/self/exe"), WorkFolder(options),
+                                        300);
+        Server::VerificationWorkers workers(
+            *store, verifier, clock,
+            {options.workers, Server::VerificationWorkers::UniqueName(), options.leaseSeconds * 1000});
         Server::Api::Settings settings;
         settings.origins = options.origins;
         settings.remoteConfig = config;
-        Server::Api api(store, clock, admission, settings, [&workers] { workers.Wake(); });
+        Server::Api api(*store, clock, admission, settings, [&workers] { workers.Wake(); });
         Server::HttpServer http(api, options.host, options.port, {});
         sigset_t stop;
         sigemptyset(&stop);

@@ -36,7 +36,7 @@ public:
 
 // The player's journey on the server side: a run the game recorded is queued, re-simulated and
 // ranked with the server's own distance; the day's board shows it, verified, around its player too.
-TEST_F(ApiTest, ARecordedDailyRunIsAcceptedWithTheServersDistanceAndGoesOnTheBoard) {
+TEST_P(ApiTest, ARecordedDailyRunIsAcceptedWithTheServersDistanceAndGoesOnTheBoard) {
     const Reply sent = Post("/v1/runs", recorded);
     ASSERT_EQ(sent.status, 202) << sent.body;
     const std::string id = Json::parse(sent.body)["id"];
@@ -64,7 +64,7 @@ struct HostileRow {
     const char* verdictSays = nullptr;  // the run is queued, then refused for this
 };
 
-TEST_F(ApiTest, EveryHostileRequestIsRefusedClearlyAndStoresNothing) {
+TEST_P(ApiTest, EveryHostileRequestIsRefusedClearlyAndStoresNothing) {
     const std::string longName(17, 'a');
     const HostileRow rows[] = {
         {"steering edited, checksum recomputed",
@@ -209,7 +209,7 @@ TEST_F(ApiTest, EveryHostileRequestIsRefusedClearlyAndStoresNothing) {
 
 // 10 000 requests from one player as fast as it can send them: the first burst is taken, the rest
 // are told when to come back, and only the burst is stored.
-TEST_F(ApiTest, TenThousandRequestsFromOnePlayerAreCutToTheBurstWithRetryAfter) {
+TEST_P(ApiTest, TenThousandRequestsFromOnePlayerAreCutToTheBurstWithRetryAfter) {
     int taken = 0;
     int limited = 0;
     std::string firstRetry;
@@ -230,7 +230,7 @@ TEST_F(ApiTest, TenThousandRequestsFromOnePlayerAreCutToTheBurstWithRetryAfter) 
         << "the bucket refills on the clock";
 }
 
-TEST_F(ApiTest, OnlyConfiguredOriginsMayCallFromABrowser) {
+TEST_P(ApiTest, OnlyConfiguredOriginsMayCallFromABrowser) {
     EXPECT_EQ(client->Send("GET", "/healthz", {"Origin: https://play.example"}).allowOrigin,
               "https://play.example");
     EXPECT_EQ(client->Send("GET", "/healthz", {"Origin: https://evil.example"}).allowOrigin, "");
@@ -239,7 +239,7 @@ TEST_F(ApiTest, OnlyConfiguredOriginsMayCallFromABrowser) {
     EXPECT_EQ(preflight.allowOrigin, "https://play.example");
 }
 
-TEST_F(ApiTest, TheRemoteSettingsHealthAndBadReadsAnswerAsTheySay) {
+TEST_P(ApiTest, TheRemoteSettingsHealthAndBadReadsAnswerAsTheySay) {
     EXPECT_EQ(Json::parse(client->Send("GET", "/v1/config").body)["shareURL"], "https://example.org/share");
     const Json health = Json::parse(client->Send("GET", "/healthz").body);
     EXPECT_EQ(health["simulation"], Halvex::Spiralrun::SimulationVersion::Current());
@@ -260,5 +260,7 @@ TEST_F(ApiTest, TheRemoteSettingsHealthAndBadReadsAnswerAsTheySay) {
         EXPECT_EQ(client->Send("GET", read.target).status, read.status) << read.target;
     EXPECT_EQ(client->Send("DELETE", "/v1/runs").status, 405);
 }
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, ApiTest, ::testing::Values("sqlite", "postgresql"), Testing::BackEndName);
 
 }  // namespace

@@ -17,19 +17,21 @@
 #include "server/Api.h"
 #include "server/HttpServer.h"
 #include "server/ReplayVerifier.h"
-#include "server/SqliteRunStore.h"
+#include "server/SqlRunStore.h"
 #include "server/VerificationWorkers.h"
 #include "tests/app/RunCommand.h"
 #include "tests/server/SteppedClock.h"
+#include "tests/server/TestDatabase.h"
 #include "tests/server/TestHttpClient.h"
 #include "tests/support/TempFolder.h"
 
 namespace Testing {
 
-// The whole server in this process on a free port, its clock stepped by the test at noon UTC on the
-// day of `recordedDay`, re-simulating in worker processes of the built spiralrun-server. A daily run
-// of that day, played headless by the shipped game with nobody steering, is recorded once per suite.
-class ServerFixture : public ::testing::Test {
+// The whole server in this process on a free port, on the back end the test is given ("sqlite" or
+// "postgresql"), its clock stepped by the test at noon UTC on the day of `recordedDay`, re-simulating
+// in worker processes of the built spiralrun-server. A daily run of that day, played headless by the
+// shipped game with nobody steering, is recorded once per suite.
+class ServerFixture : public ::testing::TestWithParam<std::string> {
 public:
     static constexpr const char* recordedDay = "2026-03-01";
     static constexpr std::int64_t noonMs = 1772366400000;  // 2026-03-01T12:00:00Z
@@ -54,13 +56,14 @@ public:
 
     void SetUp() override {
         ASSERT_FALSE(recorded.empty()) << "the game left no replay";
-        store = std::make_unique<Server::SqliteRunStore>(folder.path() / "runs.sqlite3");
+        store = Server::SqlRunStore::Open(database.Uri(), 4);
         admission = std::make_unique<Server::RunAdmission>(Halvex::Spiralrun::SimulationVersion::Current(),
                                                            std::set<std::uint64_t>{seededCourse});
         std::filesystem::create_directories(folder.path() / "work");
         verifier = std::make_unique<Server::ReplayVerifier>(SPIRALRUN_SERVER_EXECUTABLE,
                                                             folder.path() / "work", 120);
-        workers = std::make_unique<Server::VerificationWorkers>(*store, *verifier, 1);
+        workers = std::make_unique<Server::VerificationWorkers>(
+            *store, *verifier, clock, Server::VerificationWorkers::Settings{1, "test"});
         Server::Api::Settings settings;
         settings.origins = {"https://play.example"};
         settings.remoteConfig = R"({"shareURL": "https://example.org/share"})";
@@ -120,8 +123,9 @@ public:
     static inline std::string recorded;
 
     TempFolder folder{"server"};
+    TestDatabase database{GetParam()};
     SteppedClock clock{noonMs};
-    std::unique_ptr<Server::SqliteRunStore> store;
+    std::unique_ptr<Server::SqlRunStore> store;
     std::unique_ptr<Server::RunAdmission> admission;
     std::unique_ptr<Server::ReplayVerifier> verifier;
     std::unique_ptr<Server::VerificationWorkers> workers;

@@ -1,77 +1,22 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
-#include <thread>
 
 #include "game/replay/ReplayCodec.h"
 #include "tests/app/RunCommand.h"
+#include "tests/server/ServerProcess.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
 using Halvex::Spiralrun::Replay;
 using Halvex::Spiralrun::ReplayCodec;
-
-// The shipped server as a process of its own on a free port, stopped with the test.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::filesystem::path& folder) {
-        const std::string db = (folder / "runs.sqlite3").string();
-        const std::string config = (folder / "remote-config.json").string();
-        std::ofstream(config) << R"({"shareURL": "https://example.org/from-the-server"})";
-        const std::string out = (folder / "server.out").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {SPIRALRUN_SERVER_EXECUTABLE,
-                              "--db",
-                              db.c_str(),
-                              "--listen",
-                              "127.0.0.1:0",
-                              "--workers",
-                              "1",
-                              "--config",
-                              config.c_str(),
-                              nullptr};
-        posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        // It says where it listens once it does.
-        static const std::regex listening(R"(listening on 127\.0\.0\.1:([0-9]+))");
-        for (int tries = 0; tries < 200 && port_.empty(); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            std::ifstream in(out);
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            std::smatch match;
-            if (std::regex_search(text, match, listening)) port_ = match[1].str();
-        }
-    }
-    ~ServerProcess() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-    [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + port_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string port_;
-};
+using Testing::ServerProcess;
 
 // What a player does: plays today's course headless, sends the run with --submit and is told the
 // server's distance; the same file with one steering step changed, its checksum made to match, is
@@ -88,7 +33,7 @@ TEST(SubmitJourneyTest, ARealDailyRunIsAcceptedAndTheSameRunWithOneStepChangedIs
         file = entry.path();
     ASSERT_FALSE(file.empty()) << played.output;
 
-    const ServerProcess server(folder.path());
+    const ServerProcess server(folder.path(), (folder.path() / "runs.sqlite3").string());
     ASSERT_NE(server.Url(), "http://127.0.0.1:") << "the server did not start";
     const std::string submit = today + SPIRALRUN_EXECUTABLE " --server " + server.Url() + data + " --submit ";
     const Testing::CommandOutcome accepted = Testing::RunCommand(submit + file.string());
@@ -120,7 +65,7 @@ TEST(SubmitJourneyTest, ARealDailyRunIsAcceptedAndTheSameRunWithOneStepChangedIs
 // With a server, the game's remote settings come from it.
 TEST(SubmitJourneyTest, TheGameTakesItsRemoteSettingsFromItsServer) {
     const Testing::TempFolder folder("journey");
-    const ServerProcess server(folder.path());
+    const ServerProcess server(folder.path(), (folder.path() / "runs.sqlite3").string());
     const Testing::CommandOutcome played = Testing::RunCommand(
         "env SDL_AUDIODRIVER=dummy " SPIRALRUN_EXECUTABLE " --headless --seconds 60 --server " +
         server.Url() + " --data-dir " + (folder.path() / "player").string());
