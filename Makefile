@@ -3,13 +3,14 @@
 # the bounded fuzz runs, `make format-check` every source against .clang-format, `make package` the
 # Debian packages (build/release/packages/), `make repro-check` them built twice and compared.
 # `make web` builds the browser page into build/web, `make web-run` serves it on 127.0.0.1,
-# `make web-test` plays it in headless Chromium.
+# `make web-test` plays it in headless Chromium. `make server-run` starts spiralrun-server on 127.0.0.1
+# (SERVER_PORT, default 8300) with its SQLite database under build/server.
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ_SECONDS ?= 30
 
 .PHONY: deps run test bench fuzz format-check package repro-check build-debug build-test build-release build-fuzz \
-	clean web web-run web-test
+	clean web web-run web-test server-run server-load
 
 deps:
 	@tools/install-deps
@@ -29,6 +30,13 @@ test: build-release build-test
 	ctest --preset release
 	ctest --preset asan-ubsan
 
+SERVER_PORT ?= 8300
+server-run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target spiralrun-server
+	@mkdir -p build/server
+	build/release/server/spiralrun-server --db build/server/runs.sqlite3 --listen 127.0.0.1:$(SERVER_PORT) $(ARGS)
+
 build-release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
@@ -43,6 +51,12 @@ package: deps
 # Builds the packages twice from scratch in two folders and compares them (tools/repro-check); not in CI.
 repro-check: deps
 	tools/repro-check $(JOBS)
+
+# The server's bounded load test on loopback, both back ends (bench/ServerLoad.cpp); not in CI.
+server-load: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target server_load
+	build/release/bench/server_load $(ARGS)
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

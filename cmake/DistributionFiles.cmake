@@ -67,10 +67,22 @@ add_custom_command(OUTPUT ${SPIRALRUN_MANPAGE}
   COMMENT "Making the man page from spiralrun --help"
   VERBATIM)
 
+set(SPIRALRUN_SERVER_MANPAGE ${spiralrun_generated}/spiralrun-server.8.gz)
+set(spiralrun_server_manpage_sections ${spiralrun_generated}/spiralrun-server.h2m)
+configure_file(${spiralrun_dist}/linux/spiralrun-server.h2m.in ${spiralrun_server_manpage_sections} @ONLY)
+add_custom_command(OUTPUT ${SPIRALRUN_SERVER_MANPAGE}
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SPIRALRUN_RELEASE_EPOCH} ${SPIRALRUN_HELP2MAN} --no-info
+    --section 8 --name "the game's verifying leaderboard server" --include ${spiralrun_server_manpage_sections}
+    --output ${spiralrun_generated}/spiralrun-server.8 $<TARGET_FILE:spiralrun-server>
+  COMMAND ${SPIRALRUN_GZIP} -9nf ${spiralrun_generated}/spiralrun-server.8
+  DEPENDS spiralrun-server ${spiralrun_server_manpage_sections}
+  COMMENT "Making the man page from spiralrun-server --help"
+  VERBATIM)
+
 set(SPIRALRUN_CHANGELOG ${spiralrun_generated}/changelog.Debian.gz)
 add_custom_command(OUTPUT ${SPIRALRUN_CHANGELOG}
   COMMAND ${SPIRALRUN_GZIP} -9n -c ${spiralrun_dist}/debian/changelog > ${SPIRALRUN_CHANGELOG}
   DEPENDS ${spiralrun_dist}/debian/changelog)
 
 add_custom_target(spiralrun_distribution_files ALL DEPENDS ${SPIRALRUN_ICON_PNGS} ${SPIRALRUN_MANPAGE}
-  ${SPIRALRUN_CHANGELOG})
+  ${SPIRALRUN_SERVER_MANPAGE} ${SPIRALRUN_CHANGELOG})

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -35,6 +36,12 @@ HttpResponse Problem(int status, const std::string& problem) {
 
 HttpResponse TooMany(int seconds) {
     HttpResponse response = Problem(429, "too many requests; try again later");
+    response.headers.emplace_back("Retry-After", std::to_string(seconds));
+    return response;
+}
+
+HttpResponse Unavailable(int seconds) {
+    HttpResponse response = Problem(503, "the server is busy; try again later");
     response.headers.emplace_back("Retry-After", std::to_string(seconds));
     return response;
 }
@@ -80,17 +87,19 @@ Json RowJson(const RunStore::BoardRow& row) {
 
 }  // namespace
 
-Api::Api(RunStore& store, const Clock& clock, const RunAdmission& admission, Settings settings,
-         std::function<void()> runQueued)
+Api::Api(RunStore& store, const Clock& clock, const RunAdmission& admission, Metrics& metrics,
+         Settings settings, std::function<void()> runQueued)
     : store_(store),
       clock_(clock),
       admission_(admission),
+      metrics_(metrics),
       settings_(std::move(settings)),
       runQueued_(std::move(runQueued)),
       players_(clock, settings_.playerBurst, settings_.playerRefillMs),
       addresses_(clock, settings_.addressBurst, settings_.addressRefillMs) {}
 
 HttpResponse Api::Handle(const HttpRequest& request) {
+    const auto started = std::chrono::steady_clock::now();
     HttpResponse response;
     try {
         const int wait = addresses_.Take(request.address);
@@ -100,9 +109,16 @@ HttpResponse Api::Handle(const HttpRequest& request) {
         response = Problem(500, "the server could not answer");
     }
     AddCors(request, response);
+    metrics_.CountRequest(Metrics::RouteOf(request.method, request.target), response.status,
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     Engine::Log::Info(fmt::format("server: {} {} {} from {}", LogSafe(request.method, 10),
                                   LogSafe(request.target), response.status, LogSafe(request.address, 40)));
     return response;
+}
+
+HttpResponse Api::Busy() {
+    metrics_.CountShed("connections");
+    return Unavailable(1);
 }
 
 void Api::AddCors(const HttpRequest& request, HttpResponse& response) const {
@@ -132,6 +148,10 @@ HttpResponse Api::Route(const HttpRequest& request) {
     if (request.method != "GET") return Problem(405, "only GET and POST are answered");
     if (path == "/healthz") return Answer(200, {{"ok", true}, {"simulation", admission_.Simulation()}});
     if (path == "/v1/config") return {200, settings_.remoteConfig, "application/json", {}};
+    if (path == "/metrics") {
+        const RunStore::Waiting waiting = store_.CountWaiting();
+        return {200, metrics_.Text({waiting.queued, waiting.verifying}), "text/plain; version=0.0.4", {}};
+    }
     static const std::string runs = "/v1/runs/";
     if (path.rfind(runs, 0) == 0) return RunVerdict(path.substr(runs.size()));
     static const std::string daily = "/v1/boards/daily/";
@@ -164,6 +184,10 @@ HttpResponse Api::SubmitRun(const HttpRequest& request, const std::string& playe
     if (!replay) return Problem(400, "not a replay the server can read: " + problem);
     const std::string board = admission_.BoardOf(*replay, clock_.NowMs(), problem);
     if (board.empty()) return Problem(422, problem);
+    if (store_.CountWaiting().queued >= settings_.maxQueuedRuns) {
+        metrics_.CountShed("queue");
+        return Unavailable(settings_.retryAfterSeconds);
+    }
     RunStore::NewRun run;
     run.id = RunAdmission::RunKey(*replay);
     run.playerKey = player;

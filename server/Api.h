@@ -7,6 +7,7 @@
 #include "server/Clock.h"
 #include "server/HttpRequest.h"
 #include "server/HttpResponse.h"
+#include "server/Metrics.h"
 #include "server/RateLimiter.h"
 #include "server/RunAdmission.h"
 #include "server/RunStore.h"
@@ -29,12 +30,18 @@ public:
         std::int64_t playerRefillMs = 2000;
         int addressBurst = 120;
         std::int64_t addressRefillMs = 250;
+        // Runs waiting for a worker past which a new one is answered 503 with Retry-After, so the
+        // queue a client waits in stays its outbox rather than a wait of hours here.
+        long maxQueuedRuns = 20000;
+        int retryAfterSeconds = 30;
     };
 
-    Api(RunStore& store, const Clock& clock, const RunAdmission& admission, Settings settings,
-        std::function<void()> runQueued);
+    Api(RunStore& store, const Clock& clock, const RunAdmission& admission, Metrics& metrics,
+        Settings settings, std::function<void()> runQueued);
 
     [[nodiscard]] HttpResponse Handle(const HttpRequest& request);
+    // The answer to a connection the transport has no room for, counted as load shed.
+    [[nodiscard]] HttpResponse Busy();
 
 private:
     HttpResponse Route(const HttpRequest& request);
@@ -49,6 +56,7 @@ private:
     RunStore& store_;
     const Clock& clock_;
     const RunAdmission& admission_;
+    Metrics& metrics_;
     Settings settings_;
     std::function<void()> runQueued_;
     RateLimiter players_;

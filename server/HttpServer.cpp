@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <array>
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -50,11 +51,26 @@ HttpResponse Failure(int status, const char* problem) {
 // client keeps the connection alive.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, Api& api, const HttpServer::Limits& limits)
-        : stream_(std::move(socket)), deadline_(stream_.get_executor()), api_(api), limits_(limits) {
+    Session(tcp::socket socket, Api& api, const HttpServer::Limits& limits, std::atomic<int>& open)
+        : stream_(std::move(socket)),
+          deadline_(stream_.get_executor()),
+          api_(api),
+          limits_(limits),
+          open_(open) {
+        ++open_;
         beast::error_code error;
         const tcp::endpoint peer = stream_.socket().remote_endpoint(error);
         address_ = error ? std::string("unknown") : peer.address().to_string();
+    }
+
+    ~Session() { --open_; }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Answers 503 at once when too many connections are open, else reads the first request.
+    void Start() {
+        if (open_ > limits_.connections) return Write(api_.Busy(), true);
+        Read();
     }
 
     void Read() {
@@ -130,6 +146,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     Api& api_;
     const HttpServer::Limits& limits_;
+    std::atomic<int>& open_;
     std::string address_;
     bool timedOut_ = false;
     std::array<char, 4096> drained_{};
@@ -142,13 +159,14 @@ struct HttpServer::State {
     void Accept() {
         acceptor->async_accept(asio::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
             if (error == asio::error::operation_aborted) return;
-            if (!error) std::make_shared<Session>(std::move(socket), api, limits)->Read();
+            if (!error) std::make_shared<Session>(std::move(socket), api, limits, open)->Start();
             Accept();
         });
     }
 
     Api& api;
     Limits limits;
+    std::atomic<int> open{0};
     asio::io_context io;
     std::optional<tcp::acceptor> acceptor;
     std::vector<std::thread> threads;

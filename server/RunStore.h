@@ -80,6 +80,12 @@ public:
     [[nodiscard]] virtual std::pair<int, int> RankOf(const std::string& board, const std::string& playerKey,
                                                      double distance) = 0;
     virtual void AddEvents(const std::string& playerKey, std::int64_t nowMs, const std::string& batch) = 0;
+    struct Waiting {
+        long queued = 0;
+        long verifying = 0;
+    };
+    // The runs without a verdict yet, all workers' together.
+    [[nodiscard]] virtual Waiting CountWaiting() = 0;
     [[nodiscard]] virtual long CountRuns() = 0;
     [[nodiscard]] virtual long CountEvents() = 0;
 };

@@ -34,6 +34,7 @@ ServerOptions::Parsed ServerOptions::Parse(int argc, const char* const* argv) {
         "spiralrun-server: the game's online service. Every submitted run is played again in the\n"
         "game's own simulation, and only what that play reaches goes on the boards.",
         "spiralrun-server"};
+    app.set_version_flag("--version", "spiralrun-server " SPIRALRUN_VERSION);
     std::string listen;
     app.add_option("--db", o.db,
                    "the SQLite database file (made when missing), or a PostgreSQL database as\n"
@@ -50,6 +51,17 @@ ServerOptions::Parsed ServerOptions::Parse(int argc, const char* const* argv) {
                    "seconds a run being verified stays this process's without a sign of life, after\n"
                    "which another server on the same database takes it (default 30)")
         ->check(CLI::Range(1, 3600));
+    app.add_option("--address-rate", o.addressRate,
+                   "requests a second one address may make, after a burst of 30 seconds' worth; raise\n"
+                   "it behind a proxy that hides its clients' addresses (default 4)")
+        ->check(CLI::Range(1, 1000000));
+    app.add_option("--max-queued", o.maxQueuedRuns,
+                   "runs waiting for a worker past which new ones are answered 503 with Retry-After\n"
+                   "(default 20000)")
+        ->check(CLI::Range(1L, 100000000L));
+    app.add_option("--max-connections", o.maxConnections,
+                   "open connections past which new ones are answered 503 with Retry-After (default 4096)")
+        ->check(CLI::Range(1, 1000000));
     app.add_option("--work-dir", o.workDir,
                    "a folder for the replays being re-simulated (default: beside the SQLite file, or a\n"
                    "new folder under the system's temporary one)");
@@ -64,6 +76,9 @@ ServerOptions::Parsed ServerOptions::Parse(int argc, const char* const* argv) {
         if (o.resimulate.empty() && o.db.empty()) throw CLI::RequiredError("--db");
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
+        result.exitCode = 0;
+    } catch (const CLI::CallForVersion&) {
+        std::puts("spiralrun-server " SPIRALRUN_VERSION);
         result.exitCode = 0;
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "spiralrun-server: %s (see --help)\n", error.what());

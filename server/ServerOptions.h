@@ -19,6 +19,9 @@ struct ServerOptions {
     int workers = 1;
     int httpThreads = 2;
     int leaseSeconds = 30;
+    long maxQueuedRuns = 20000;
+    int maxConnections = 4096;
+    int addressRate = 4;  // requests a second from one address, after a burst of 30 seconds' worth
     // Internal: re-simulate one replay and print its outcome (the server's worker processes).
     std::string resimulate;
     std::string dataDir;

@@ -368,6 +368,19 @@ void SqlRunStore::AddEvents(const std::string& playerKey, std::int64_t nowMs, co
     });
 }
 
+RunStore::Waiting SqlRunStore::CountWaiting() {
+    Waiting waiting;
+    database_->Transact(Access::Read, [&](SqlSession& session) {
+        waiting = {};
+        for (const SqlRow& row :
+             session.Query("SELECT status, COUNT(*) FROM runs WHERE status < 2 GROUP BY status", {})) {
+            (IntegerOf(row[0]) == 0 ? waiting.queued : waiting.verifying) =
+                static_cast<long>(IntegerOf(row[1]));
+        }
+    });
+    return waiting;
+}
+
 long SqlRunStore::CountRuns() {
     long count = 0;
     database_->Transact(Access::Read, [&](SqlSession& session) {

@@ -37,6 +37,7 @@ public:
     std::pair<int, int> RankOf(const std::string& board, const std::string& playerKey,
                                double distance) override;
     void AddEvents(const std::string& playerKey, std::int64_t nowMs, const std::string& batch) override;
+    Waiting CountWaiting() override;
     long CountRuns() override;
     long CountEvents() override;
 

@@ -81,7 +81,13 @@ void VerificationWorkers::Verify(const RunStore::Job& job) {
             Engine::Log::Info("server: run " + job.id + " refused: its verification kept stopping");
             return;
         }
+        const auto started = std::chrono::steady_clock::now();
         const Resimulation::Outcome outcome = verifier_.Verify(job.replay);
+        if (settings_.metrics != nullptr) {
+            settings_.metrics->CountVerification(
+                outcome.matches,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
         if (outcome.matches) {
             store_.Accept(job.id, outcome.distance);
             Engine::Log::Info("server: run " + job.id + " accepted, " + std::to_string(outcome.distance) +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/Clock.h"
+#include "server/Metrics.h"
 #include "server/ReplayVerifier.h"
 #include "server/RunStore.h"
 
@@ -25,6 +26,7 @@ public:
         int count = 1;
         std::string name;              // this process among the store's workers
         std::int64_t leaseMs = 30000;  // renewed every third of it
+        Metrics* metrics = nullptr;    // counts each verdict, when given
     };
 
     VerificationWorkers(RunStore& store, ReplayVerifier& verifier, const Clock& clock, Settings settings);

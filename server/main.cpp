@@ -80,14 +80,20 @@ int Serve(const Server::ServerOptions& options) {
             std::set<std::uint64_t>(options.seededCourses.begin(), options.seededCourses.end()));
         Server::ReplayVerifier verifier(std::filesystem::canonical("/proc/self/exe"), WorkFolder(options),
                                         300);
-        Server::VerificationWorkers workers(
-            *store, verifier, clock,
-            {options.workers, Server::VerificationWorkers::UniqueName(), options.leaseSeconds * 1000});
+        Server::Metrics metrics;
+        Server::VerificationWorkers workers(*store, verifier, clock,
+                                            {options.workers, Server::VerificationWorkers::UniqueName(),
+                                             options.leaseSeconds * 1000, &metrics});
         Server::Api::Settings settings;
         settings.origins = options.origins;
         settings.remoteConfig = config;
-        Server::Api api(*store, clock, admission, settings, [&workers] { workers.Wake(); });
-        Server::HttpServer http(api, options.host, options.port, {});
+        settings.maxQueuedRuns = options.maxQueuedRuns;
+        settings.addressBurst = 30 * options.addressRate;
+        settings.addressRefillMs = std::max<std::int64_t>(1, 1000 / options.addressRate);
+        Server::Api api(*store, clock, admission, metrics, settings, [&workers] { workers.Wake(); });
+        Server::HttpServer::Limits limits;
+        limits.connections = options.maxConnections;
+        Server::HttpServer http(api, options.host, options.port, limits);
         sigset_t stop;
         sigemptyset(&stop);
         sigaddset(&stop, SIGINT);

@@ -52,6 +52,55 @@ TEST_P(ApiTest, ARecordedDailyRunIsAcceptedWithTheServersDistanceAndGoesOnTheBoa
     EXPECT_EQ(board["top"][0]["verified"], true);
     EXPECT_EQ(board["around"].size(), 1U);
     EXPECT_EQ(board["total"], 1);
+
+    // What an operator's Prometheus reads of it; a client's own path never becomes a label.
+    EXPECT_EQ(client->Send("GET", "/v1/boards/daily/%1B%5B2J").status, 400);
+    const Reply scraped = client->Send("GET", "/metrics");
+    ASSERT_EQ(scraped.status, 200);
+    for (const char* line :
+         {"spiralrun_requests_total{route=\"POST /v1/runs\",status=\"202\"} 1\n",
+          "spiralrun_requests_total{route=\"GET /v1/boards/daily/{date}\",status=\"400\"} 1\n",
+          "spiralrun_request_seconds_count{route=\"POST /v1/runs\"} 1\n",
+          "spiralrun_verifications_total{verdict=\"accepted\"} 1\n",
+          "spiralrun_verifications_total{verdict=\"refused\"} 0\n",
+          "spiralrun_verification_seconds_count 1\n", "spiralrun_queue_runs{state=\"queued\"} 0\n",
+          "# TYPE spiralrun_request_seconds histogram\n"}) {
+        EXPECT_NE(scraped.body.find(line), std::string::npos) << line << scraped.body;
+    }
+    EXPECT_EQ(scraped.body.find("%1B"), std::string::npos);
+}
+
+// Past its queue or its connections the server says 503 and when to come back, and keeps nothing
+// half-taken: what it answered 202 before stays queued.
+TEST_P(ApiTest, UnderOverloadItAnswers503WithRetryAfterAndLosesNoQueuedRun) {
+    workers.reset();
+    Server::Api::Settings full;
+    full.maxQueuedRuns = 1;
+    full.addressBurst = 1000000;
+    Server::Api busy(*store, clock, *admission, metrics, full, {});
+    Server::HttpServer::Limits oneConnection;
+    oneConnection.connections = 1;
+    Server::HttpServer server(busy, "127.0.0.1", 0, oneConnection);
+    server.Start(1);
+    Testing::TestHttpClient kept(server.Port());
+    const Reply first =
+        kept.Send("POST", "/v1/runs", Signed("POST", "/v1/runs", recorded, *player), recorded);
+    ASSERT_EQ(first.status, 202) << first.body;
+    const std::string other = Edited([](Replay& replay) { replay.steer[replay.steer.size() / 2] ^= 1; });
+    const Reply shed = kept.Send("POST", "/v1/runs", Signed("POST", "/v1/runs", other, *player), other);
+    EXPECT_EQ(shed.status, 503) << shed.body;
+    EXPECT_EQ(shed.retryAfter, "30");
+    Testing::TestHttpClient second(server.Port());
+    const Reply crowded = second.Send("GET", "/healthz");
+    EXPECT_EQ(crowded.status, 503) << "a second connection past the cap of one";
+    EXPECT_EQ(crowded.retryAfter, "1");
+    EXPECT_EQ(kept.Send("GET", "/healthz").status, 200) << "the open connection is still served";
+    server.Stop();
+    EXPECT_EQ(store->CountRuns(), 1) << "the shed run is not kept";
+    EXPECT_EQ(store->FindRun(Json::parse(first.body)["id"])->status, Server::RunStore::Status::Queued);
+    const std::string text = metrics.Text({});
+    EXPECT_NE(text.find("spiralrun_shed_total{cause=\"queue\"} 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("spiralrun_shed_total{cause=\"connections\"} 1\n"), std::string::npos) << text;
 }
 
 // Each hostile request gets one clear 4xx and leaves nothing on the boards; only the run whose

@@ -63,14 +63,15 @@ public:
         verifier = std::make_unique<Server::ReplayVerifier>(SPIRALRUN_SERVER_EXECUTABLE,
                                                             folder.path() / "work", 120);
         workers = std::make_unique<Server::VerificationWorkers>(
-            *store, *verifier, clock, Server::VerificationWorkers::Settings{1, "test"});
+            *store, *verifier, clock, Server::VerificationWorkers::Settings{1, "test", 30000, &metrics});
         Server::Api::Settings settings;
         settings.origins = {"https://play.example"};
         settings.remoteConfig = R"({"shareURL": "https://example.org/share"})";
         // The tests poll for verdicts from one address for as long as a loaded machine takes to
         // re-simulate; the player's own limit is the one under test.
         settings.addressBurst = 1000000;
-        api = std::make_unique<Server::Api>(*store, clock, *admission, settings, [this] { workers->Wake(); });
+        api = std::make_unique<Server::Api>(*store, clock, *admission, metrics, settings,
+                                            [this] { workers->Wake(); });
         Server::HttpServer::Limits limits;
         limits.requestTime = std::chrono::milliseconds(1000);
         http = std::make_unique<Server::HttpServer>(*api, "127.0.0.1", 0, limits);
@@ -126,6 +127,7 @@ public:
     TestDatabase database{GetParam()};
     SteppedClock clock{noonMs};
     std::unique_ptr<Server::SqlRunStore> store;
+    Server::Metrics metrics;
     std::unique_ptr<Server::RunAdmission> admission;
     std::unique_ptr<Server::ReplayVerifier> verifier;
     std::unique_ptr<Server::VerificationWorkers> workers;

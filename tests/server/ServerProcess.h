@@ -20,25 +20,18 @@ extern char** environ;
 namespace Testing {
 
 // The shipped server as a process of its own on a free port of 127.0.0.1, on `db` (an SQLite file or
-// a PostgreSQL URI), with the remote settings of `folder`, stopped with the test. Its standard output
-// goes to `folder`/server-N.out.
+// a PostgreSQL URI), with the remote settings of `folder`, stopped with the test. What it prints goes
+// to `folder`/server-N.out.
 class ServerProcess {
 public:
     ServerProcess(const std::filesystem::path& folder, const std::string& db,
-                  const std::vector<std::string>& extra = {}) {
+                  const std::vector<std::string>& extra = {"--workers", "1"}) {
         static int started = 0;
         const std::string config = (folder / "remote-config.json").string();
         std::ofstream(config) << R"({"shareURL": "https://example.org/from-the-server"})";
         const std::string out = (folder / ("server-" + std::to_string(started++) + ".out")).string();
-        std::vector<std::string> args = {SPIRALRUN_SERVER_EXECUTABLE,
-                                         "--db",
-                                         db,
-                                         "--listen",
-                                         "127.0.0.1:0",
-                                         "--workers",
-                                         "1",
-                                         "--config",
-                                         config};
+        std::vector<std::string> args = {
+            SPIRALRUN_SERVER_EXECUTABLE, "--db", db, "--listen", "127.0.0.1:0", "--config", config};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
@@ -47,7 +40,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         // It says where it listens once it does.
@@ -67,6 +60,7 @@ public:
     [[nodiscard]] bool Listening() const { return !port_.empty(); }
     [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + port_; }
     [[nodiscard]] unsigned short Port() const { return static_cast<unsigned short>(std::stoi(port_)); }
+    [[nodiscard]] pid_t Pid() const { return pid_; }
     // SIGKILL: the process goes at once, in the middle of whatever it was doing.
     void Kill() { Stop(SIGKILL); }
 

@@ -67,7 +67,7 @@ protected:
 
     Testing::TempFolder folder{"lease"};
     Testing::TestDatabase database{GetParam()};
-    const std::vector<std::string> leased = {"--lease", "2"};
+    const std::vector<std::string> leased = {"--lease", "2", "--workers", "1"};
 };
 
 // A server killed while it verifies loses nothing it accepted: another server on the same database
