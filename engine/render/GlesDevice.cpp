@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
@@ -269,6 +271,13 @@ struct GlesDevice::State {
     int depthWrite = -1;
     int cullBack = -1;
     bool frameCleared = false;  // the first camera (or the frame's end) clears everything once
+    // The 3D view's own target while the screen is denser than scenePixelRatioCap; 0 when unused.
+    GLuint sceneFramebuffer = 0;
+    GLuint sceneColor = 0;
+    GLuint sceneDepth = 0;
+    int sceneWidth = 0;
+    int sceneHeight = 0;
+    bool sceneTargetBound = false;
 };
 
 GlesDevice::GlesDevice(Window& window) : window_(window), state_(std::make_unique<State>()) {
@@ -281,6 +290,11 @@ GlesDevice::GlesDevice(Window& window) : window_(window), state_(std::make_uniqu
 GlesDevice::~GlesDevice() {
     // Our own white texture goes with the context; every other GPU copy now only forgets its ids.
     state_->white.reset();
+    if (state_->sceneFramebuffer != 0) {
+        glDeleteFramebuffers(1, &state_->sceneFramebuffer);
+        glDeleteRenderbuffers(1, &state_->sceneColor);
+        glDeleteRenderbuffers(1, &state_->sceneDepth);
+    }
     *state_->alive = false;
 }
 
@@ -301,8 +315,57 @@ void GlesDevice::BeginFrame(int width, int height) {
     state_->height = height;
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
-    glViewport(0, 0, width, height);
     state_->frameCleared = false;
+    const float sceneScale = std::min(1.0f, scenePixelRatioCap / Screen::pixelRatio());
+    if (sceneScale < 1.0f && width > 0 && height > 0) {
+        BindSceneTarget(std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * sceneScale))),
+                        std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * sceneScale))));
+    } else {
+        glViewport(0, 0, width, height);
+    }
+}
+
+void GlesDevice::BindSceneTarget(int width, int height) {
+    State& s = *state_;
+    if (s.sceneFramebuffer == 0) {
+        glGenFramebuffers(1, &s.sceneFramebuffer);
+        glGenRenderbuffers(1, &s.sceneColor);
+        glGenRenderbuffers(1, &s.sceneDepth);
+    }
+    if (s.sceneWidth != width || s.sceneHeight != height) {
+        glBindRenderbuffer(GL_RENDERBUFFER, s.sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
+        s.sceneWidth = width;
+        s.sceneHeight = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFramebuffer);
+    glViewport(0, 0, width, height);
+    s.sceneTargetBound = true;
+}
+
+void GlesDevice::EndScene() {
+    State& s = *state_;
+    if (!s.sceneTargetBound) return;
+    s.sceneTargetBound = false;
+    if (!s.frameCleared) {
+        // No camera drew (a cover over the screen): the frame's end clears the screen instead.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, s.width, s.height);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.sceneWidth, s.sceneHeight, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.width, s.height);
+    // The default framebuffer is covered whole: the frame's end has nothing left to clear.
+    s.frameCleared = true;
 }
 
 void GlesDevice::BeginCamera(const CameraView& camera) {
@@ -523,6 +586,8 @@ void GlesDevice::Finish() {
 
 std::shared_ptr<Texture2D> GlesDevice::ReadPixels() {
     if (state_->width <= 0 || state_->height <= 0) return nullptr;
+    // The picture is the screen's: a 3D view still in its own target goes up first.
+    EndScene();
     // A frame that drew nothing yet reads as cleared, not as whatever the last frame left.
     if (!state_->frameCleared) {
         glClearColor(0, 0, 0, 1);

@@ -26,6 +26,8 @@ public:
     virtual void BeginFrame(int width, int height) = 0;
     virtual void BeginCamera(const CameraView& camera) = 0;
     virtual void Draw(const DrawCommand& command) = 0;
+    // The 3D view is drawn: what follows (the interface) draws at the screen's full size.
+    virtual void EndScene() {}
     // Shows the frame (swap) and closes its counts.
     virtual void EndFrame() = 0;
     // The pixels of the frame drawn so far, bottom row first; null when the device draws none.

@@ -20,6 +20,7 @@ void RenderModule::OnRender() {
     } else {
         renderer_.RenderAll(device_, Screen::width(), Screen::height());
     }
+    device_.EndScene();
     frameOpen_ = true;
 }
 

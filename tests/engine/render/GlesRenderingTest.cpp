@@ -31,6 +31,7 @@ protected:
 
     std::shared_ptr<Texture2D> Draw() {
         renderer_.RenderAll(*device_, Screen::width(), Screen::height());
+        device_->EndScene();
         auto pixels = ScreenCapture::Capture();
         device_->EndFrame();
         return pixels;
@@ -71,6 +72,27 @@ TEST_F(GlesRendering, ColouredQuadCoversWhatTheCameraProjects) {
     ExpectPixel(*picture, cx, static_cast<int>(topEdge.y) - 2, red);
     ExpectPixel(*picture, cx, static_cast<int>(topEdge.y) + 2, blue);
     ExpectPixel(*picture, 1, 1, blue);
+}
+
+// A screen denser than the cap draws the 3D view into a smaller target, scaled up to the whole screen:
+// the picture still fills it, the quad where the camera projects it.
+TEST_F(GlesRendering, ADenseScreenDrawsTheViewSmallerAndScalesItUpToTheWholeScreen) {
+    Screen::SetPixelRatio(GlesDevice::scenePixelRatioCap * 1.5f);
+    Camera* camera = scene_.AddCamera({0, 0, 0}, blue);
+    scene_.AddRenderer("Quad", Quad(2),
+                       Testing::RenderTestScene::MaterialWith("shaders/UnlitColor.json", red), {0, 0, 5});
+    const auto picture = Draw();
+    Screen::SetPixelRatio(1);
+    ASSERT_TRUE(picture);
+    const Vector3 rightEdge = camera->WorldToScreenPoint({1, 0, 5});
+    const int cx = Screen::width() / 2, cy = Screen::height() / 2;
+    ExpectPixel(*picture, cx, cy, red);
+    // Scaled up, an edge blurs over a pixel or two.
+    ExpectPixel(*picture, static_cast<int>(rightEdge.x) - 4, cy, red);
+    ExpectPixel(*picture, static_cast<int>(rightEdge.x) + 4, cy, blue);
+    ExpectPixel(*picture, 1, 1, blue);
+    ExpectPixel(*picture, Screen::width() - 2, Screen::height() - 2,
+                blue);  // the far corner is the view's too
 }
 
 TEST_F(GlesRendering, TexturesKeepTheirOrientation) {
