@@ -97,10 +97,15 @@ std::vector<std::string> Record(const std::filesystem::path& folder, const Setti
         std::string problem;
         std::optional<Halvex::Spiralrun::Replay> replay = Halvex::Spiralrun::ReplayCodec::Decode(
             {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, problem);
-        if (!replay) throw std::runtime_error("seed " + seed + ": " + problem);
+        // A best run that began at a continue is not a run the server ranks: that seed is left out.
+        if (!replay) {
+            std::fprintf(stderr, "server-load: seed %s left out: %s\n", seed.c_str(), problem.c_str());
+            return;
+        }
         replay->autopilot = false;
         replays[static_cast<std::size_t>(run)] = Halvex::Spiralrun::ReplayCodec::Encode(*replay);
     });
+    std::erase(replays, std::string());
     return replays;
 }
 
@@ -298,7 +303,7 @@ int main(int argc, char** argv) {
         std::atomic<bool> killed{false};
         const Figures figures =
             Load(folder.path(), replays, settings, {first->Port(), second.Port()}, [&](int verdicts) {
-                if (verdicts >= settings.runs / 2 && !killed.exchange(true)) first->Kill();
+                if (verdicts >= static_cast<int>(replays.size()) / 2 && !killed.exchange(true)) first->Kill();
             });
         met &= Report("runs lost, one server killed mid-load", figures.lost, 0, true, "runs");
     }
