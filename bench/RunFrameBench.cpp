@@ -23,6 +23,7 @@
 #include "engine/ui/UiModule.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/settings/RunCourse.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelSection.h"
 
@@ -31,6 +32,7 @@ namespace {
 using Halvex::Spiralrun::GameManager;
 using Halvex::Spiralrun::GameState;
 using Halvex::Spiralrun::LevelManager;
+using Halvex::Spiralrun::RunCourse;
 
 constexpr double frameSeconds = 1.0 / 60.0;
 constexpr long framesPerMinute = 60 * 60;
@@ -53,7 +55,7 @@ public:
         runtime_.AddModule(&ui_);
         runtime_.Scenes().LoadSceneNow("Game");
         Step(30);
-        GameManager::instance->MediumPressed();
+        GameManager::instance->StartCourse(RunCourse::medium);
         for (int frame = 0; frame < 600 && GameManager::CurrentState() != GameState::Playing; ++frame)
             Step(1);
         GameManager::Player()->isInvincible = true;

@@ -27,6 +27,7 @@
 #include "game/tween/SimpleTweener.h"
 #include "game/ui/AndroidSpecific.h"
 #include "game/ui/ChristmasButton.h"
+#include "game/ui/DifficultyPanel.h"
 #include "game/ui/HUD.h"
 #include "game/ui/InfoPopup.h"
 #include "game/ui/KeyBindingButton.h"
@@ -37,6 +38,7 @@
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RestartMenu.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/StepperControl.h"
@@ -64,10 +66,10 @@ void RegisterTypes() {
                                    ::NotificationsController, ::ShareController, ::TolGameCenter,
                                    ::TolTrackingManager>();
     Engine::TypeRegistry::Register<Halvex::SimpleTween::SimpleTweener>();
-    Engine::TypeRegistry::Register<::AndroidSpecific, ::ChristmasButton, HUD, InfoPopup, KeyBindingButton,
-                                   ::LanguageButton, ::LanguageUpdate, LeaderboardPanel, MenuGallery,
-                                   MenuPanel, MenuScreen, MenuSystem, RestartMenu, SettingsPanel,
-                                   StepperControl, ::SwitchScene, ::ThemeButton>();
+    Engine::TypeRegistry::Register<::AndroidSpecific, ::ChristmasButton, DifficultyPanel, HUD, InfoPopup,
+                                   KeyBindingButton, ::LanguageButton, ::LanguageUpdate, LeaderboardPanel,
+                                   MenuGallery, MenuPanel, MenuScreen, MenuSystem, PauseMenu, RestartMenu,
+                                   SettingsPanel, StepperControl, ::SwitchScene, ::ThemeButton>();
     Engine::TypeRegistry::Register<CameraLookAhead, LevelBlock, LevelManager, LevelSection, PositionInTunnel,
                                    SectionBreak, SwitchInsideOutside>();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/NullReferenceError.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefCodec.h"
 #include "engine/core/Time.h"
@@ -45,6 +46,7 @@
 #include "game/settings/StorageKeys.h"
 #include "game/tween/SimpleTweener.h"
 #include "game/ui/BackKeyStack.h"
+#include "game/ui/DifficultyPanel.h"
 #include "game/ui/HUD.h"
 #include "game/ui/InfoPopup.h"
 #include "game/ui/LeaderboardPanel.h"
@@ -82,18 +84,6 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Field("leaderboardPanel", &GameManager::leaderboardPanel)
         .Field("soundToggle", &GameManager::soundToggle)
         .Method("ChooseDifficulty", &GameManager::ChooseDifficulty)
-        .Method("EasyPressed", &GameManager::EasyPressed)
-        .Method("MediumPressed", &GameManager::MediumPressed)
-        .Method("HardPressed", &GameManager::HardPressed)
-        .Method("DailyPressed", &GameManager::DailyPressed)
-        .Method("StartGame", &GameManager::StartGame)
-        .Method("OnStartGamePressed", &GameManager::OnStartGamePressed)
-        .Method("PauseGame", &GameManager::PauseGame)
-        .Method("ResumeGame", &GameManager::ResumeGame)
-        .Method("QuitGame", &GameManager::QuitGame)
-        .Method("ContinueWithAdvert", &GameManager::ContinueWithAdvert)
-        .Method("OnRewardedVideoComplete", &GameManager::OnRewardedVideoComplete)
-        .Method("OnShowMainMenu", &GameManager::OnShowMainMenu)
         .Method("SharePressed", &GameManager::SharePressed)
         .Method("LeaderboardsPressed", &GameManager::LeaderboardsPressed)
         .Method("MoreGamesPressed", &GameManager::MoreGamesPressed)
@@ -188,6 +178,7 @@ void GameManager::OnCreate() {
     FirebaseInitializor::Initialize();
     instance = this;
     GameStateQuery::AnswerWith(&GameManager::CurrentState);
+    RunControl::Serve(*this, *this);
     PlayerControl::OnProtectedHit.Add(this, &GameManager::OnProtectedHit);
     PlayerControl::OnCrashed.Add(this, &GameManager::OnCrashed);
     PlayerControl::OnRunStep.Add(this, &GameManager::OnRunStep);
@@ -224,7 +215,7 @@ void GameManager::OnStart() {
     EnableSound(soundToggle->isOn());
     facebookButton->SetActive(RemoteSettingsManager::ShowFacebookButton());
     KeyBindings::Apply();
-    if (startDailyAtLaunch) DailyPressed();
+    if (startDailyAtLaunch) StartCourse(RunCourse::daily);
 }
 
 void GameManager::OnEnterStateMenus() {
@@ -276,8 +267,7 @@ void GameManager::HandleBackKey() {
                 if (Engine::Application::platform() != Engine::RuntimePlatform::WebGL)
                     Engine::Application::Quit();
             } else {
-                chooseDifficultyPanel->SetActive(false);
-                menuSystem->ShowScreen(mainMenu.Get(), 0.5f, nullptr);
+                Difficulty().OnBackKey();
             }
             break;
         case GameState::Playing:
@@ -318,6 +308,7 @@ void GameManager::OnApplicationFocus(bool focused) {
 void GameManager::OnDestroy() {
     Engine::Application::KeepScreenOn(false);
     RemoteNotificationsController::Unregister();
+    RunControl::Withdraw(*this);
     FirebaseInitializor::OnInitialized.Remove(this, &GameManager::OnInitalized);
     PlayerControl::OnProtectedHit.Remove(this, &GameManager::OnProtectedHit);
     PlayerControl::OnCrashed.Remove(this, &GameManager::OnCrashed);
@@ -329,6 +320,13 @@ void GameManager::OnDestroy() {
 
 HUD& GameManager::Hud() const {
     return menuSystem->hud.Require();
+}
+
+DifficultyPanel& GameManager::Difficulty() const {
+    auto* panel = chooseDifficultyPanel->GetComponent<DifficultyPanel>();
+    if (panel == nullptr)
+        throw Engine::NullReferenceError(chooseDifficultyPanel->Path() + " has no DifficultyPanel");
+    return *panel;
 }
 
 // --- what the craft and the tube announce ------------------------------------------------------
@@ -357,25 +355,24 @@ void GameManager::OnRunStep(float /*steer*/) {
 
 // --- run lifecycle -----------------------------------------------------------------------------
 
+// The panel's opening plays the button's sound and puts the menus away.
 void GameManager::ChooseDifficulty() {
-    Halvex::SoundManager::PlaySfx("ButtonPress");
-    menuSystem->ExitAll(0.5f, nullptr);
-    chooseDifficultyPanel->SetActive(true);
+    Difficulty().Open();
 }
 
-void GameManager::EasyPressed() {
-    RunCourse::Choose(RunCourse::easy);
-    StartGame(easyFactor);
+void GameManager::StartCourse(const std::string& label) {
+    RunCourse::Choose(label);
+    if (label == RunCourse::daily) {
+        course = Course::Daily(DailyCourse::Today(), mediumFactor);
+        courseChosen = true;
+    }
+    StartGame(SpeedFactorOf(label));
 }
 
-void GameManager::MediumPressed() {
-    RunCourse::Choose(RunCourse::medium);
-    StartGame(mediumFactor);
-}
-
-void GameManager::HardPressed() {
-    RunCourse::Choose(RunCourse::hard);
-    StartGame(hardFactor);
+float GameManager::SpeedFactorOf(const std::string& label) {
+    if (label == RunCourse::easy) return easyFactor;
+    if (label == RunCourse::hard) return hardFactor;
+    return mediumFactor;
 }
 
 void GameManager::StartGame(float speedMultiplier) {
@@ -386,13 +383,6 @@ void GameManager::StartGame(float speedMultiplier) {
         craft->speedFactor = speedMultiplier;
     }
     OnStartGamePressed();
-}
-
-void GameManager::DailyPressed() {
-    RunCourse::Choose(RunCourse::daily);
-    course = Course::Daily(DailyCourse::Today(), mediumFactor);
-    courseChosen = true;
-    StartGame(mediumFactor);
 }
 
 void GameManager::PlayReplay(std::shared_ptr<const Replay> replay) {

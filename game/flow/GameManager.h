@@ -15,6 +15,7 @@
 #include "game/replay/RunRecorder.h"
 #include "game/settings/StorageKeys.h"
 #include "game/tween/Tween.h"
+#include "game/ui/RunControl.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -24,6 +25,7 @@ class Toggle;
 
 namespace Halvex::Spiralrun {
 
+class DifficultyPanel;
 class HUD;
 class InfoPopup;
 class LeaderboardPanel;
@@ -33,9 +35,9 @@ class MenuSystem;
 class PlayerControl;
 
 // The hub of the game: owns the game state, wires the central components at start-up, runs the
-// run's lifecycle (start, pause, resume, quit, game over, continue, back to the menus), keeps the
-// record and the sound setting, drives the screen fader and answers the menu buttons.
-class GameManager : public Engine::Component {
+// run's lifecycle (start, pause, resume, quit, game over, continue, back to the menus) for the
+// screens that ask through RunControl, keeps the record and drives the screen fader.
+class GameManager : public Engine::Component, public RunControl {
     ENGINE_COMPONENT(GameManager)
 public:
     static void Describe(Engine::TypeBuilder<GameManager>& type);
@@ -108,25 +110,23 @@ public:
 
     // Run lifecycle.
     void ChooseDifficulty();
-    void EasyPressed();
-    void MediumPressed();
-    void HardPressed();
+    // RunCourse's "easy", "medium" or "hard" at its speed, or "daily": today's course, the same for
+    // every player, at medium speed.
+    void StartCourse(const std::string& label) override;
     void StartGame(float speedMultiplier);
     void OnStartGamePressed();
-    // Today's course, the same for every player, at medium speed.
-    void DailyPressed();
     // Rides `replay`'s course again with its steering, step for step.
     void PlayReplay(std::shared_ptr<const Replay> replay);
     void OnEnterStateGame();
-    void PauseGame();
-    void ResumeGame();
-    void QuitGame();
+    void PauseGame() override;
+    void ResumeGame() override;
+    void QuitGame() override;
     void GameOver();
     void OnEnterStateDeath();
-    void ContinueWithAdvert();
+    void ContinueWithAdvert() override;
     void Revive();
     void OnRewardedVideoComplete(bool success);
-    void OnShowMainMenu();
+    void OnShowMainMenu() override;
     void ScreenFaderFadeIn(float time, SimpleTween::Callback onCompletedCB);
     void ScreenFaderFadeOut(float time);
 
@@ -170,6 +170,7 @@ private:
     // Keeps the run just ended when it is the course's best.
     void EndCourse();
     [[nodiscard]] std::string DifficultyName(float speedMultiplier) const;
+    [[nodiscard]] static float SpeedFactorOf(const std::string& label);
     bool courseChosen = false;
     std::shared_ptr<const Replay> replayed;
     std::optional<float> ghostGap;  // metres ahead of the ghost, as of the latest step
@@ -181,6 +182,7 @@ private:
     void LeaveDeadRun();
     void HandlePauseKey();
     [[nodiscard]] HUD& Hud() const;
+    [[nodiscard]] DifficultyPanel& Difficulty() const;
     [[nodiscard]] std::string ShareText() const;
     // The picture's file, written on the first share; none when the scene gives no usable picture.
     [[nodiscard]] std::optional<std::filesystem::path> SharePicture() const;

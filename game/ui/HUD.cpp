@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/player/PlayerControl.h"
 #include "game/tween/SimpleTweener.h"
+#include "game/ui/RunControl.h"
 #include "game/world/LevelManager.h"
 #include "sdk/localization/Localization.h"
 
@@ -137,7 +138,12 @@ void HUD::Describe(Engine::TypeBuilder<HUD>& type) {
         .Field("courseText", &HUD::courseText)
         .Field("ghostText", &HUD::ghostText)
         .Method("Show", &HUD::Show)
-        .Method("Hide", &HUD::Hide);
+        .Method("Hide", &HUD::Hide)
+        .Method("PauseGame", &HUD::PauseGame);
+}
+
+void HUD::PauseGame() {
+    RunControl::Current().PauseGame();
 }
 
 void HUD::OnStart() {

@@ -50,6 +50,8 @@ public:
 
     void Show();
     void Hide();
+    // The pause button's press.
+    void PauseGame();
     // Swells the distance once; a second call during the swell keeps the larger
     // size.
     void OnNewRecord();

@@ -29,6 +29,10 @@ void MenuPanel::Open() {
 
 void MenuPanel::Close() {
     Halvex::SoundManager::PlaySfx("ButtonPress");
+    PutAway();
+}
+
+void MenuPanel::PutAway() {
     menuSystem->ShowScreen(returnScreen.Get(), 0.5f, nullptr);
     // After the screen is back, so the focus can return to the button that opened the panel.
     gameObject()->SetActive(false);

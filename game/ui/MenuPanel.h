@@ -31,6 +31,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // Closes without the button's sound.
+    void PutAway();
+
 private:
     Engine::Ref<Engine::GameObject> openedFrom_;
 };

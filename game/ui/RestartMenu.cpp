@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/settings/RunRecord.h"
 #include "game/tween/SimpleTweener.h"
+#include "game/ui/RunControl.h"
 #include "game/world/LevelManager.h"
 
 namespace Halvex::Spiralrun {
@@ -53,7 +54,18 @@ void ShowView(Engine::CanvasGroup& shown, Engine::CanvasGroup& hidden) {
 ENGINE_DEFINE_COMPONENT(RestartMenu)
 
 void RestartMenu::Describe(Engine::TypeBuilder<RestartMenu>& type) {
-    type.Name("Halvex.Spiralrun.RestartMenu").Base<MenuScreen>();
+    type.Name("Halvex.Spiralrun.RestartMenu")
+        .Base<MenuScreen>()
+        .Method("ContinueWithAdvert", &RestartMenu::ContinueWithAdvert)
+        .Method("OnShowMainMenu", &RestartMenu::OnShowMainMenu);
+}
+
+void RestartMenu::ContinueWithAdvert() {
+    RunControl::Current().ContinueWithAdvert();
+}
+
+void RestartMenu::OnShowMainMenu() {
+    RunControl::Current().OnShowMainMenu();
 }
 
 void RestartMenu::OnCreate() {

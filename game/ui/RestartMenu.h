@@ -29,6 +29,10 @@ public:
     Engine::Ref<Engine::Text> oldRecordText;
     Engine::Ref<Engine::Text> newRecordText;
 
+    // The buttons: a rewarded video to continue the run, or back to the main menu.
+    void ContinueWithAdvert();
+    void OnShowMainMenu();
+
     void OnCreate() override;
     void Show(float fade, TransitionDirection direction, SimpleTween::Callback callback) override;
 

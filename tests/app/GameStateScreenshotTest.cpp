@@ -11,6 +11,7 @@
 #include "engine/system/Prefs.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/settings/RunCourse.h"
 #include "game/settings/StorageKeys.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/world/LevelManager.h"
@@ -24,6 +25,7 @@ namespace {
 
 using Halvex::Spiralrun::GameManager;
 using Halvex::Spiralrun::GameState;
+using Halvex::Spiralrun::RunCourse;
 using Testing::IsBrightTubeLine;
 using Testing::IsCyan;
 using Testing::IsLight;
@@ -69,7 +71,7 @@ protected:
     void StartRun() {
         game->ChooseDifficulty();
         StepSeconds(0.6);
-        game->MediumPressed();
+        game->StartCourse(RunCourse::medium);
         ASSERT_TRUE(runner->StepUntil([&] { return game->state == GameState::Playing; }, 2.0));
     }
     // The run goes on from the gate that leads out of the tube (the last piece of the section before

@@ -27,10 +27,12 @@
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/services/MaxAdsManager.h"
+#include "game/ui/DifficultyPanel.h"
 #include "game/ui/HUD.h"
 #include "game/ui/InfoPopup.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RestartMenu.h"
 #include "game/world/LevelBlock.h"
 #include "game/world/LevelManager.h"
@@ -80,10 +82,10 @@ public:
     }
 
     // From the main menu through the difficulty panel to the playing state.
-    void StartRun(void (Halvex::Spiralrun::GameManager::*difficulty)() =
-                      &Halvex::Spiralrun::GameManager::MediumPressed) {
+    void StartRun(void (Halvex::Spiralrun::DifficultyPanel::*press)() =
+                      &Halvex::Spiralrun::DifficultyPanel::MediumPressed) {
         game->ChooseDifficulty();
-        (game->*difficulty)();
+        (difficulty->*press)();
         StepSeconds(0.9);
     }
     // A wall across the craft's line just ahead of it; the next physics tick of a run meets it.
@@ -134,13 +136,14 @@ public:
     Halvex::Spiralrun::PlayerControl* craft = nullptr;
     Halvex::Spiralrun::MenuSystem* menus = nullptr;
     Halvex::Spiralrun::MenuScreen* mainMenu = nullptr;
-    Halvex::Spiralrun::MenuScreen* pauseMenu = nullptr;
+    Halvex::Spiralrun::PauseMenu* pauseMenu = nullptr;
     Halvex::Spiralrun::RestartMenu* restartMenu = nullptr;
     Halvex::Spiralrun::HUD* hud = nullptr;
     Halvex::Spiralrun::InfoPopup* popup = nullptr;
     Engine::Text* popupText = nullptr;
     Engine::GameObject* cover = nullptr;
     Engine::GameObject* difficultyPanel = nullptr;
+    Halvex::Spiralrun::DifficultyPanel* difficulty = nullptr;
     Engine::GameObject* continueButton = nullptr;
     Engine::GameObject* leadersButton = nullptr;
     Engine::GameObject* facebookButton = nullptr;
@@ -233,7 +236,7 @@ private:
 
         Engine::GameObject* pause = Screen("PauseMenu");
         ButtonOn("ResumeButton", pause->transform()->Find("Panel")->gameObject());
-        pauseMenu = pause->AddComponent<Halvex::Spiralrun::MenuScreen>();
+        pauseMenu = pause->AddComponent<Halvex::Spiralrun::PauseMenu>();
 
         Engine::GameObject* restart = Screen("RestartMenu");
         Engine::GameObject* restartPanel = restart->transform()->Find("Panel")->gameObject();
@@ -268,6 +271,9 @@ private:
         cover->AddComponent<Engine::Image>();
 
         menus = harness.Create("Menus")->AddComponent<Halvex::Spiralrun::MenuSystem>();
+        difficulty = difficultyPanel->AddComponent<Halvex::Spiralrun::DifficultyPanel>();
+        difficulty->menuSystem = menus;
+        difficulty->returnScreen = mainMenu;
     }
     void WireController() {
         game->advertMode = Halvex::Spiralrun::AdvertMode::WatchToContinue;

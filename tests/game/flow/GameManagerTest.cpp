@@ -174,12 +174,13 @@ using GameManagerRunStart = GameManagerTest;
 
 TEST_F(GameManagerRunStart, TheDifficultiesSetTheCraftsFactorAndAPlainStartKeepsTheLast) {
     struct Case {
-        void (GameManager::*press)();
+        void (DifficultyPanel::*press)();
         float factor;
     };
     S().Launch();
-    for (const Case c : {Case{&GameManager::EasyPressed, 0.75f}, Case{&GameManager::MediumPressed, 1.0f},
-                         Case{&GameManager::HardPressed, 1.25f}}) {
+    for (const Case c :
+         {Case{&DifficultyPanel::EasyPressed, 0.75f}, Case{&DifficultyPanel::MediumPressed, 1.0f},
+          Case{&DifficultyPanel::HardPressed, 1.25f}}) {
         SCOPED_TRACE(c.factor);
         S().StartRun(c.press);
         ASSERT_EQ(S().State(), GameState::Playing);
@@ -205,7 +206,7 @@ TEST_F(GameManagerRunStart, TheMenusGoOnDuringTheFadeInThenTheRunBeginsFromTheFi
     EXPECT_TRUE(FlowScene::Shown(S().difficultyPanel));
     EXPECT_EQ(S().menus->CurrentScreen(), nullptr) << "the menus are on their way out";
     EXPECT_EQ(S().Effects().clip()->name, "ButtonPress");
-    Game().MediumPressed();
+    S().difficulty->MediumPressed();
     EXPECT_FALSE(FlowScene::Shown(S().difficultyPanel));
     EXPECT_EQ(EngineEvents("game_start"), 1);
     EXPECT_EQ(launch.fakes.engineAnalytics->events.back().data.at("theme"), Platform::AnalyticsValue(1))
@@ -611,7 +612,7 @@ TEST_F(GameManagerRunEnd, WithNoVideoReadyTheContinueButtonOnlyLogs) {
 TEST_F(GameManagerRunEnd, ACrashInTheFirstPointFourSecondsLetsBothFadesWriteTheCover) {
     S().Launch();
     Game().ChooseDifficulty();
-    Game().MediumPressed();
+    S().difficulty->MediumPressed();
     StepUntilPlaying();
     ASSERT_EQ(S().State(), GameState::Playing);
     S().StepSeconds(0.1);
