@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/ui/DifficultyPanel.h"
 #include "sdk/ads/AdOverlay.h"
 
 namespace App {
@@ -158,7 +159,7 @@ void Autopilot::DriveMenus() {
     if (state != GameState::InMenus) return;
     if (Engine::Button* start = FindButton(difficultyMethod_)) {
         Click(*start);
-    } else if (Engine::Button* play = FindButton("ChooseDifficulty")) {
+    } else if (Engine::Button* play = FindButton("Open", &Halvex::Spiralrun::DifficultyPanel::StaticType())) {
         Click(*play);
     }
 }
@@ -174,12 +175,19 @@ void Autopilot::DriveGameOver() {
     }
 }
 
-Engine::Button* Autopilot::FindButton(const std::string& method) {
+Engine::Button* Autopilot::FindButton(const std::string& method, const Engine::TypeInfo* on) {
+    const auto aimsAt = [on](const Engine::Action& action) {
+        if (on == nullptr) return true;
+        const auto* target = action.target && action.target->alive
+                                 ? dynamic_cast<const Engine::Component*>(action.target->target)
+                                 : nullptr;
+        return target != nullptr && target->Type().IsA(*on);
+    };
     Engine::Scene& scene = Engine::SceneManager::Current().ActiveScene();
     for (Engine::Button* button : scene.FindObjectsOfType<Engine::Button>()) {
         if (!button->IsInteractable()) continue;
         for (const Engine::Action& action : button->onClick.actions) {
-            if (action.method == method) return button;
+            if (action.method == method && aimsAt(action)) return button;
         }
     }
     return nullptr;

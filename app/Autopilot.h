@@ -10,6 +10,7 @@
 namespace Engine {
 class Button;
 class ScriptedInputSource;
+class TypeInfo;
 }  // namespace Engine
 
 namespace Halvex::Spiralrun {
@@ -42,8 +43,10 @@ private:
     void StopSteering();
     void DriveMenus();
     void DriveGameOver();
-    // The visible, interactable button whose click calls `method`, or null.
-    [[nodiscard]] static Engine::Button* FindButton(const std::string& method);
+    // The visible, interactable button whose click calls `method` (on a component of type `on`,
+    // when given), or null.
+    [[nodiscard]] static Engine::Button* FindButton(const std::string& method,
+                                                    const Engine::TypeInfo* on = nullptr);
     void Click(Engine::Button& button);
     // Free distance ahead along the tube at a roll of `offsetDegrees` from the craft's own.
     [[nodiscard]] static float ClearanceAt(const Engine::Vector3& craft, float offsetDegrees, float reach);

@@ -34,6 +34,7 @@
 #include "game/ui/LanguageButton.h"
 #include "game/ui/LanguageUpdate.h"
 #include "game/ui/LeaderboardPanel.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/MenuGallery.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MenuScreen.h"
@@ -66,10 +67,10 @@ void RegisterTypes() {
                                    ::NotificationsController, ::ShareController, ::TolGameCenter,
                                    ::TolTrackingManager>();
     Engine::TypeRegistry::Register<Halvex::SimpleTween::SimpleTweener>();
-    Engine::TypeRegistry::Register<::AndroidSpecific, ::ChristmasButton, DifficultyPanel, HUD, InfoPopup,
-                                   KeyBindingButton, ::LanguageButton, ::LanguageUpdate, LeaderboardPanel,
-                                   MenuGallery, MenuPanel, MenuScreen, MenuSystem, PauseMenu, RestartMenu,
-                                   SettingsPanel, StepperControl, ::SwitchScene, ::ThemeButton>();
+    Engine::TypeRegistry::Register<
+        ::AndroidSpecific, ::ChristmasButton, DifficultyPanel, HUD, InfoPopup, KeyBindingButton,
+        ::LanguageButton, ::LanguageUpdate, LeaderboardPanel, MainMenu, MenuGallery, MenuPanel, MenuScreen,
+        MenuSystem, PauseMenu, RestartMenu, SettingsPanel, StepperControl, ::SwitchScene, ::ThemeButton>();
     Engine::TypeRegistry::Register<CameraLookAhead, LevelBlock, LevelManager, LevelSection, PositionInTunnel,
                                    SectionBreak, SwitchInsideOutside>();
 }

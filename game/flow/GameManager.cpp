@@ -49,7 +49,7 @@
 #include "game/ui/DifficultyPanel.h"
 #include "game/ui/HUD.h"
 #include "game/ui/InfoPopup.h"
-#include "game/ui/LeaderboardPanel.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
 #include "game/world/LevelManager.h"
@@ -81,16 +81,8 @@ void GameManager::Describe(Engine::TypeBuilder<GameManager>& type) {
         .Field("moreGamesButton", &GameManager::moreGamesButton)
         .Field("christmasButton", &GameManager::christmasButton)
         .Field("chooseDifficultyPanel", &GameManager::chooseDifficultyPanel)
-        .Field("leaderboardPanel", &GameManager::leaderboardPanel)
         .Field("soundToggle", &GameManager::soundToggle)
-        .Method("ChooseDifficulty", &GameManager::ChooseDifficulty)
-        .Method("SharePressed", &GameManager::SharePressed)
-        .Method("LeaderboardsPressed", &GameManager::LeaderboardsPressed)
-        .Method("MoreGamesPressed", &GameManager::MoreGamesPressed)
-        .Method("OnFacebookPressed", &GameManager::OnFacebookPressed)
-        .Method("ControlsPressed", &GameManager::ControlsPressed)
-        .Method("OnSoundTogglePressed", &GameManager::OnSoundTogglePressed)
-        .Method("EnableSound", &GameManager::EnableSound);
+        .Method("SharePressed", &GameManager::SharePressed);
 }
 
 // --- statics -----------------------------------------------------------------------------------
@@ -320,6 +312,12 @@ void GameManager::OnDestroy() {
 
 HUD& GameManager::Hud() const {
     return menuSystem->hud.Require();
+}
+
+MainMenu& GameManager::MainMenuScreen() const {
+    auto* menu = dynamic_cast<MainMenu*>(mainMenu.Get());
+    if (menu == nullptr) throw Engine::NullReferenceError("the \"MainMenu\" screen is no MainMenu");
+    return *menu;
 }
 
 DifficultyPanel& GameManager::Difficulty() const {
@@ -637,31 +635,21 @@ std::optional<std::filesystem::path> GameManager::SharePicture() const {
     return path;
 }
 
-// iOS shows its own leaderboard; a desktop has the game's screen over its local leaderboard.
+// The main menu's presses, where their work is.
 void GameManager::LeaderboardsPressed() {
-    if (Engine::Application::platform() == Engine::RuntimePlatform::iOS) {
-        if (TolGameCenter* center = TolGameCenter::SharedCenter()) center->ShowLeaderboard("");
-    } else if (Engine::Application::platform() != Engine::RuntimePlatform::Android && leaderboardPanel) {
-        // The desktop and the browser have the game's own board, touch screen or not.
-        leaderboardPanel->Open();
-    }
+    MainMenuScreen().LeaderboardsPressed();
 }
 
 void GameManager::MoreGamesPressed() {
-    const auto& deployment = Platform::DeploymentSettings::Current();
-    if (Engine::Application::platform() == Engine::RuntimePlatform::iOS) {
-        Engine::Application::OpenURL(deployment.appStorePage);
-    } else if (Engine::Application::platform() == Engine::RuntimePlatform::Android) {
-        Engine::Application::OpenURL(deployment.googlePlayPage);
-    }
+    MainMenuScreen().MoreGamesPressed();
 }
 
 void GameManager::OnFacebookPressed() {
-    Engine::Application::OpenURL(RemoteSettingsManager::FacebookPageURL());
+    MainMenuScreen().OnFacebookPressed();
 }
 
 void GameManager::ControlsPressed() {
-    PlayerSettings::TiltSteering(!PlayerSettings::TiltSteering());
+    MainMenuScreen().ControlsPressed();
 }
 
 void GameManager::OnSoundTogglePressed() {

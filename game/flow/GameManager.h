@@ -28,8 +28,8 @@ namespace Halvex::Spiralrun {
 class DifficultyPanel;
 class HUD;
 class InfoPopup;
-class LeaderboardPanel;
 class LevelManager;
+class MainMenu;
 class MenuScreen;
 class MenuSystem;
 class PlayerControl;
@@ -64,8 +64,6 @@ public:
     Engine::Ref<Engine::GameObject> moreGamesButton;
     Engine::Ref<Engine::GameObject> christmasButton;
     Engine::Ref<Engine::GameObject> chooseDifficultyPanel;
-    // The desktop's leaderboard screen; a scene may have none.
-    Engine::Ref<LeaderboardPanel> leaderboardPanel;
     Engine::Ref<Engine::Toggle> soundToggle;
     Spiralrun::GameState state = Spiralrun::GameState::InMenus;
     Engine::Ref<PlayerControl> player;
@@ -183,6 +181,7 @@ private:
     void HandlePauseKey();
     [[nodiscard]] HUD& Hud() const;
     [[nodiscard]] DifficultyPanel& Difficulty() const;
+    [[nodiscard]] MainMenu& MainMenuScreen() const;
     [[nodiscard]] std::string ShareText() const;
     // The picture's file, written on the first share; none when the scene gives no usable picture.
     [[nodiscard]] std::optional<std::filesystem::path> SharePicture() const;

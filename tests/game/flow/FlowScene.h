@@ -30,6 +30,7 @@
 #include "game/ui/DifficultyPanel.h"
 #include "game/ui/HUD.h"
 #include "game/ui/InfoPopup.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/MenuSystem.h"
 #include "game/ui/PauseMenu.h"
@@ -135,7 +136,7 @@ public:
     Halvex::Spiralrun::LevelManager* level = nullptr;
     Halvex::Spiralrun::PlayerControl* craft = nullptr;
     Halvex::Spiralrun::MenuSystem* menus = nullptr;
-    Halvex::Spiralrun::MenuScreen* mainMenu = nullptr;
+    Halvex::Spiralrun::MainMenu* mainMenu = nullptr;
     Halvex::Spiralrun::PauseMenu* pauseMenu = nullptr;
     Halvex::Spiralrun::RestartMenu* restartMenu = nullptr;
     Halvex::Spiralrun::HUD* hud = nullptr;
@@ -232,7 +233,7 @@ private:
         christmasButton = ButtonOn("ChristmasButton", mainPanel);
         soundToggle = Element("SoundToggle", mainPanel)->AddComponent<Engine::Toggle>();
         controlsToggle = Element("ControlsToggle", mainPanel)->AddComponent<Engine::Toggle>();
-        mainMenu = main->AddComponent<Halvex::Spiralrun::MenuScreen>();
+        mainMenu = main->AddComponent<Halvex::Spiralrun::MainMenu>();
 
         Engine::GameObject* pause = Screen("PauseMenu");
         ButtonOn("ResumeButton", pause->transform()->Find("Panel")->gameObject());
