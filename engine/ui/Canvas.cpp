@@ -50,7 +50,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("scaleMode", &Canvas::scaleMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("modal", &Canvas::modal);
 }
 
 Vector2 Canvas::ScreenSize() {

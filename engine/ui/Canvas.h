@@ -29,6 +29,9 @@ public:
     float matchWidthOrHeight = 0;
     // Canvases draw in ascending order; the last drawn is the topmost for pointer hits.
     int sortingOrder = 0;
+    // A dialog's canvas: while it is the topmost such, the keys and the gamepad move and use the
+    // focus only among its own controls, as its backdrop keeps the pointer from those under it.
+    bool modal = false;
 
     // A drawable element with the combined groups above it, in drawing order.
     struct Element {

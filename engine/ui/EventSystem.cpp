@@ -192,11 +192,25 @@ Selectable* EventSystem::SelectedSelectable() const {
     return nullptr;
 }
 
+Canvas* EventSystem::ModalRoot() const {
+    for (auto canvas = roots_.rbegin(); canvas != roots_.rend(); ++canvas) {
+        if ((*canvas)->modal) return *canvas;
+    }
+    return nullptr;
+}
+
+Selectable* EventSystem::KeyTarget() const {
+    Selectable* focused = SelectedSelectable();
+    const Canvas* modal = ModalRoot();
+    if (focused == nullptr || modal == nullptr || focused->transform()->IsChildOf(modal->transform()))
+        return focused;
+    return nullptr;
+}
+
 void EventSystem::ProcessKeys(const std::vector<UiKey>& keys, const std::string& text) {
-    if (Selectable* focused = SelectedSelectable(); focused != nullptr && !text.empty())
-        focused->OnTextInput(text);
+    if (Selectable* focused = KeyTarget(); focused != nullptr && !text.empty()) focused->OnTextInput(text);
     for (UiKey key : keys) {
-        Selectable* focused = SelectedSelectable();
+        Selectable* focused = KeyTarget();
         if (focused != nullptr && focused->OnKey(key)) continue;
         if (IsArrow(key) || key == UiKey::Tab || key == UiKey::BackTab) {
             focusShown_ = true;
@@ -209,18 +223,23 @@ void EventSystem::ProcessKeys(const std::vector<UiKey>& keys, const std::string&
 
 std::vector<Selectable*> EventSystem::Navigable() const {
     std::vector<Selectable*> found;
-    for (auto canvas = roots_.rbegin(); canvas != roots_.rend(); ++canvas) {
-        for (Selectable* s : (*canvas)->GetComponentsInChildren<Selectable>()) {
+    const auto take = [&found](const Canvas& canvas) {
+        for (Selectable* s : canvas.GetComponentsInChildren<Selectable>()) {
             if (s->IsInteractable()) found.push_back(s);
         }
+    };
+    if (const Canvas* modal = ModalRoot()) {
+        take(*modal);
+        return found;
     }
+    for (auto canvas = roots_.rbegin(); canvas != roots_.rend(); ++canvas) take(**canvas);
     return found;
 }
 
 void EventSystem::Navigate(UiKey key) {
     const std::vector<Selectable*> candidates = Navigable();
     if (candidates.empty()) return;
-    Selectable* from = SelectedSelectable();
+    Selectable* from = KeyTarget();
     const auto at = std::find(candidates.begin(), candidates.end(), from);
     if (from == nullptr || at == candidates.end()) {
         candidates.front()->Select();
@@ -252,7 +271,7 @@ void EventSystem::Navigate(UiKey key) {
 }
 
 void EventSystem::Submit() {
-    if (Selectable* focused = SelectedSelectable()) focused->OnSubmit();
+    if (Selectable* focused = KeyTarget()) focused->OnSubmit();
 }
 
 }  // namespace Engine

@@ -66,6 +66,10 @@ private:
     void Navigate(UiKey key);
     void Submit();
     [[nodiscard]] std::vector<Selectable*> Navigable() const;
+    // The topmost modal root canvas of the frame, or null.
+    [[nodiscard]] Canvas* ModalRoot() const;
+    // The focused control when the keys may reach it: not under an open dialog.
+    [[nodiscard]] Selectable* KeyTarget() const;
 
     Ref<GameObject> selected_;
     bool focusShown_ = false;

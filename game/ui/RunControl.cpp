@@ -29,7 +29,8 @@ void RunControl::Withdraw(const Engine::Component& owner) {
 
 RunControl& RunControl::Current() {
     const Served& served = TheServed();
-    if (!served.owner || served.control == nullptr) throw Engine::NullReferenceError("nobody controls the run");
+    if (!served.owner || served.control == nullptr)
+        throw Engine::NullReferenceError("nobody controls the run");
     return *served.control;
 }
 

@@ -45,6 +45,7 @@ Engine::GameObject* OverlayBuilder::CreateCanvas(const std::string& name, const 
     Engine::GameObject* root = Element(name, nullptr);
     auto* canvas = root->AddComponent<Engine::Canvas>();
     canvas->sortingOrder = overlaySortingOrder;
+    canvas->modal = true;
     canvas->scaleMode = Engine::CanvasScaleMode::FitOrientation;
     Engine::GameObject* cover = Element("Backdrop", root);
     Rect(*cover).anchorMin({0, 0});

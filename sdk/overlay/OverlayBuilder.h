@@ -19,8 +19,9 @@ class OverlayBuilder {
 public:
     static constexpr int overlaySortingOrder = 1000;
 
-    // A root canvas drawn over the game's and kept across scene loads, with a full-screen backdrop
-    // that catches every pointer; adds an event system when none is running, so its buttons work.
+    // A modal root canvas drawn over the game's and kept across scene loads, with a full-screen
+    // backdrop that catches every pointer; adds an event system when none is running, so its
+    // buttons work.
     static Engine::GameObject* CreateCanvas(const std::string& name, const Engine::Color& backdrop);
     static Engine::GameObject* Panel(Engine::GameObject& parent, const std::string& name,
                                      Engine::Vector2 position, Engine::Vector2 size,

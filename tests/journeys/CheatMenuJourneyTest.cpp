@@ -158,6 +158,30 @@ TEST(CheatMenuJourney, TheBackKeyCancelsTheDialogFirstOverTheMenuAndOverThePause
     EXPECT_TRUE(journey.Quitted()) << "with the dialog gone, back in the main menu closes the game";
 }
 
+TEST(CheatMenuJourney, UnderTheDialogTheKeysReachNothingOfTheMenu) {
+    Journey journey;
+    ASSERT_TRUE(journey.UntilScreen("MainMenu"));
+    const std::string play = journey.Caption("MainMenu/Panel/PlayButton/Text");
+    const auto sound = journey.Stored(StorageKeys::soundToggleKey);
+    const auto steering = journey.StoredObscuredInt(StorageKeys::controlsKey);
+    TapAll(journey, unlockSequence);
+    ASSERT_TRUE(journey.Shows(dialog));
+    // Every key that moves or uses the focus, as a keyboard or gamepad player would try them.
+    for (Engine::Key key : {Engine::Key::Tab, Engine::Key::Tab, Engine::Key::DownArrow, Engine::Key::Return,
+                            Engine::Key::Tab, Engine::Key::RightArrow, Engine::Key::Space, Engine::Key::Tab,
+                            Engine::Key::LeftArrow, Engine::Key::Return}) {
+        journey.Press(key);
+    }
+    journey.Wait(1.0);
+    EXPECT_EQ(journey.Caption("MainMenu/Panel/PlayButton/Text"), play) << "the language stayed";
+    EXPECT_EQ(journey.Stored(StorageKeys::soundToggleKey), sound) << "the sound stayed";
+    EXPECT_EQ(journey.StoredObscuredInt(StorageKeys::controlsKey), steering) << "the steering stayed";
+    EXPECT_FALSE(journey.Shows("Canvas/DifficultyPanel"));
+    EXPECT_FALSE(journey.Shows("Canvas/SettingsPanel"));
+    EXPECT_FALSE(journey.Shows("Canvas/LeaderboardPanel"));
+    EXPECT_EQ(journey.Screen(), "MainMenu");
+}
+
 struct WrongTaps {
     const char* what;
     std::vector<Vector2> taps;

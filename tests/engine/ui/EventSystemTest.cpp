@@ -263,6 +263,47 @@ TEST_F(EventSystemTest, ArrowsAndTabMoveTheFocusAndSubmitPressesIt) {
     EXPECT_EQ(middle.clicks + bottom.clicks + side.clicks, 0);
 }
 
+TEST_F(EventSystemTest, AnOpenDialogKeepsTheKeysFocusAmongItsOwnControls) {
+    CountedButton& under = AddButton("Under", nullptr, {0, 200});
+    CountedButton& beside = AddButton("Beside", nullptr, {400, 200});
+    Engine::GameObject* dialog = ui.Element("Dialog", nullptr);
+    auto* dialogCanvas = dialog->AddComponent<Engine::Canvas>();
+    dialogCanvas->sortingOrder = 5;
+    dialogCanvas->modal = true;
+    CountedButton& ok = AddButton("Ok", dialog, {0, 0});
+    CountedButton& cancel = AddButton("Cancel", dialog, {0, -200});
+    ui.harness().Step();
+    ui.events().SetSelectedGameObject(under.button->gameObject());
+
+    // The focus left under the dialog takes no key: Enter presses nothing there.
+    ui.Tap(Engine::Key::Return);
+    EXPECT_EQ(under.clicks, 0);
+    for (Engine::Key key : {Engine::Key::Tab, Engine::Key::RightArrow}) {
+        ui.events().SetSelectedGameObject(under.button->gameObject());
+        ui.Tap(key);
+        EXPECT_EQ(ui.events().currentSelectedGameObject(), ok.button->gameObject())
+            << "a key moves the focus into the dialog, never beside it";
+    }
+    for (Engine::Key key : {Engine::Key::Tab, Engine::Key::Tab, Engine::Key::UpArrow, Engine::Key::UpArrow,
+                            Engine::Key::LeftArrow, Engine::Key::RightArrow}) {
+        ui.Tap(key);
+        const Engine::GameObject* focused = ui.events().currentSelectedGameObject();
+        EXPECT_TRUE(focused == ok.button->gameObject() || focused == cancel.button->gameObject());
+    }
+    ui.events().SetSelectedGameObject(cancel.button->gameObject());
+    ui.Tap(Engine::Key::Return);
+    EXPECT_EQ(cancel.clicks, 1);
+
+    // Closed, the dialog gives the keys back to the screen under it.
+    dialog->SetActive(false);
+    ui.events().SetSelectedGameObject(under.button->gameObject());
+    ui.Tap(Engine::Key::RightArrow);
+    EXPECT_EQ(ui.events().currentSelectedGameObject(), beside.button->gameObject());
+    ui.Tap(Engine::Key::Return);
+    EXPECT_EQ(beside.clicks, 1);
+    EXPECT_EQ(under.clicks + ok.clicks, 0);
+}
+
 TEST_F(EventSystemTest, FocusSkipsWhatCannotBeUsed) {
     CountedButton& top = AddButton("Top", nullptr, {0, 200});
     CountedButton& middle = AddButton("Middle", nullptr, {0, 0});
