@@ -59,6 +59,8 @@ void RegisterTypes() {
     Engine::TypeRegistry::Register<Halvex::SoundManager>();
     Engine::TypeRegistry::Register<AllInOneCheats, CheatData, CheatUnlocker, DeveloperActions, TapControl>();
     Engine::TypeRegistry::Register<BendScroller>();
+    // Names scene files used before the types were named by their namespace.
+    Engine::TypeRegistry::Alias<BendScroller>("BendScroller");
     ContentAssets::RegisterKinds();
     Engine::TypeRegistry::Register<GameManager>();
     Engine::TypeRegistry::Register<GhostCraft>();

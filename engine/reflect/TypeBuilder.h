@@ -136,6 +136,7 @@ private:
 template <typename T>
 TypeInfo BuildTypeInfo() {
     TypeInfo info;
+    info.cppType = &typeid(T);
     if constexpr (std::derived_from<T, Component> && !std::is_abstract_v<T> &&
                   std::is_default_constructible_v<T>) {
         info.create = [] { return std::unique_ptr<Component>(new T()); };

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/reflect/Argument.h"
@@ -40,6 +41,8 @@ struct MethodInfo {
 class TypeInfo {
 public:
     std::string name;
+    // The C++ type described; scene names follow it (namespaces and class, joined by dots).
+    const std::type_info* cppType = nullptr;
     int executionOrder = 0;
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types and records

@@ -9,9 +9,16 @@
 namespace Engine {
 
 namespace {
-std::map<std::string, const TypeInfo*, std::less<>>& Types() {
-    static std::map<std::string, const TypeInfo*, std::less<>> types;
+using TypesByName = std::map<std::string, const TypeInfo*, std::less<>>;
+
+TypesByName& Types() {
+    static TypesByName types;
     return types;
+}
+
+TypesByName& Aliases() {
+    static TypesByName aliases;
+    return aliases;
 }
 }  // namespace
 
@@ -22,9 +29,17 @@ void TypeRegistry::Register(const TypeInfo& type) {
     }
 }
 
+void TypeRegistry::Alias(std::string_view oldName, const TypeInfo& type) {
+    auto [it, inserted] = Aliases().emplace(std::string(oldName), &type);
+    if (!inserted && it->second != &type) {
+        throw std::logic_error("the old type name '" + std::string(oldName) + "' is given to two types");
+    }
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-    auto it = Types().find(name);
-    return it == Types().end() ? nullptr : it->second;
+    if (auto it = Types().find(name); it != Types().end()) return it->second;
+    auto old = Aliases().find(name);
+    return old == Aliases().end() ? nullptr : old->second;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() {

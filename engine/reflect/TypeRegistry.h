@@ -17,6 +17,13 @@ public:
     static void Register() {
         (Register(TypeOf<T>()), ...);
     }
+    // A name scene files once used for `type` reads as `type`, so renaming a type loses no file.
+    static void Alias(std::string_view oldName, const TypeInfo& type);
+    template <typename T>
+    static void Alias(std::string_view oldName) {
+        Alias(oldName, TypeOf<T>());
+    }
+    // By registered name, or by an old name through the aliases.
     [[nodiscard]] static const TypeInfo* Find(std::string_view name);
     [[nodiscard]] static std::vector<const TypeInfo*> All();
 };

@@ -11,7 +11,7 @@ namespace Halvex::Spiralrun {
 ENGINE_DEFINE_COMPONENT(BendScroller)
 
 void BendScroller::Describe(Engine::TypeBuilder<BendScroller>& type) {
-    type.Name("BendScroller")
+    type.Name("Halvex.Spiralrun.BendScroller")
         .Field("speed", &BendScroller::speed)
         .Field("bend", &BendScroller::bend)
         .Field("bendFreq", &BendScroller::bendFreq)

@@ -34,4 +34,15 @@ TEST(TypeRegistry, AnotherTypeUnderATakenNameIsRefused) {
         << "the first keeps its name";
 }
 
+// A renamed type keeps reading the scene files written under its old name.
+TEST(TypeRegistry, AnOldNameFindsItsTypeWithoutCountingAsOneAndNamesNoOther) {
+    Engine::TypeRegistry::Register<Gauge>();
+    const std::size_t count = Engine::TypeRegistry::All().size();
+    Engine::TypeRegistry::Alias<Gauge>("Gauge");
+    EXPECT_EQ(Engine::TypeRegistry::Find("Gauge"), &Engine::TypeOf<Gauge>());
+    EXPECT_EQ(Engine::TypeRegistry::All().size(), count);
+    EXPECT_THROW(Engine::TypeRegistry::Alias<Impostor>("Gauge"), std::logic_error);
+    EXPECT_EQ(Engine::TypeRegistry::Find("Gauge"), &Engine::TypeOf<Gauge>());
+}
+
 }  // namespace
