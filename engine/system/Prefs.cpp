@@ -1,6 +1,9 @@
 #include "engine/system/Prefs.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,18 +17,27 @@ namespace Engine {
 
 namespace {
 
+// How a key's value meets the file's when saved: the higher figure stays, or what this session added
+// goes on top of the file's count.
+struct Merging {
+    enum class Kind { Highest, Sum };
+    Kind kind = Kind::Highest;
+    Prefs::TextFigure figure = nullptr;  // Highest, for a text that stands for a figure
+    int added = 0;                       // Sum: added since the last good save
+};
+
 struct PrefsState {
     std::filesystem::path file;
     bool open = false;
     std::unique_ptr<PrefsDatabase> database;  // null while the file cannot be used; Save retries
     PrefEntries entries;
-    std::set<std::string, std::less<>> changedKeys;  // set or deleted since the last good save
-    std::set<std::string, std::less<>> risingKeys;   // raised: saved as the higher of memory and file
-    bool clearPending = false;                       // DeleteAll since the last good save
-    bool failing = false;                            // logged once until a save succeeds again
-    bool remakeFolder = false;                       // the file vanished, perhaps with its folder
-    bool diskRead = false;                           // what the file holds is in memory
-    Event<>::Token pauseSaving = 0;                  // saves after the pause hooks while open
+    std::set<std::string, std::less<>> changedKeys;       // set or deleted since the last good save
+    std::map<std::string, Merging, std::less<>> merging;  // raised or added to: merged with the file
+    bool clearPending = false;                            // DeleteAll since the last good save
+    bool failing = false;                                 // logged once until a save succeeds again
+    bool remakeFolder = false;                            // the file vanished, perhaps with its folder
+    bool diskRead = false;                                // what the file holds is in memory
+    Event<>::Token pauseSaving = 0;                       // saves after the pause hooks while open
 };
 
 PrefsState& State() {
@@ -106,9 +118,43 @@ void MarkChanged(std::string_view key) {
 }
 
 // A plain set overwrites whatever the file holds, even a raised figure (a cleared record).
-void StopRaising(std::string_view key) {
-    auto& rising = State().risingKeys;
-    if (auto raised = rising.find(key); raised != rising.end()) rising.erase(raised);
+void StopMerging(std::string_view key) {
+    auto& merging = State().merging;
+    if (auto found = merging.find(key); found != merging.end()) merging.erase(found);
+}
+
+Merging& MergingOf(std::string_view key, Merging::Kind kind) {
+    auto& merging = State().merging;
+    auto found = merging.find(key);
+    if (found == merging.end()) found = merging.emplace(std::string(key), Merging{}).first;
+    if (found->second.kind != kind) found->second = Merging{kind};
+    return found->second;
+}
+
+// Whether the file's value stands for a higher figure than this session's. A value of another kind,
+// or a text that stands for none, is no record to keep.
+bool StoredIsHigher(const PrefValue& stored, const PrefValue& mine, Prefs::TextFigure figure) {
+    if (stored.index() != mine.index()) return false;
+    if (const int* number = std::get_if<int>(&stored)) return *number > std::get<int>(mine);
+    if (const float* real = std::get_if<float>(&stored)) return *real > std::get<float>(mine);
+    if (figure == nullptr) return false;
+    const std::optional<std::int64_t> storedFigure = figure(std::get<std::string>(stored));
+    const std::optional<std::int64_t> myFigure = figure(std::get<std::string>(mine));
+    return storedFigure && (!myFigure || *storedFigure > *myFigure);
+}
+
+PrefMerge MergeFor(const Merging& merging, const PrefValue& mine) {
+    if (merging.kind == Merging::Kind::Highest) {
+        return [mine, figure = merging.figure](const PrefValue& stored) {
+            return StoredIsHigher(stored, mine, figure) ? stored : mine;
+        };
+    }
+    return [mine, added = merging.added](const PrefValue& stored) {
+        const int* count = std::get_if<int>(&stored);
+        if (count == nullptr) return mine;
+        const std::int64_t sum = std::int64_t{*count} + added;
+        return PrefValue(static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+    };
 }
 
 template <typename T>
@@ -131,15 +177,17 @@ const T* Find(std::string_view key) {
     return found != entries.end() ? std::get_if<T>(&found->second) : nullptr;
 }
 
-// Another game may have saved a higher figure: this session goes on from it.
-void AdoptRisenValues(PrefsState& state, const std::vector<PrefChange>& changes) {
+// Another game may have saved a higher figure or added to a count: this session goes on from the
+// file's value, and what it added is in the file now.
+void AdoptMergedValues(PrefsState& state, const std::vector<PrefChange>& changes) {
     for (const PrefChange& change : changes) {
-        if (!change.keepHighest) continue;
+        if (!change.merge) continue;
         if (std::optional<PrefValue> stored = state.database->Stored(change.key)) {
             auto found = state.entries.find(change.key);
             if (found != state.entries.end()) found->second = std::move(*stored);
         }
     }
+    std::erase_if(state.merging, [](const auto& entry) { return entry.second.kind == Merging::Kind::Sum; });
 }
 
 }  // namespace
@@ -167,7 +215,7 @@ bool Prefs::IsOpen() {
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
-    StopRaising(key);
+    StopMerging(key);
     Set(key, value);
 }
 
@@ -177,7 +225,7 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 void Prefs::SetFloat(std::string_view key, float value) {
-    StopRaising(key);
+    StopMerging(key);
     Set(key, value);
 }
 
@@ -187,17 +235,29 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void Prefs::RaiseInt(std::string_view key, int value) {
-    State().risingKeys.emplace(key);
+    MergingOf(key, Merging::Kind::Highest).figure = nullptr;
     Set(key, value);
 }
 
 void Prefs::RaiseFloat(std::string_view key, float value) {
-    State().risingKeys.emplace(key);
+    MergingOf(key, Merging::Kind::Highest).figure = nullptr;
     Set(key, value);
 }
 
+void Prefs::RaiseString(std::string_view key, std::string_view value, TextFigure figure) {
+    MergingOf(key, Merging::Kind::Highest).figure = figure;
+    Set(key, std::string(value));
+}
+
+void Prefs::AddInt(std::string_view key, int amount) {
+    const std::int64_t sum = std::int64_t{GetInt(key)} + amount;
+    const int total = static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
+    MergingOf(key, Merging::Kind::Sum).added += total - GetInt(key);
+    Set(key, total);
+}
+
 void Prefs::SetString(std::string_view key, std::string_view value) {
-    StopRaising(key);
+    StopMerging(key);
     Set(key, std::string(value));
 }
 
@@ -215,7 +275,7 @@ void Prefs::DeleteKey(std::string_view key) {
     auto found = entries.find(key);
     if (found == entries.end()) return;
     entries.erase(found);
-    StopRaising(key);
+    StopMerging(key);
     MarkChanged(key);
 }
 
@@ -223,7 +283,7 @@ void Prefs::DeleteAll() {
     PrefsState& state = State();
     state.entries.clear();
     state.changedKeys.clear();
-    state.risingKeys.clear();
+    state.merging.clear();
     state.clearPending = true;
 }
 
@@ -238,8 +298,14 @@ bool Prefs::Save() {
     changes.reserve(state.changedKeys.size());
     for (const std::string& key : state.changedKeys) {
         auto found = state.entries.find(key);
+        if (found == state.entries.end()) {
+            changes.push_back({key, nullptr, {}});
+            continue;
+        }
+        auto merging = state.merging.find(key);
         changes.push_back(
-            {key, found != state.entries.end() ? &found->second : nullptr, state.risingKeys.contains(key)});
+            {key, &found->second,
+             merging != state.merging.end() ? MergeFor(merging->second, found->second) : PrefMerge{}});
     }
     if (auto error = state.database->Write(state.clearPending, changes)) {
         ReportFailure(state, "save to", *error);
@@ -248,7 +314,7 @@ bool Prefs::Save() {
         if (!state.database->WasBusy()) state.database.reset();
         return false;
     }
-    AdoptRisenValues(state, changes);
+    AdoptMergedValues(state, changes);
     state.changedKeys.clear();
     state.clearPending = false;
     if (state.failing) {

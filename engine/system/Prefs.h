@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,15 @@ public:
     // the file's value when it is the higher.
     static void RaiseInt(std::string_view key, int value);
     static void RaiseFloat(std::string_view key, float value);
+    // The figure a text entry stands for, or none when the text holds none (it is then no figure to
+    // keep over a raised one).
+    using TextFigure = std::optional<std::int64_t> (*)(std::string_view text);
+    // A text that stands for a figure that only rises (an obscured record): saved as whichever of this
+    // text and the file's stands for the higher figure, as RaiseInt does for numbers.
+    static void RaiseString(std::string_view key, std::string_view value, TextFigure figure);
+    // A count that other games on the same store add to as well: saved as the file's count plus what
+    // this session added since its last save, so two games counting at once both count.
+    static void AddInt(std::string_view key, int amount);
     static void SetString(std::string_view key, std::string_view value);
     [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     [[nodiscard]] static bool HasKey(std::string_view key);

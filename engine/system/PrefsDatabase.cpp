@@ -81,7 +81,6 @@ PrefsDatabase::~PrefsDatabase() {
     // Statements first: the connection only closes once nothing refers to it.
     select_.reset();
     upsert_.reset();
-    upsertHighest_.reset();
     selectOne_.reset();
     remove_.reset();
     clear_.reset();
@@ -212,12 +211,6 @@ std::optional<PrefsDatabase::Problem> PrefsDatabase::PrepareForWriting() {
         {&upsert_,
          "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
          "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-        // A stored value that is no figure (text, infinity) is no record to keep.
-        {&upsertHighest_,
-         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = CASE WHEN kind = excluded.kind AND "
-         "typeof(value) IN ('integer', 'real') AND abs(value) <= 3.4e38 AND value > excluded.value "
-         "THEN value ELSE excluded.value END"},
         {&selectOne_, "SELECT key, kind, value FROM prefs WHERE key = ?1"},
         {&remove_, "DELETE FROM prefs WHERE key = ?1"},
         {&clear_, "DELETE FROM prefs"},
@@ -293,16 +286,22 @@ bool PrefsDatabase::WriteChange(const PrefChange& change) {
         sqlite3_bind_text(remove_.get(), 1, change.key.data(), keySize, nullptr);
         return Run(remove_.get());
     }
-    sqlite3_stmt* upsert = change.keepHighest ? upsertHighest_.get() : upsert_.get();
+    // Read under the transaction's write lock, so no other game writes between the read and the write.
+    std::optional<PrefValue> merged;
+    if (change.merge) {
+        if (std::optional<PrefValue> stored = Stored(change.key)) merged = change.merge(*stored);
+    }
+    const PrefValue* value = merged ? &*merged : change.value;
+    sqlite3_stmt* upsert = upsert_.get();
     sqlite3_bind_text(upsert, 1, change.key.data(), keySize, nullptr);
-    if (const int* number = std::get_if<int>(change.value)) {
+    if (const int* number = std::get_if<int>(value)) {
         sqlite3_bind_int(upsert, 2, kindInt);
         sqlite3_bind_int(upsert, 3, *number);
-    } else if (const float* real = std::get_if<float>(change.value)) {
+    } else if (const float* real = std::get_if<float>(value)) {
         sqlite3_bind_int(upsert, 2, kindFloat);
         sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
     } else {
-        const std::string& text = std::get<std::string>(*change.value);
+        const std::string& text = std::get<std::string>(*value);
         if (!FitsInt(text.size())) {
             sqlite3_clear_bindings(upsert);
             lastError_ = "value too long";

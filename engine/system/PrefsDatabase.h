@@ -17,12 +17,16 @@ namespace Engine {
 using PrefValue = std::variant<int, float, std::string>;
 using PrefEntries = std::map<std::string, PrefValue, std::less<>>;
 
+// What to write when the file already holds a readable value for the key (another game's record or
+// count): made from that value, inside the write's transaction.
+using PrefMerge = std::function<PrefValue(const PrefValue& stored)>;
+
 // One key to write: the new value, or null to delete the key.
 struct PrefChange {
     std::string_view key;
     const PrefValue* value;
-    // A number that only rises: the file's value stays when it is the higher (another game's record).
-    bool keepHighest = false;
+    // Empty: `value` overwrites whatever the file holds.
+    PrefMerge merge;
 };
 
 // The preference store's SQLite file: opened with a health check, written in single transactions.
@@ -84,7 +88,6 @@ private:
     bool lastBusy_ = false;
     SqliteStatement select_;
     SqliteStatement upsert_;
-    SqliteStatement upsertHighest_;
     SqliteStatement selectOne_;
     SqliteStatement remove_;
     SqliteStatement clear_;

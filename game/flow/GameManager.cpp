@@ -151,7 +151,7 @@ void GameManager::StartDailyAtLaunch(bool start) {
 // --- settings ----------------------------------------------------------------------------------
 
 void GameManager::IncrementHighScoreAchieved() {
-    Engine::Prefs::RaiseInt(highScoreAchievedCountKey, GetNumberOfHighScoresAchieved() + 1);
+    Engine::Prefs::AddInt(highScoreAchievedCountKey, 1);
 }
 
 bool GameManager::IsSoundEnabled() const {
@@ -519,14 +519,12 @@ void GameManager::GameOver() {
 
 void GameManager::KeepTheRunsRecord(float distance) {
     if (distance > RecordDistance()) RecordDistance(distance);
-    // The game over is where a killed process would lose the run's record.
+    if (brokenRecord) IncrementHighScoreAchieved();
+    // The game over is where a killed process would lose the run's record and its count.
     Engine::Prefs::Save();
-    if (brokenRecord) {
-        IncrementHighScoreAchieved();
-        if (GetNumberOfHighScoresAchieved() % 10 == 0) {
-            Engine::Log::Info("show app rate");
-            GoogleInAppReview::Initialize();
-        }
+    if (brokenRecord && GetNumberOfHighScoresAchieved() % 10 == 0) {
+        Engine::Log::Info("show app rate");
+        GoogleInAppReview::Initialize();
     }
 }
 

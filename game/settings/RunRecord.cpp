@@ -23,7 +23,7 @@ void RunRecord::BestScore(int score) {
 }
 
 void RunRecord::KeepScore(int score) {
-    if (BestScore() < score) BestScore(score);
+    if (BestScore() < score) Tol::TolPlayerPrefs::RaiseInt(StorageKeys::highScoreKey, score);
 }
 
 void RunRecord::Clear() {

@@ -114,6 +114,20 @@ std::optional<T> ParseDecimal(std::string_view text) {
     return static_cast<T>(static_cast<Magnitude>(0u - magnitude));
 }
 
+// The value field of an entry's text: between the first and second separators.
+template <typename T>
+std::optional<T> ValueField(std::string_view text) {
+    const std::size_t start = text.find(separator);
+    if (start == std::string_view::npos) return std::nullopt;
+    const std::size_t end = text.find(separator, start + 1);
+    const std::size_t length = end == std::string_view::npos ? std::string_view::npos : end - start - 1;
+    return ParseDecimal<T>(text.substr(start + 1, length));
+}
+
+std::optional<std::int64_t> IntFigure(std::string_view text) {
+    return ValueField<std::int32_t>(text);
+}
+
 // Enough of a damaged entry's text to recognise it in a log line.
 constexpr std::size_t loggedLength = 160;
 
@@ -123,13 +137,7 @@ T ReadEntry(std::string_view key, const char* width) {
     const std::string entryKey = TolPlayerPrefs::GetKey(key);
     const std::string text = Engine::Prefs::GetString(entryKey, "");
     if (text.empty()) return 0;
-    const std::size_t start = text.find(separator);
-    std::optional<T> value;
-    if (start != std::string::npos) {
-        const std::size_t end = text.find(separator, start + 1);
-        const std::size_t length = end == std::string::npos ? std::string::npos : end - start - 1;
-        value = ParseDecimal<T>(std::string_view(text).substr(start + 1, length));
-    }
+    const std::optional<T> value = ValueField<T>(text);
     if (!value) {
         // Read on every query: the damage is news once per stored text, not once per frame or menu.
         static std::set<std::string, std::less<>> reported;
@@ -151,6 +159,11 @@ void WriteEntry(std::string_view key, const std::string& text) {
 
 void TolPlayerPrefs::SetInt(std::string_view key, std::int32_t val) {
     WriteEntry(key, GetValue(val));
+}
+
+void TolPlayerPrefs::RaiseInt(std::string_view key, std::int32_t val) {
+    Engine::Prefs::RaiseString(GetKey(key), GetValue(val), &IntFigure);
+    Engine::Prefs::Save();
 }
 
 std::int32_t TolPlayerPrefs::GetInt(std::string_view key) {

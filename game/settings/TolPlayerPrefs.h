@@ -14,6 +14,9 @@ public:
     TolPlayerPrefs() = delete;
 
     static void SetInt(std::string_view key, std::int32_t val);
+    // A figure that only rises (a record): saved as the higher of `val` and the file's, so a second
+    // game on the same store never lowers it.
+    static void RaiseInt(std::string_view key, std::int32_t val);
     [[nodiscard]] static std::int32_t GetInt(std::string_view key);
     static void SetLong(std::string_view key, std::int64_t val);
     [[nodiscard]] static std::int64_t GetLong(std::string_view key);

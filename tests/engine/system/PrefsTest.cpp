@@ -486,6 +486,77 @@ TEST_F(PrefsTest, ARaisedFigureIsSavedAsTheHigherOfMemoryAndTheFile) {
     EXPECT_FLOAT_EQ(Prefs::GetFloat("record"), 40) << "infinity on disk is no record to keep";
 }
 
+// Two games count records at once: each save adds what its session added to the file's count, so
+// neither game's count is lost, and a plain set still overwrites.
+TEST_F(PrefsTest, CountsAddedByTwoGamesAtOnceBothCount) {
+    Prefs::Open(file_);
+    Prefs::SetInt("records", 3);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::AddInt("records", 1);
+    EXPECT_EQ(Prefs::GetInt("records"), 4);
+    {
+        RawStore otherGame(file_);
+        ASSERT_TRUE(otherGame.Execute("UPDATE prefs SET value = 4 WHERE key = 'records'"));
+    }
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(Prefs::GetInt("records"), 5) << "both games' records count";
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("records"), 5) << "what was added is added once";
+
+    Prefs::AddInt("records", 2);
+    Prefs::AddInt("records", 1);
+    {
+        RawStore otherGame(file_);
+        ASSERT_TRUE(otherGame.Execute("UPDATE prefs SET value = 10 WHERE key = 'records'"));
+    }
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("records"), 13);
+    Prefs::AddInt("fresh", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetInt("records", 0);
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1) << "a count the file lacks starts from this session's";
+    EXPECT_EQ(Prefs::GetInt("records"), 0) << "a plain set (a cleared count) overwrites";
+}
+
+// An obscured record is a text: it is kept as whichever text, the file's or this session's, stands for
+// the higher figure; a text standing for none is no record to keep.
+TEST_F(PrefsTest, ARaisedTextKeepsTheOneThatStandsForTheHigherFigure) {
+    const Prefs::TextFigure afterColon = [](std::string_view text) -> std::optional<std::int64_t> {
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        return std::stoll(std::string(text.substr(colon + 1)));
+    };
+    struct Case {
+        const char* stored;
+        const char* mine;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"a:900", "b:50", "a:900"}, Case{"a:50", "b:900", "b:900"},
+                          Case{"garbage", "b:10", "b:10"}, Case{"a:10", "garbage", "a:10"}}) {
+        SCOPED_TRACE(std::string(c.stored) + " in the file, " + c.mine + " raised");
+        Prefs::Open(file_);
+        Prefs::RaiseString("best", "seed:0", afterColon);
+        ASSERT_TRUE(Prefs::Save());
+        {
+            RawStore otherGame(file_);
+            ASSERT_TRUE(otherGame.Execute(
+                ("UPDATE prefs SET value = '" + std::string(c.stored) + "' WHERE key = 'best'").c_str()));
+        }
+        Prefs::RaiseString("best", c.mine, afterColon);
+        ASSERT_TRUE(Prefs::Save());
+        EXPECT_EQ(Prefs::GetString("best"), c.kept);
+        Reopen();
+        EXPECT_EQ(Prefs::GetString("best"), c.kept);
+        Prefs::DeleteAll();
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Close();
+    }
+}
+
 TEST_F(PrefsTest, SecondDamageDoesNotOverwriteTheFirst) {
     WriteBytes(file_, "first damage");
     Prefs::Open(file_);

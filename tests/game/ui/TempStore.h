@@ -33,6 +33,8 @@ public:
         file_ = copy;
     }
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_.path(); }
+    // The store file in use now.
+    [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
 private:
     TempFolder folder_{"store"};
