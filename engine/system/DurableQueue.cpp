@@ -66,6 +66,17 @@ std::vector<DurableQueue::Item> DurableQueue::Oldest(std::size_t limit, std::vec
     return items;
 }
 
+std::vector<DurableQueue::Item> DurableQueue::Newest(std::size_t limit) const {
+    const std::vector<std::filesystem::path> files = ItemFiles();
+    std::vector<Item> items;
+    for (std::size_t i = files.size() > limit ? files.size() - limit : 0; i < files.size(); ++i) {
+        std::string problem;
+        if (std::optional<std::string> bytes = BoundedFile::Read(files[i], maxItemBytes_, problem))
+            items.push_back({files[i], std::move(*bytes)});
+    }
+    return items;
+}
+
 std::string DurableQueue::Remove(const Item& item) const {
     std::error_code error;
     std::filesystem::remove(item.file, error);

@@ -28,6 +28,9 @@ public:
     // The oldest `limit` items, oldest first. Files that cannot be items (too large, not regular,
     // unreadable) are moved aside under a ".refused" name, each named in `problems`.
     [[nodiscard]] std::vector<Item> Oldest(std::size_t limit, std::vector<std::string>& problems);
+    // The newest `limit` items, oldest first, read without touching anything: for showing what waits
+    // while a delivery may be under way. Files that cannot be items are left out.
+    [[nodiscard]] std::vector<Item> Newest(std::size_t limit) const;
     // After its delivery; empty, or why it could not be removed.
     [[nodiscard]] std::string Remove(const Item& item) const;
     // How many items wait (another game's included).

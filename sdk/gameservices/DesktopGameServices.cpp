@@ -51,9 +51,15 @@ void DesktopGameServices::SubmitRunScore(const LeaderboardScore& run, const std:
     });
 }
 
+// Runs still in the outbox are the player's too. The queue is read first: a run written meanwhile is
+// in the file by the time the file is read, so none falls between the two.
 void DesktopGameServices::LoadSummary(const std::string&,
                                       std::function<void(const LeaderboardSummary&)> done) {
-    done(leaderboard_.Summary(NowMs()));
+    const std::int64_t now = NowMs();
+    const std::vector<LeaderboardScore> waiting = outbox_->Waiting();
+    LeaderboardSummary summary = leaderboard_.Summary(now);
+    for (const LeaderboardScore& run : waiting) summary.Include(run, now);
+    done(summary);
 }
 
 }  // namespace Platform

@@ -153,6 +153,14 @@ void LeaderboardOutbox::Complete() {
     for (const auto& task : std::vector(tasks_)) task->Complete();
 }
 
+std::vector<LeaderboardScore> LeaderboardOutbox::Waiting() const {
+    std::vector<LeaderboardScore> runs;
+    for (const Engine::DurableQueue::Item& item : store_->queue.Newest(runsShownWaiting)) {
+        if (std::optional<LeaderboardScore> run = Decode(item.bytes)) runs.push_back(std::move(*run));
+    }
+    return runs;
+}
+
 void LeaderboardOutbox::Start(std::optional<LeaderboardScore> run, std::string queueError,
                               std::function<void(const std::string&)> acknowledged) {
     std::erase_if(tasks_, [](const auto& task) { return task->Finished(); });

@@ -30,6 +30,8 @@ public:
     static constexpr double retrySeconds = 5;
     // Runs written to the leaderboard in one pass; the rest wait for the next.
     static constexpr std::size_t runsPerPass = 64;
+    // Waiting runs a leaderboard screen shows beside the file's, the newest: reading them is on the frame.
+    static constexpr std::size_t runsShownWaiting = 256;
 
     LeaderboardOutbox(std::filesystem::path leaderboardFile, std::filesystem::path queueFolder);
     ~LeaderboardOutbox();
@@ -43,6 +45,8 @@ public:
     void Deliver();
     // Main thread: waits for the passes under way (tests, quitting).
     void Complete();
+    // The runs still waiting (the newest `runsShownWaiting`), read without disturbing a pass.
+    [[nodiscard]] std::vector<LeaderboardScore> Waiting() const;
 
     [[nodiscard]] static std::string Encode(const LeaderboardScore& run);
     [[nodiscard]] static std::optional<LeaderboardScore> Decode(std::string_view bytes);

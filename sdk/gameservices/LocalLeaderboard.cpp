@@ -12,8 +12,6 @@ namespace Platform {
 
 namespace {
 
-constexpr std::int64_t dayMs = 24LL * 60 * 60 * 1000;
-
 // Rows are named by the run's random id: two games on one folder never write the same row.
 constexpr const char* createTable =
     "CREATE TABLE IF NOT EXISTS runs ("
@@ -46,10 +44,6 @@ std::string Message(sqlite3* connection) {
 // to start with 64 zero bits).
 std::string LegacyRunId(std::int64_t startedMs) {
     return fmt::format("{:032x}", static_cast<std::uint64_t>(startedMs));
-}
-
-std::int64_t DayStart(std::int64_t ms) {
-    return ms - ((ms % dayMs) + dayMs) % dayMs;
 }
 
 }  // namespace
@@ -260,9 +254,9 @@ LeaderboardSummary LocalLeaderboard::Summary(std::int64_t nowMs) {
     sqlite3_bind_int64(best_.get(), 1, static_cast<sqlite3_int64>(LeaderboardSummary::bestCount));
     summary.best = Read(best_.get());
     summary.bestPerContext = Read(bestPerContext_.get());
-    const std::int64_t today = DayStart(nowMs);
+    const std::int64_t today = LeaderboardSummary::DayStart(nowMs);
     sqlite3_bind_int64(bestBetween_.get(), 1, today);
-    sqlite3_bind_int64(bestBetween_.get(), 2, today + dayMs);
+    sqlite3_bind_int64(bestBetween_.get(), 2, today + LeaderboardSummary::dayMs);
     summary.bestToday = Read(bestBetween_.get());
     sqlite3_bind_int64(recent_.get(), 1, static_cast<sqlite3_int64>(LeaderboardSummary::recentCount));
     summary.recent = Read(recent_.get());

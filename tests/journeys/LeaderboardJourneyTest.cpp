@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -134,6 +135,34 @@ TEST(LeaderboardJourney, ScoresShowsTheRunsJustPlayedAndBackOrCloseLeadToTheMain
     OpenScores(journey);
     EXPECT_NEAR(Metres(journey.Caption(first + "Distance")), std::max(easy, hard), 1)
         << "the leaderboard outlives the launch";
+}
+
+// Another program holds the leaderboard locked while a run ends: the run waits in the outbox, and
+// SCORES shows it all the same, before and after the lock goes.
+TEST(LeaderboardJourney, ARunWaitingForALockedLeaderboardShowsOnScores) {
+    Journey journey;
+    OpenScores(journey);  // the leaderboard file exists from here
+    journey.Press(Key::Escape);
+    sqlite3* otherProgram = nullptr;
+    ASSERT_EQ(sqlite3_open((journey.DataFolder() / "leaderboard.sqlite3").c_str(), &otherProgram), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otherProgram, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int metres = PlayARun(journey, "DifficultyPanel/HardButton");
+    ASSERT_GT(metres, 0);
+    OpenScores(journey);
+    const std::string first = std::string(rows) + "Row1/";
+    EXPECT_FALSE(journey.Shows(emptyMessage)) << "the waiting run is the player's";
+    EXPECT_NEAR(Metres(journey.Caption(first + "Distance")), metres, 1);
+    EXPECT_EQ(journey.Caption(first + "Course"), "HARD");
+    EXPECT_NEAR(Metres(journey.Caption(std::string(courses) + "hard/Value")), metres, 1);
+    EXPECT_TRUE(journey.Shows(std::string(bars) + "Bar1"));
+    journey.Press(Key::Escape);
+    sqlite3_exec(otherProgram, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otherProgram);
+
+    journey.Restart();
+    OpenScores(journey);
+    EXPECT_NEAR(Metres(journey.Caption(first + "Distance")), metres, 1) << "once written, still shown";
+    EXPECT_FALSE(journey.Shows(std::string(rows) + "Row2")) << "shown once, not once from each place";
 }
 
 // A phone's browser counts as a touch platform, and still has the game's own board to show.
