@@ -13,8 +13,8 @@ bool SameRun(const LeaderboardScore& a, const LeaderboardScore& b) {
 
 // Raises the run's score where `runs` has it already; false when it has not.
 bool RaiseShown(std::vector<LeaderboardScore>& runs, const LeaderboardScore& run) {
-    const auto found =
-        std::find_if(runs.begin(), runs.end(), [&](const LeaderboardScore& shown) { return SameRun(shown, run); });
+    const auto found = std::find_if(runs.begin(), runs.end(),
+                                    [&](const LeaderboardScore& shown) { return SameRun(shown, run); });
     if (found == runs.end()) return false;
     found->score = std::max(found->score, run.score);
     return true;
@@ -33,10 +33,12 @@ void IncludeBest(std::vector<LeaderboardScore>& best, const LeaderboardScore& ru
 
 // One per context, by context name.
 void IncludeContextBest(std::vector<LeaderboardScore>& bests, const LeaderboardScore& run) {
-    const auto found = std::lower_bound(bests.begin(), bests.end(), run.context,
-                                        [](const LeaderboardScore& s, const std::string& c) { return s.context < c; });
+    const auto found =
+        std::lower_bound(bests.begin(), bests.end(), run.context,
+                         [](const LeaderboardScore& s, const std::string& c) { return s.context < c; });
     if (found == bests.end() || found->context != run.context) {
         bests.insert(found, run);
+        if (bests.size() > LeaderboardSummary::contextCount) bests.resize(LeaderboardSummary::contextCount);
     } else if (run.score > found->score) {
         *found = run;
     }
@@ -44,8 +46,9 @@ void IncludeContextBest(std::vector<LeaderboardScore>& bests, const LeaderboardS
 
 void IncludeRecent(std::vector<LeaderboardScore>& recent, const LeaderboardScore& run) {
     if (RaiseShown(recent, run)) return;
-    const auto later = std::upper_bound(recent.begin(), recent.end(), run.startedMs,
-                                        [](std::int64_t ms, const LeaderboardScore& s) { return ms < s.startedMs; });
+    const auto later =
+        std::upper_bound(recent.begin(), recent.end(), run.startedMs,
+                         [](std::int64_t ms, const LeaderboardScore& s) { return ms < s.startedMs; });
     recent.insert(later, run);
     if (recent.size() > LeaderboardSummary::recentCount)
         recent.erase(recent.begin(), recent.end() - LeaderboardSummary::recentCount);

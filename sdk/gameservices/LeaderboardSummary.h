@@ -12,9 +12,11 @@ namespace Platform {
 struct LeaderboardSummary {
     static constexpr std::size_t bestCount = 10;
     static constexpr std::size_t recentCount = 30;
+    // The courses whose bests are shown, the first by name: the game rides four.
+    static constexpr std::size_t contextCount = 64;
 
     std::vector<LeaderboardScore> best;            // the ten best, best first
-    std::vector<LeaderboardScore> bestPerContext;  // the best of each context, by context name
+    std::vector<LeaderboardScore> bestPerContext;  // the best of each context (contextCount), by name
     std::vector<LeaderboardScore> bestToday;       // the same among the runs started today (UTC)
     std::vector<LeaderboardScore> recent;          // the last thirty runs, oldest first
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/system/InputGates.h"
+#include "sdk/gameservices/LeaderboardQueries.h"
 
 namespace Platform {
 
@@ -19,9 +20,6 @@ constexpr const char* createTable =
     "started INTEGER NOT NULL, "
     "score INTEGER NOT NULL, "
     "context TEXT NOT NULL)";
-constexpr const char* createIndexes =
-    "CREATE INDEX IF NOT EXISTS runs_by_score ON runs (score DESC, started); "
-    "CREATE INDEX IF NOT EXISTS runs_by_start ON runs (started)";
 
 // Older files named each row by its start; the rows move to ids made from that start, as
 // LegacyRunId makes them, in one transaction (a second game waits, then finds it done).
@@ -116,7 +114,7 @@ std::optional<std::string> LocalLeaderboard::TryConnect(bool& damaged) {
     if (code == SQLITE_OK && fault.empty()) code = Engine::SqliteFile::RunConstant(connection_, createTable);
     if (code == SQLITE_OK && fault.empty()) code = MigrateStartKeyedRows();
     if (code == SQLITE_OK && fault.empty())
-        code = sqlite3_exec(connection_, createIndexes, nullptr, nullptr, nullptr);
+        code = sqlite3_exec(connection_, LeaderboardQueries::createIndexes, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && fault.empty()) code = PrepareStatements();
     if (code != SQLITE_OK || !fault.empty()) {
         damaged = !fault.empty() || Engine::SqliteFile::IsDamageCode(code);
@@ -186,14 +184,10 @@ int LocalLeaderboard::PrepareStatements() {
         {&upsert_,
          "INSERT INTO runs (run_id, started, score, context) VALUES (?4, ?1, ?2, ?3) "
          "ON CONFLICT (run_id) DO UPDATE SET score = max(score, excluded.score)"},
-        {&best_,
-         "SELECT score, context, started, run_id FROM runs ORDER BY score DESC, started ASC LIMIT ?1"},
-        {&bestPerContext_,
-         "SELECT max(score), context, started, run_id FROM runs GROUP BY context ORDER BY context"},
-        {&bestBetween_,
-         "SELECT max(score), context, started, run_id FROM runs WHERE started >= ?1 AND started < ?2 "
-         "GROUP BY context ORDER BY context"},
-        {&recent_, "SELECT score, context, started, run_id FROM runs ORDER BY started DESC LIMIT ?1"},
+        {&best_, LeaderboardQueries::best},
+        {&bestPerContext_, LeaderboardQueries::bestPerContext},
+        {&bestBetween_, LeaderboardQueries::bestBetween},
+        {&recent_, LeaderboardQueries::recent},
     };
     for (const auto& [statement, sql] : statements) {
         int code = SQLITE_OK;
@@ -253,6 +247,8 @@ LeaderboardSummary LocalLeaderboard::Summary(std::int64_t nowMs) {
     if (!Connect()) return summary;
     sqlite3_bind_int64(best_.get(), 1, static_cast<sqlite3_int64>(LeaderboardSummary::bestCount));
     summary.best = Read(best_.get());
+    sqlite3_bind_int64(bestPerContext_.get(), 1,
+                       static_cast<sqlite3_int64>(LeaderboardSummary::contextCount));
     summary.bestPerContext = Read(bestPerContext_.get());
     const std::int64_t today = LeaderboardSummary::DayStart(nowMs);
     sqlite3_bind_int64(bestBetween_.get(), 1, today);

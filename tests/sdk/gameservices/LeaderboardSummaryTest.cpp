@@ -32,8 +32,8 @@ std::vector<LeaderboardScore> Runs() {
     std::vector<LeaderboardScore> runs;
     const char* courses[] = {"easy", "hard", "daily"};
     for (int n = 0; n < 40; ++n) {
-        runs.push_back({(n * 37) % 23 * 10, courses[n % 3], march10 - LeaderboardSummary::dayMs + n * 3'000'000LL,
-                        Id(n)});
+        runs.push_back({(n * 37) % 23 * 10, courses[n % 3],
+                        march10 - LeaderboardSummary::dayMs + n * 3'000'000LL, Id(n)});
     }
     runs.push_back({900, "hard", runs[7].startedMs, runs[7].runId});
     runs.push_back({950, "daily", runs[38].startedMs, runs[38].runId});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "sdk/gameservices/LeaderboardQueries.h"
 #include "sdk/gameservices/LocalLeaderboard.h"
 #include "tests/sdk/PlatformTestFolder.h"
 
@@ -91,6 +92,49 @@ TEST_F(LocalLeaderboardTest, StandingsComeFromEveryRunKept) {
     EXPECT_EQ(summary.recent.front().score, 20) << "oldest of the last thirty (run 10) first";
     EXPECT_EQ(summary.recent.back().score, 139);
     EXPECT_TRUE(board.Summary(march10 + 5 * dayMs).bestToday.empty()) << "a day with no runs";
+}
+
+// SCORES must open at once with millions of runs kept: each standing reads a bounded part of an
+// index, which SQLite's count of virtual-machine steps shows, here over 20 000 runs of 200 days.
+TEST_F(LocalLeaderboardTest, NoStandingReadsEveryRun) {
+    constexpr int days = 200;
+    constexpr int runsPerDay = 100;
+    { LocalLeaderboard made(file); }
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &connection), SQLITE_OK);
+    const std::string fill =
+        "BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(days * runsPerDay - 1) +
+        ") INSERT INTO runs (run_id, started, score, context) SELECT printf('%032x', i), " +
+        std::to_string(march10) + " - i * " + std::to_string(dayMs / runsPerDay) +
+        ", (i * 7919) % 5000, CASE i % 4 WHEN 0 THEN 'easy' WHEN 1 THEN 'medium' WHEN 2 THEN 'hard' ELSE "
+        "'daily' END FROM n; COMMIT";
+    ASSERT_EQ(sqlite3_exec(connection, fill.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    struct Standing {
+        const char* query;
+        std::vector<std::int64_t> parameters;
+    };
+    const Standing standings[] = {
+        {LeaderboardQueries::best, {10}},
+        {LeaderboardQueries::bestPerContext, {64}},
+        {LeaderboardQueries::bestBetween, {march10 - dayMs, march10}},
+        {LeaderboardQueries::recent, {30}},
+    };
+    ASSERT_EQ(std::size(standings), LeaderboardQueries::standings.size());
+    for (const Standing& standing : standings) {
+        SCOPED_TRACE(standing.query);
+        sqlite3_stmt* query = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(connection, standing.query, -1, &query, nullptr), SQLITE_OK);
+        for (std::size_t i = 0; i < standing.parameters.size(); ++i)
+            sqlite3_bind_int64(query, static_cast<int>(i + 1), standing.parameters[i]);
+        int rows = 0;
+        while (sqlite3_step(query) == SQLITE_ROW) ++rows;
+        EXPECT_GT(rows, 0);
+        EXPECT_LT(sqlite3_stmt_status(query, SQLITE_STMTSTATUS_VM_STEP, 0), days * runsPerDay / 4)
+            << "steps for " << rows << " rows";
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(connection);
 }
 
 TEST_F(LocalLeaderboardTest, ARunSubmittedAgainKeepsItsHigherScore) {
