@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/system/AtomicFile.h"
+#include "engine/system/BoundedFile.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -149,6 +150,22 @@ bool Texture2D::WritePng(const std::filesystem::path& file, std::string& error) 
         return false;
     }
     return true;
+}
+
+std::string Texture2D::CheckPngFile(const std::filesystem::path& file) {
+    // A screen-sized picture is a few MiB; far more is no picture of ours.
+    constexpr std::size_t maxPngBytes = std::size_t{64} << 20;
+    // Every PNG ends with an empty IEND chunk: its length, type and checksum.
+    constexpr std::string_view closingChunk{"\0\0\0\0IEND\xAE\x42\x60\x82", 12};
+    std::string problem;
+    const std::optional<std::string> bytes = BoundedFile::Read(file, maxPngBytes, problem);
+    if (!bytes) return problem;
+    if (bytes->empty()) return "is empty";
+    if (!bytes->ends_with(closingChunk)) return "is cut short (no closing chunk)";
+    std::string error;
+    if (!Decode(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), error))
+        return "does not decode: " + error;
+    return {};
 }
 
 }  // namespace Engine

@@ -50,6 +50,9 @@ public:
     static std::shared_ptr<Texture2D> Decode(const std::vector<std::uint8_t>& bytes, std::string& error);
     // Writes the PNG file whole; false (and `error`) when the file cannot be written.
     bool WritePng(const std::filesystem::path& file, std::string& error) const;
+    // Empty when `file` is a whole PNG (not empty, ending in its closing chunk) that decodes; else
+    // what is wrong with it ("is empty", "is cut short", the decoder's complaint...).
+    [[nodiscard]] static std::string CheckPngFile(const std::filesystem::path& file);
 
     [[nodiscard]] std::uint64_t version() const { return version_; }
     std::unique_ptr<GpuResource>& Gpu() const { return gpu_; }

@@ -622,7 +622,9 @@ std::optional<std::filesystem::path> GameManager::SharePicture() const {
         return std::nullopt;
     }
     const std::filesystem::path path = Engine::Application::persistentDataPath() / fileName;
-    if (!std::filesystem::exists(path)) {
+    // Written once and then reused, unless what is there is no whole picture (an empty file left by
+    // an older build on a full disk).
+    if (!std::filesystem::exists(path) || !Engine::Texture2D::CheckPngFile(path).empty()) {
         std::string problem;
         // A picture that could not be written (a full disk) is not attached as if it were there.
         if (!sharingTexture->WritePng(path, problem)) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 #include "engine/system/Clipboard.h"
 #include "sdk/localization/Localization.h"
 #include "sdk/share/SharePictureName.h"
@@ -41,15 +42,22 @@ std::string DesktopShareSheet::KeepPicture(const std::optional<std::filesystem::
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     std::filesystem::path kept;
+    std::string problem;
     if (!error) {
         kept = FreeName(folder);
         std::filesystem::copy_file(*picture, kept, error);
     }
     if (error) {
+        problem = error.message();
+    } else if (std::string damage = Engine::Texture2D::CheckPngFile(kept); !damage.empty()) {
+        // A picture the disk did not take whole, or an empty one left by an earlier failure.
+        problem = "the copy " + damage;
+    }
+    if (!problem.empty()) {
         // A partial copy (a full disk) must not pass for a kept picture.
         std::error_code ignored;
         if (!kept.empty()) std::filesystem::remove(kept, ignored);
-        Engine::Log::Error("share: cannot keep the picture in " + folder.string() + ": " + error.message());
+        Engine::Log::Error("share: cannot keep the picture in " + folder.string() + ": " + problem);
         return Translated("Share/PictureNotKept", folder.string());
     }
     Engine::Log::Info("share: picture kept as " + kept.string());

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "engine/render/Texture2D.h"
+#include "sdk/PlatformServices.h"
 #include "sdk/localization/Localization.h"
 #include "tests/journeys/Journey.h"
 
@@ -92,6 +94,60 @@ TEST(ShareJourney, AFolderThatCannotTakeThePictureIsOnePopupLineAndOneLogLine) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Error, "share: cannot keep the picture"), 1);
     EXPECT_TRUE(journey.Clipboard().starts_with(shareText)) << "the text goes anyway";
     EXPECT_FALSE(journey.Quitted());
+}
+
+// A failed SHARE of an older build on a full disk left an empty picture where the game keeps its
+// share picture: the next SHARE writes it again, and keeps a whole one.
+TEST(ShareJourney, AnEmptyPictureLeftByAFailedShareIsNeverKept) {
+    Journey journey;
+    ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
+    Share(journey);
+    ASSERT_EQ(Shares(journey).size(), 1u);
+    std::filesystem::remove(Shares(journey)[0]);
+    journey.Click(std::string(popup) + "/OkButton");
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(journey.DataFolder()))
+        if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u) << "the game's own share picture";
+    std::ofstream(pictures[0], std::ios::trunc).flush();
+    ASSERT_EQ(std::filesystem::file_size(pictures[0]), 0u);
+
+    ASSERT_TRUE(journey.Until([&] { return !journey.Shows(popup); }, 1));
+    Share(journey);
+    const auto kept = Shares(journey);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Engine::Texture2D::CheckPngFile(kept[0]), "") << "a whole picture is kept";
+    EXPECT_EQ(journey.Caption(std::string(popup) + "/Line1"), "Picture kept in " + kept[0].string());
+    EXPECT_EQ(Engine::Texture2D::CheckPngFile(pictures[0]), "") << "and the game's own is whole again";
+}
+
+// What the share sheet is handed is checked before the popup calls it kept: a copy that is no whole
+// picture is removed, and the popup and the log say so once.
+TEST(ShareJourney, APictureThatIsNoWholePngIsNotCalledKept) {
+    Journey journey;
+    ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
+    std::vector<std::uint8_t> whole = std::make_shared<Engine::Texture2D>(8, 8)->EncodeToPNG();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"cut short",
+         std::string(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))},
+        {"not a picture", "not a picture at all, though long enough to be one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path handed = journey.DataFolder() / "handed.png";
+        std::ofstream(handed, std::ios::binary | std::ios::trunc) << c.bytes;
+        Engine::LogCapture log;
+        Platform::PlatformServices::ShareSheet().Share({"Infinite Spiralrun 3D", "text", {handed}});
+        EXPECT_EQ(journey.Caption(std::string(popup) + "/Line1"),
+                  "The picture could not be kept in " + (journey.DataFolder() / "shares").string());
+        EXPECT_TRUE(Shares(journey).empty()) << "no partial picture left behind";
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error, "share: cannot keep the picture"), 1);
+    }
 }
 
 }  // namespace

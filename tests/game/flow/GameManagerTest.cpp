@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "engine/render/Texture2D.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RunStatistics.h"
 #include "game/services/TolController.h"
@@ -664,10 +665,19 @@ TEST_F(GameManagerMenuActions, ShareOnAPhoneSendsTheMessageAndWritesThePictureOn
     ASSERT_TRUE(std::filesystem::exists(picture));
     EXPECT_EQ(FileText(picture).substr(0, 4), "\x89PNG");
 
+    const std::vector<std::uint8_t> other = std::make_shared<Engine::Texture2D>(2, 2)->EncodeToPNG();
+    std::ofstream(picture, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+    Game().SharePressed();
+    EXPECT_EQ(FileText(picture), std::string(other.begin(), other.end()))
+        << "an existing whole picture is never rewritten";
+    EXPECT_EQ(launch.fakes.share->shared.size(), 2u);
+
+    // An empty or broken one (a full disk under an older build) is no picture to send.
     std::ofstream(picture, std::ios::trunc) << "kept";
     Game().SharePressed();
-    EXPECT_EQ(FileText(picture), "kept") << "an existing picture is never rewritten";
-    EXPECT_EQ(launch.fakes.share->shared.size(), 2u);
+    EXPECT_EQ(Engine::Texture2D::CheckPngFile(picture), "") << "written again";
+    EXPECT_EQ(launch.fakes.share->shared.size(), 3u);
 
     std::filesystem::remove(picture);
     Game().SharePressed();
