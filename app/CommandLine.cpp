@@ -158,7 +158,14 @@ ParseResult CommandLine::Parse(int argc, const char* const* argv) {
                    "on Q/E, their menus and services (default desktop)")
         ->check(CLI::IsMember({"android", "ios", "desktop"}))
         ->option_text("android|ios|desktop");
-    app.add_option("--data-dir", o.dataDir, "keep settings, records and replays in DIR")->option_text("DIR");
+    // An empty name would quietly mean the default folder, the very one --data-dir is given to avoid.
+    app.add_option("--data-dir", o.dataDir, "keep settings, records and replays in DIR")
+        ->check(CLI::Validator(
+            [](const std::string& folder) -> std::string {
+                return folder.empty() ? "needs the name of a folder, not an empty one" : "";
+            },
+            ""))
+        ->option_text("DIR");
     auto* screenshotOption =
         app.add_option("--screenshot", o.screenshot, "write the last of --frames frames as a PNG, then quit")
             ->option_text("FILE");

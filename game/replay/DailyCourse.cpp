@@ -1,9 +1,12 @@
 #include "game/replay/DailyCourse.h"
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <regex>
 
+#include "engine/core/Log.h"
+#include "engine/system/InputGates.h"
 #include "game/replay/StateHash.h"
 
 namespace Halvex::Spiralrun {
@@ -16,11 +19,27 @@ std::string DailyCourse::UtcDate(std::time_t when) {
     return text.data();
 }
 
+bool DailyCourse::IsDate(const std::string& text) {
+    static const std::regex datePattern(R"(^([0-9]{4})-([0-9]{2})-([0-9]{2})$)");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, datePattern)) return false;
+    const std::chrono::year_month_day date{std::chrono::year{std::stoi(parts[1])},
+                                           std::chrono::month{static_cast<unsigned>(std::stoi(parts[2]))},
+                                           std::chrono::day{static_cast<unsigned>(std::stoi(parts[3]))}};
+    return date.ok();
+}
+
 std::string DailyCourse::Today() {
-    static const std::regex datePattern(R"(^[0-9]{4}-[0-9]{2}-[0-9]{2}$)");
-    if (const char* fixed = std::getenv("SPIRALRUN_TODAY");
-        fixed != nullptr && std::regex_match(fixed, datePattern)) {
-        return fixed;
+    const char* fixed = std::getenv("SPIRALRUN_TODAY");
+    if (fixed == nullptr) return UtcDate(std::time(nullptr));
+    if (IsDate(fixed)) return fixed;
+    // Said once a launch, however often the daily course is ridden.
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        Engine::Log::Warning("daily course: SPIRALRUN_TODAY=\"" +
+                             Engine::InputGates::PrintableForLog(fixed, 40) +
+                             "\" is not a date of the form YYYY-MM-DD; riding today's course");
     }
     return UtcDate(std::time(nullptr));
 }

@@ -311,6 +311,25 @@ std::vector<Row> Rows() {
          "--screenshot: needs the name of the PNG file to write"},
         {"ScreenshotWhileHeadless", [](Launch& l) { l.arguments = "--headless --screenshot shot.png"; }, 2,
          "--screenshot: renders the window's frames, so it cannot be used with --headless"},
+        // An empty name would have meant the player's real folder.
+        {"DataFolderNamedEmpty",
+         [](Launch& l) {
+             l.data.clear();
+             l.arguments = "--headless --seconds 1 --data-dir ''";
+         },
+         2, "--data-dir: needs the name of a folder, not an empty one"},
+        {"TodayIsNoDayOfTheCalendar",
+         [](Launch& l) {
+             l.environment = "SPIRALRUN_TODAY=2027-02-30";
+             l.arguments = "--headless --autopilot --daily --seconds 2";
+         },
+         0, "SPIRALRUN_TODAY=\"2027-02-30\" is not a date of the form YYYY-MM-DD; riding today's course"},
+        {"TodayIsGarbage",
+         [](Launch& l) {
+             l.environment = "SPIRALRUN_TODAY='tomorrow\x07'";
+             l.arguments = "--headless --autopilot --daily --seconds 2";
+         },
+         0, "SPIRALRUN_TODAY=\"tomorrow\\x07\" is not a date of the form YYYY-MM-DD; riding today's course"},
     };
 }
 
@@ -323,8 +342,10 @@ Finished RunGame(const Launch& launch) {
     std::string command = "exec timeout -s KILL 240 env SDL_AUDIODRIVER=dummy ";
     if (!launch.assets.empty()) command += "SPIRALRUN_ASSETS_DIR='" + launch.assets.string() + "' ";
     command += launch.environment + " ";
-    command += std::string(SPIRALRUN_EXECUTABLE) + " " + launch.arguments + " --data-dir '" +
-               launch.data.string() + "' 2>&1";
+    command += std::string(SPIRALRUN_EXECUTABLE) + " " + launch.arguments;
+    // No data folder: the row gives its own, or none.
+    if (!launch.data.empty()) command += " --data-dir '" + launch.data.string() + "'";
+    command += " 2>&1";
     Finished finished;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return finished;
