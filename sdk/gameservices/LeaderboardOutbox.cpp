@@ -45,24 +45,42 @@ std::string Printable(const std::filesystem::path& path) {
 class OutboxPass final : public Engine::BackgroundJob {
 public:
     OutboxPass(std::shared_ptr<LeaderboardOutbox::Store> store, std::optional<LeaderboardScore> run,
-               std::weak_ptr<LeaderboardOutbox> owner,
+               std::function<void(const std::string&)> acknowledged, std::weak_ptr<LeaderboardOutbox> owner,
                std::function<void(const LeaderboardOutbox::Pass&)> done)
-        : store_(std::move(store)), run_(std::move(run)), owner_(std::move(owner)), done_(std::move(done)) {}
+        : store_(std::move(store)),
+          run_(std::move(run)),
+          acknowledged_(std::move(acknowledged)),
+          owner_(std::move(owner)),
+          done_(std::move(done)) {}
 
+    // The run is queued in a slice of its own and acknowledged at once, before the delivery that
+    // may wait on the leaderboard's lock.
     bool Step() override {
-        store_->Run(run_, pass_);
+        if (run_ && !queueTried_) {
+            queueTried_ = true;
+            if (store_->Queue(*run_, pass_)) {
+                run_.reset();
+                if (acknowledged_) Engine::MainThread::Post([ack = std::move(acknowledged_)] { ack(""); });
+                acknowledged_ = nullptr;
+            }
+            return true;
+        }
+        store_->Deliver(run_, pass_);
         return false;
     }
     void Finish() override {
+        if (acknowledged_) acknowledged_(pass_.submitError.empty() ? "" : pass_.queueError);
         if (owner_.lock()) done_(pass_);
     }
 
 private:
     std::shared_ptr<LeaderboardOutbox::Store> store_;
-    std::optional<LeaderboardScore> run_;
+    std::optional<LeaderboardScore> run_;  // while not queued
+    std::function<void(const std::string&)> acknowledged_;
     std::weak_ptr<LeaderboardOutbox> owner_;
     std::function<void(const LeaderboardOutbox::Pass&)> done_;
     LeaderboardOutbox::Pass pass_;
+    bool queueTried_ = false;
 };
 
 }  // namespace
@@ -92,12 +110,19 @@ std::optional<LeaderboardScore> LeaderboardOutbox::Decode(std::string_view bytes
 LeaderboardOutbox::Store::Store(std::filesystem::path file, std::filesystem::path queueFolder)
     : leaderboardFile(std::move(file)), queue(std::move(queueFolder), maxItemBytes) {}
 
-void LeaderboardOutbox::Store::Run(const std::optional<LeaderboardScore>& run, Pass& pass) {
+// No lock: every item is a file of its own, so a delivery under way (or another game's) never meets
+// a half-put one, and the run is acknowledged without waiting for that delivery.
+bool LeaderboardOutbox::Store::Queue(const LeaderboardScore& run, Pass& pass) {
+    pass.queueError = queue.Put(Encode(run));
+    return pass.queueError.empty();
+}
+
+void LeaderboardOutbox::Store::Deliver(const std::optional<LeaderboardScore>& unqueued, Pass& pass) {
     const std::lock_guard lock(mutex);
     if (!writer) writer.emplace(leaderboardFile, LocalLeaderboard::offTheFrameBusyMs, false);
     // A run that could not be queued goes straight in, or is not acknowledged.
-    if (run) {
-        if (std::optional<std::string> error = writer->Submit(*run)) {
+    if (unqueued) {
+        if (std::optional<std::string> error = writer->Submit(*unqueued)) {
             pass.deliveryError = *error;
             pass.submitError = *error;
         } else {
@@ -128,17 +153,11 @@ LeaderboardOutbox::LeaderboardOutbox(std::filesystem::path leaderboardFile, std:
 
 LeaderboardOutbox::~LeaderboardOutbox() = default;
 
-// Queued on the frame: a small file, so the run is safe from the moment it is acknowledged, whatever
-// the pass that writes it meets. The queue needs no lock of the leaderboard's.
+// Queued off the frame, as a small synced file, so the run is safe from the moment it is
+// acknowledged, whatever the delivery that follows meets. The queue needs no lock of the leaderboard's.
 void LeaderboardOutbox::Submit(const LeaderboardScore& run,
                                std::function<void(const std::string&)> acknowledged) {
-    std::string queueError = store_->queue.Put(Encode(run));
-    if (queueError.empty()) {
-        Engine::MainThread::Post([acknowledged = std::move(acknowledged)] { acknowledged(""); });
-        Deliver();
-        return;
-    }
-    Start(run, std::move(queueError), std::move(acknowledged));
+    Start(run, std::move(acknowledged));
 }
 
 void LeaderboardOutbox::Deliver() {
@@ -146,7 +165,7 @@ void LeaderboardOutbox::Deliver() {
     for (const auto& task : tasks_) {
         if (!task->Finished()) return;
     }
-    Start(std::nullopt, {}, nullptr);
+    Start(std::nullopt, nullptr);
 }
 
 void LeaderboardOutbox::Complete() {
@@ -161,19 +180,15 @@ std::vector<LeaderboardScore> LeaderboardOutbox::Waiting() const {
     return runs;
 }
 
-void LeaderboardOutbox::Start(std::optional<LeaderboardScore> run, std::string queueError,
+void LeaderboardOutbox::Start(std::optional<LeaderboardScore> run,
                               std::function<void(const std::string&)> acknowledged) {
     std::erase_if(tasks_, [](const auto& task) { return task->Finished(); });
     std::weak_ptr<LeaderboardOutbox> owner = weak_from_this();
-    auto done = [owner, queueError = std::move(queueError),
-                 acknowledged = std::move(acknowledged)](Pass pass) {
-        pass.queueError = queueError;
-        if (!pass.submitError.empty()) pass.submitError = queueError;
-        if (acknowledged) acknowledged(pass.submitError);
+    auto done = [owner](const Pass& pass) {
         if (auto self = owner.lock()) self->Finished(pass);
     };
-    tasks_.push_back(Engine::BackgroundWork::Start(
-        std::make_unique<OutboxPass>(store_, std::move(run), owner, std::move(done))));
+    tasks_.push_back(Engine::BackgroundWork::Start(std::make_unique<OutboxPass>(
+        store_, std::move(run), std::move(acknowledged), owner, std::move(done))));
 }
 
 void LeaderboardOutbox::Finished(const Pass& pass) {

@@ -20,7 +20,8 @@ class BackgroundTask;
 namespace Platform {
 
 // Runs on their way to the leaderboard file, so the frame never waits on it: a run is put in a
-// durable queue in the data folder, then written to the leaderboard, both off the frame. A leaderboard
+// durable queue in the data folder (and acknowledged then), then written to the leaderboard, both
+// off the frame. A leaderboard
 // that another program holds locked, that is read-only or on a full disk leaves the runs queued; they
 // are tried again every few seconds and at the next start, and each kind of failure is one log line
 // until the runs go in. Main thread only; the work runs as background jobs.
@@ -39,7 +40,8 @@ public:
     LeaderboardOutbox& operator=(const LeaderboardOutbox&) = delete;
 
     // `acknowledged` gets an empty text, later on the main thread, once the run is on disk (queued, or
-    // in the leaderboard when the queue cannot be written), else the error.
+    // in the leaderboard when the queue cannot be written), else the error. The frame pays for
+    // starting the pass only: even the queue's synced write is off it.
     void Submit(const LeaderboardScore& run, std::function<void(const std::string&)> acknowledged);
     // Writes what waits: left by an earlier session, by another game, or by a failed pass.
     void Deliver();
@@ -60,10 +62,13 @@ public:
         std::size_t waiting = 0;
         std::vector<std::string> problems;  // unreadable items set aside
     };
-    // What the jobs share: used by one pass at a time.
+    // What the jobs share: delivered by one pass at a time.
     struct Store {
         Store(std::filesystem::path leaderboardFile, std::filesystem::path queueFolder);
-        void Run(const std::optional<LeaderboardScore>& run, Pass& pass);
+        // Puts `run` in the queue; false when the queue cannot take it (`pass.queueError`).
+        bool Queue(const LeaderboardScore& run, Pass& pass);
+        // Writes what waits; `unqueued` is a run the queue could not take, written straight in.
+        void Deliver(const std::optional<LeaderboardScore>& unqueued, Pass& pass);
         std::mutex mutex;
         std::filesystem::path leaderboardFile;
         std::optional<LocalLeaderboard> writer;  // opened by the first pass, off the frame
@@ -71,9 +76,8 @@ public:
     };
 
 private:
-    // A pass; `run` is one the queue could not take (`queueError`), written straight in.
-    void Start(std::optional<LeaderboardScore> run, std::string queueError,
-               std::function<void(const std::string&)> acknowledged);
+    // A pass, which first queues `run` when there is one.
+    void Start(std::optional<LeaderboardScore> run, std::function<void(const std::string&)> acknowledged);
     void Finished(const Pass& pass);
     void Report(const Pass& pass);
 
