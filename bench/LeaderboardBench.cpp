@@ -113,8 +113,8 @@ void BM_RunEndFloorOneSyncedFile(benchmark::State& state) {
     const std::string bytes = Platform::LeaderboardOutbox::Encode(Run(1));
     int n = 0;
     for (auto _ : state) {
-        const std::string problem = Engine::AtomicFile::Replace(folder.path() / (std::to_string(n++) + ".item"),
-                                                                {bytes}, Engine::AtomicFile::Durability::Saved);
+        const std::string problem = Engine::AtomicFile::Replace(
+            folder.path() / (std::to_string(n++) + ".item"), {bytes}, Engine::AtomicFile::Durability::Saved);
         if (!problem.empty()) state.SkipWithError(problem.c_str());
     }
 }

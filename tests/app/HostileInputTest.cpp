@@ -260,6 +260,31 @@ std::vector<Row> Rows() {
              l.arguments = "--headless --autopilot --seed 3 --difficulty hard --seconds 60";
          },
          0, "leaderboard.sqlite3: database is locked; runs wait in"},
+        // The file's modes stop every user but root, and CI runs as root: there the game runs as nobody.
+        {"LeaderboardIsReadOnly",
+         [](Launch& l) {
+             fs::create_directories(l.data);
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open((l.data / "leaderboard.sqlite3").c_str(), &db), SQLITE_OK);
+             Exec(db,
+                  "PRAGMA journal_mode = WAL; CREATE TABLE runs (run_id TEXT PRIMARY KEY NOT NULL, started "
+                  "INTEGER NOT NULL, score INTEGER NOT NULL, context TEXT NOT NULL)");
+             sqlite3_close(db);
+             fs::permissions(l.data / "leaderboard.sqlite3",
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             if (geteuid() == 0) {
+                 fs::permissions(l.root, fs::perms::owner_all | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
+                 fs::create_directories(l.root / "cache");
+                 for (const fs::path& folder : {l.data, l.root / "cache"})
+                     ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+                 l.environment = "XDG_CACHE_HOME='" + (l.root / "cache").string() +
+                                 "' setpriv --reuid=65534 --regid=65534 --clear-groups";
+             }
+             l.arguments = "--headless --autopilot --seed 3 --difficulty hard --seconds 60";
+         },
+         0, "leaderboard.sqlite3: attempt to write a readonly database; runs wait in"},
         // Opened for appending at the first event (the press of PLAY): refused, not waited on.
         {"AnalyticsFileIsAFifo",
          [](Launch& l) {
