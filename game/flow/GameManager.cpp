@@ -348,7 +348,13 @@ void GameManager::OnRunStep(float /*steer*/) {
     // Taken at the step, where the best run's track was taken too: a frame's scroll later it would
     // read a frame's distance ahead.
     const GhostCraft* ghost = GhostCraft::instance.Get();
-    ghostGap = ghost != nullptr ? ghost->Gap(recorder.Steps(), levelManager->TotalDistance()) : std::nullopt;
+    if (ghost == nullptr || !ghost->Riding()) {
+        ghostGap.reset();
+        return;
+    }
+    // The gap holds between the steps it is taken at.
+    if (const std::optional<float> gap = ghost->Gap(recorder.Steps(), levelManager->TotalDistance()))
+        ghostGap = gap;
 }
 
 // --- run lifecycle -----------------------------------------------------------------------------

@@ -41,6 +41,7 @@ void GhostCraft::Stop() {
 
 std::optional<float> GhostCraft::Gap(std::size_t steps, float distance) const {
     if (!best_) return std::nullopt;
+    if (steps % Replay::trackInterval != 0 && steps < best_->Steps()) return std::nullopt;
     return distance - best_->DistanceAfter(steps);
 }
 

@@ -26,7 +26,9 @@ public:
     void Ride(std::shared_ptr<const Replay> best);
     void Stop();
     [[nodiscard]] bool Riding() const { return best_ != nullptr; }
-    // Metres the run is ahead of the best one (negative: behind) after the same number of steps.
+    // Metres the run is ahead of the best one (negative: behind) after the same number of steps, or
+    // none between the best run's samples while it lasts: the tube moves by whole frames, so a blend of
+    // two samples would read a run that rides exactly as the best one as up to a frame's distance off it.
     [[nodiscard]] std::optional<float> Gap(std::size_t steps, float distance) const;
 
     void OnCreate() override;

@@ -269,14 +269,23 @@ void HUD::ShowCourse(const std::string& dailyDate) {
 
 void HUD::ShowGhostGap(std::optional<float> metres) {
     ShowPanelOf(ghostText, metres.has_value());
-    if (ghostText && metres) ghostText->text = FormatGap(*metres);
+    gapSide_ = metres ? SideOf(*metres, gapSide_) : GapSide::Level;
+    if (ghostText && metres) ghostText->text = FormatGap(*metres, gapSide_);
 }
 
-std::string HUD::FormatGap(float metres) {
-    // Rounded as the distance is, so a gap that reads 0.0 is neither ahead nor behind.
-    const bool ahead = std::round(metres * 10.0f) >= 0;
-    const std::string term =
-        Platform::Localization::GetTranslation(ahead ? "Hud/GhostAhead" : "Hud/GhostBehind");
+HUD::GapSide HUD::SideOf(float metres, GapSide shown) {
+    if (shown == GapSide::Ahead && metres >= gapBackToLevel) return GapSide::Ahead;
+    if (shown == GapSide::Behind && metres <= -gapBackToLevel) return GapSide::Behind;
+    if (metres >= gapLeavesLevel) return GapSide::Ahead;
+    if (metres <= -gapLeavesLevel) return GapSide::Behind;
+    return GapSide::Level;
+}
+
+std::string HUD::FormatGap(float metres, GapSide side) {
+    using Platform::Localization;
+    if (side == GapSide::Level) return Localization::GetTranslation("Hud/GhostLevel");
+    const bool ahead = side == GapSide::Ahead;
+    const std::string term = Localization::GetTranslation(ahead ? "Hud/GhostAhead" : "Hud/GhostBehind");
     return fmt::format("{}{:.1f}m {}", ahead ? "+" : "", std::abs(metres), term);
 }
 

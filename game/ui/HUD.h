@@ -68,10 +68,20 @@ public:
 
     // Says the run is today's course (`dailyDate` YYYY-MM-DD), or hides that with an empty date.
     void ShowCourse(const std::string& dailyDate);
+    // Which side of the best run the gap line says the craft is on.
+    enum class GapSide { Level, Ahead, Behind };
+    // A gap leaves level at half a metre and comes back under a fifth of one: riding with the ghost,
+    // whose track is sampled, the line holds still instead of flickering between sides.
+    static constexpr float gapLeavesLevel = 0.5f;
+    static constexpr float gapBackToLevel = 0.2f;
+
     // Metres ahead of (positive) or behind the best run, or nothing while no ghost rides.
     void ShowGhostGap(std::optional<float> metres);
-    // "+12.3m AHEAD OF YOUR BEST" / "4.0m BEHIND YOUR BEST" in the player's language.
-    [[nodiscard]] static std::string FormatGap(float metres);
+    // The side a gap of `metres` shows, given the side shown before it.
+    [[nodiscard]] static GapSide SideOf(float metres, GapSide shown);
+    // "+12.3m AHEAD OF YOUR BEST", "4.0m BEHIND YOUR BEST" or "LEVEL WITH YOUR BEST" in the
+    // player's language.
+    [[nodiscard]] static std::string FormatGap(float metres, GapSide side);
 
 private:
     void ShowArrows();
@@ -80,6 +90,7 @@ private:
     Engine::Routine CountDown();
 
     Engine::RoutineHandle countDown_;
+    GapSide gapSide_ = GapSide::Level;
 };
 
 }  // namespace Halvex::Spiralrun

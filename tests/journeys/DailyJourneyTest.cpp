@@ -33,6 +33,27 @@ bool Overlap(const char* first, const char* second) {
     return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
 }
 
+// How many pixel rows of the element's rectangle hold near-white pixels: the height its letters are
+// drawn at.
+int LitRowsIn(const Engine::Texture2D& frame, const char* path) {
+    const auto corners =
+        dynamic_cast<const Engine::RectTransform&>(*Journey::Find(path)->transform()).GetWorldCorners();
+    int top = -1, bottom = -1;
+    for (int y = std::max(0, static_cast<int>(corners[0].y));
+         y < std::min(frame.height(), static_cast<int>(corners[2].y)); ++y) {
+        for (int x = std::max(0, static_cast<int>(corners[0].x));
+             x < std::min(frame.width(), static_cast<int>(corners[2].x)); ++x) {
+            const Engine::Color c = frame.GetPixel(x, y);
+            if (c.r > 0.8f && c.g > 0.8f && c.b > 0.8f) {
+                if (bottom < 0) bottom = y;
+                top = y;
+                break;
+            }
+        }
+    }
+    return bottom < 0 ? 0 : top - bottom + 1;
+}
+
 void StartDailyRun(Journey& journey) {
     ASSERT_TRUE(journey.UntilScreen("MainMenu")) << "the main menu never came up";
     journey.Click("MainMenu/Panel/PlayButton");
@@ -115,7 +136,18 @@ TEST(DailyJourney, TheSecondDailyRunShowsTheGhostOfTheFirst) {
     for (const char* arrow : {"Canvas/HUD/LeftArrow", "Canvas/HUD/RightArrow"}) {
         EXPECT_FALSE(Overlap(gap, arrow)) << "the steering hint " << arrow << " covers the gap line";
     }
-    EXPECT_EQ(journey.Caption(gap), "+0.0m AHEAD OF YOUR BEST") << "the same course at the same speed";
+    EXPECT_EQ(journey.Caption(gap), "LEVEL WITH YOUR BEST") << "the same course at the same speed";
+    // Riding with the ghost the line holds still, and it stays readable on a 720p screen (twice this
+    // journey's 360 rows): capitals at least 8 rows tall here.
+    for (int frame = 0; frame < 20; ++frame) {
+        journey.Frame();
+        ASSERT_EQ(journey.Caption(gap), "LEVEL WITH YOUR BEST")
+            << "frame " << frame << " at " << journey.DistanceShown().value_or(0) << " m of the best run's "
+            << best->distance;
+    }
+    const std::shared_ptr<Engine::Texture2D> line = journey.Screenshot("daily-gap");
+    ASSERT_TRUE(line);
+    EXPECT_GE(LitRowsIn(*line, gap), 8) << "the gap line's letters are tall enough to read at 720p";
     const float distance = journey.DistanceShown().value_or(0);
     ASSERT_LT(distance, best->distance) << "the ghost has ended already";
 

@@ -45,6 +45,34 @@ TEST(HUDFormat, OneRoundedDigitAfterAPointWhateverTheLocale) {
     std::locale::global(previous);
 }
 
+// Riding with the ghost the gap wavers by a few centimetres either way: the line stays level until
+// the gap passes half a metre, then keeps its side until it comes back under a fifth of one, and it
+// never reads "+0.0m".
+TEST(HUDFormat, TheGapLineChangesSideOnlyPastItsMarginsAndNeverReadsZeroAheadOrBehind) {
+    using Side = HUD::GapSide;
+    struct Step {
+        float metres;
+        Side side;
+        const char* figure;  // how the line begins; "" for level, which shows no figure
+    };
+    const Step steps[] = {
+        {0.0f, Side::Level, ""},         {0.08f, Side::Level, ""},      {-0.1f, Side::Level, ""},
+        {0.45f, Side::Level, ""},        {0.5f, Side::Ahead, "+0.5m "}, {0.3f, Side::Ahead, "+0.3m "},
+        {0.1f, Side::Level, ""},         {-0.49f, Side::Level, ""},     {-0.7f, Side::Behind, "0.7m "},
+        {-0.21f, Side::Behind, "0.2m "}, {0.04f, Side::Level, ""},      {12.34f, Side::Ahead, "+12.3m "}};
+    Side shown = Side::Level;
+    for (const Step& step : steps) {
+        shown = HUD::SideOf(step.metres, shown);
+        EXPECT_EQ(shown, step.side) << step.metres;
+        const std::string line = HUD::FormatGap(step.metres, shown);
+        if (*step.figure) {
+            EXPECT_EQ(line.rfind(step.figure, 0), 0U) << step.metres << ": " << line;
+        } else {
+            EXPECT_EQ(line.find_first_of("0123456789"), std::string::npos) << step.metres << ": " << line;
+        }
+    }
+}
+
 // A HUD built as the scene lays it out, with the run's distance and craft set
 // up without their hooks: the HUD only reads them.
 class HUDTest : public testing::Test {
