@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/app/RunCommand.h"
 #include "tests/support/TempFolder.h"
@@ -133,6 +136,34 @@ TEST(SpiralrunListTest, ListingRemindersOfAFreshDataFolderPrintsAndSucceeds) {
     const Outcome outcome = RunGame("", "--list-notifications --data-dir " + (folder / "data").string());
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("summary:"), std::string::npos) << "listing does not start the game";
+}
+
+// What the sound card gets, as SDL's disk driver writes it (16-bit samples): half a minute of the bot
+// clicking through the menus, crashing and flying on a hard course, its clicks and explosions over the
+// music. Nothing is cut flat at full scale, and the mix is still loud enough to hear.
+TEST(SpiralrunMixTest, TheMixThatReachesTheSoundCardNeverClips) {
+    const Testing::TempFolder folder("mix");
+    const std::filesystem::path mix = folder.path() / "mix.raw";
+    // Mesa's driver leaves a leak report at exit under the leak checker, which is no finding here.
+    const Outcome outcome = RunGame(
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk LSAN_OPTIONS=\"$LSAN_OPTIONS:exitcode=0\" "
+        "SDL_DISKAUDIOFILE=" +
+            mix.string(),
+        "--autopilot --seconds 30 --difficulty hard --seed 1 --data-dir " + folder.path().string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    std::ifstream in(mix, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    for (std::array<char, 2> pair{}; in.read(pair.data(), 2);) {
+        samples.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(pair[0]) |
+                                                    (static_cast<std::uint8_t>(pair[1]) << 8)));
+    }
+    ASSERT_GT(samples.size(), 44100U * 2 * 20) << "twenty seconds of sound at least";
+    const auto clipped = std::count_if(samples.begin(), samples.end(),
+                                       [](std::int16_t s) { return s == 32767 || s == -32768; });
+    int loudest = 0;
+    for (const std::int16_t s : samples) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    EXPECT_EQ(clipped, 0) << "samples at full scale";
+    EXPECT_GT(loudest, 32767 / 4) << "the mix is loud enough to hear";
 }
 
 }  // namespace

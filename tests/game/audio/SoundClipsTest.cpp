@@ -84,11 +84,14 @@ INSTANTIATE_TEST_SUITE_P(GameClips, SoundClipsTest, ::testing::ValuesIn(gameClip
     return std::string(param.param.file ? param.param.file : param.param.name);
 });
 
-TEST(SoundClipsMixTest, EffectsStandOutOverTheMusic) {
+// The mixer adds an effect to the music: their peaks together leave headroom below full scale, or a
+// click over a loud bar of the music is cut flat.
+TEST(SoundClipsMixTest, EffectsStandOutOverTheMusicAndTogetherStayBelowFullScale) {
     for (const char* effect : {"ButtonPress", "Pause", "Explosion"}) {
         for (const char* music :
              {"IntroLoop", "GameLoop", "JingleBells", "IntroLoopPhone", "GameLoopPhone"}) {
             EXPECT_GT(Load(effect)->Peak(), 1.5f * Load(music)->Peak()) << effect << " over " << music;
+            EXPECT_LT(Load(effect)->Peak() + Load(music)->Peak(), 0.97f) << effect << " with " << music;
         }
     }
 }
