@@ -69,6 +69,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
     // Pacing to the target frame rate is the frame loop's; a refused swap interval is not an error.
     SDL_GL_SetSwapInterval(1);
+    window->windowedWidth_ = options.width;
+    window->windowedHeight_ = options.height;
     window->UpdateScreenSize();
     CurrentWindow() = window.get();
     return window;
@@ -92,9 +94,25 @@ void Window::Present() {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
+    const bool wasFullscreen = this->fullscreen();
+    if (fullscreen && !wasFullscreen) {
+        windowedWidth_ = width();
+        windowedHeight_ = height();
+    }
+    [[maybe_unused]] const int fullscreenWidth = width(), fullscreenHeight = height();
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("render: could not change fullscreen: ") + SDL_GetError());
     }
+#ifndef __EMSCRIPTEN__
+    // With no window manager nobody resizes the window either way, yet SDL takes it to have the
+    // desktop's size from then on: the game would draw that size into the window and keep it as the
+    // windowed size. The window comes back to the size it had, which is also the size it still has.
+    // In a browser the page sizes the canvas.
+    if (!fullscreen && wasFullscreen && width() == fullscreenWidth && height() == fullscreenHeight &&
+        windowedWidth_ > 0 && (width() != windowedWidth_ || height() != windowedHeight_)) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    }
+#endif
     UpdateScreenSize();
 }
 

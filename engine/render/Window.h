@@ -59,6 +59,9 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool minimised_ = false;
+    // The size to come back to from fullscreen.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -7,11 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/WindowMemory.h"
 #include "engine/render/Texture2D.h"
 #include "engine/system/Prefs.h"
+#include "tests/app/RunCommand.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -133,6 +136,57 @@ TEST_F(WindowMemoryTest, PhonesNeitherRestoreNorStoreTheWindow) {
     EXPECT_EQ(Run("--platform android").width, 1280);
     EXPECT_EQ(Run("--platform ios --size 640x480").width, 640);
     EXPECT_EQ(Stored(WindowMemory::widthKey), 800) << "a phone launch leaves the desktop's entry alone";
+}
+
+// A PNG's width and height, or zeros when it cannot be read.
+std::pair<int, int> PictureSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    std::string error;
+    if (auto picture = Engine::Texture2D::Decode(bytes, error)) return {picture->width(), picture->height()};
+    return {0, 0};
+}
+
+// F11 and F11 again in a real window on an X server of 1920x1280, with and without a window manager,
+// then F12: the picture is the window's own size again and the size kept is one the window had.
+// With no window manager nothing takes the window fullscreen, yet SDL takes it to be the desktop's
+// size from then on.
+TEST_F(WindowMemoryTest, FullscreenAndBackUnderAnXServerKeepsTheSizeTheWindowHad) {
+    for (const bool windowManager : {false, true}) {
+        SCOPED_TRACE(windowManager ? "under openbox" : "on a bare X server");
+        Store(800, 600, 0);
+        fs::remove_all(root / "data" / "screenshots");
+        const std::string game =
+            "env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=\"$LSAN_OPTIONS:exitcode=0\" "
+            "SPIRALRUN_ASSETS_DIR=" +
+            (root / "assets").string() + " " + SPIRALRUN_EXECUTABLE +
+            " --scene Empty --seconds 12 --data-dir " + (root / "data").string();
+        const std::string keys =
+            "for i in $(seq 150); do w=$(xdotool search --name Spiralrun | head -1); [ -n \"$w\" ] && break; "
+            "sleep 0.2; done; sleep 2; "
+            "xdotool key --window $w F11; sleep 1.5; xdotool key --window $w F11; sleep 1.5; "
+            "xdotool keydown --window $w F12; sleep 0.3; xdotool keyup --window $w F12; wait $game";
+        const std::string script =
+            std::string(windowManager ? "openbox & sleep 1; " : "") + game + " & game=$!; " + keys;
+        // Its own display number to start the search for a free one at: other X servers of a busy
+        // machine, started at the same moment, would otherwise take the same one.
+        const std::string display = std::to_string(100 + ::getpid() % 800);
+        const Testing::CommandOutcome outcome =
+            Testing::RunCommand("timeout 120 xvfb-run -a -n " + display +
+                                " -s '-screen 0 1920x1280x24' bash -c '" + script + "'");
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+        std::vector<fs::path> shots;
+        if (fs::exists(root / "data" / "screenshots")) {
+            for (const auto& entry : fs::directory_iterator(root / "data" / "screenshots"))
+                shots.push_back(entry.path());
+        }
+        ASSERT_EQ(shots.size(), 1U) << "F12 took no picture\n" << outcome.output;
+        EXPECT_EQ(PictureSize(shots[0]), std::make_pair(800, 600)) << "the frame drawn after the second F11";
+        EXPECT_EQ(Stored(WindowMemory::widthKey), 800);
+        EXPECT_EQ(Stored(WindowMemory::heightKey), 600);
+        EXPECT_EQ(Stored(WindowMemory::fullscreenKey), 0);
+    }
 }
 
 // The scene's assets hold no window icon here: one warning, and the game runs on.
