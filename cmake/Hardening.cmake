@@ -10,6 +10,8 @@ endif()
 # functions are not inlined (bench_UiFrameBench: 3.8 % slower than before hardening, 1.0 % as PIE).
 add_compile_options(-fPIE)
 add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
+# The stack guard costs small call-heavy loops up to 8 % of their instructions (bench/instructions:
+# the physics sync before a query, a tween step), a frame under 1 %; it stays, as Debian's packages have it.
 add_compile_options(-fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security
   -Wdate-time)
 add_compile_definitions(_FORTIFY_SOURCE=2)
