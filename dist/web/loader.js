@@ -61,6 +61,7 @@
     // The frame loop is up: the loading card goes, and the service worker keeps the page's files for
     // the next visit (asked now, so that it does not slow this visit's downloads).
     onGameStarted: function () {
+      Module.startedMs = performance.now();
       loading.hidden = true;
       if ('serviceWorker' in navigator && window.isSecureContext) {
         navigator.serviceWorker.register('sw.js').catch(function (error) {
@@ -70,11 +71,6 @@
     },
   };
   window.addEventListener('load', function () { Module.canvas.focus(); });
-
-  if (!document.createElement('canvas').getContext('webgl2')) {
-    showPanel(say('Page/NoWebGL2'), false);
-    return;
-  }
 
   var script = document.getElementById('game-script').content.querySelector('script').getAttribute('src');
   var base = script.replace(/\.js$/, '');
@@ -121,7 +117,15 @@
     });
   }
 
-  Promise.all(files.map(function (_, index) { return download(index); })).then(function (got) {
+  // The downloads start first: a browser may take a while to make the WebGL context that tells.
+  var downloads = Promise.all(files.map(function (_, index) { return download(index); }));
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    showPanel(say('Page/NoWebGL2'), false);
+    downloads.catch(function () {});
+    return;
+  }
+  downloads.then(function (got) {
+    Module.downloadedMs = performance.now();
     Module.wasmBinary = got[1];
     Module.getPreloadedPackage = function () { return got[2]; };
     var tag = document.createElement('script');

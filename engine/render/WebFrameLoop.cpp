@@ -118,3 +118,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int spiralrun_step_frames(int count) {
     while (stepped < count && Engine::StepOnce()) ++stepped;
     return stepped;
 }
+
+// The frames the game has played on its fixed clock since its loop started: a page on the browser's
+// clock tells from it when a frame of the game was drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE int spiralrun_frames_played() {
+    return Engine::State().frame;
+}

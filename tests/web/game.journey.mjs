@@ -6,7 +6,7 @@ import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {check, click, dataFiles, difference, finish, flushDataFolder, launch, note, open, rollWhile, run, share,
+import {check, click, colourDistance, dataFiles, difference, finish, flushDataFolder, launch, note, open, rollWhile, run, share,
         shot, shots, step, tap, waitFor} from './lib/page.mjs';
 
 const native = process.env.SPIRALRUN_NATIVE;
@@ -17,6 +17,7 @@ const hardButton = [0.52, 0.36, 0.65, 0.47];
 const phoneHardButton = [0.24, 0.475, 0.44, 0.518];
 const hardColour = [160, 16, 80];
 const soundSwitch = [0.2, 0.54, 0.34, 0.64];
+const belowPanel = [0, 0.9, 1, 1];
 // The game over panel's continue button, and its MAIN MENU button's middle.
 const continueButton = [0.32, 0.56, 0.68, 0.64];
 const mainMenuButton = [0.5, 0.747];
@@ -62,15 +63,25 @@ try {
   check(soundBefore === 'suspended', `the page is silent before the player acts (${soundBefore})`);
 
   // The sound switch, pressed once, stays off for the reload below; the theme button changes the tube.
+  // The pointer leaves each control once the game has had its press, so that a control lit up
+  // under the pointer does not count as changed.
+  const leave = async () => {
+    await step(page, 2);
+    await page.mouse.move(5, desktop.height - 5);
+  };
   await click(page, 0.27, 0.59);
-  await step(page, 48);
+  await leave();
+  await step(page, 46);
   const soundOff = await shot(page, 'menu-sound-off');
   check(difference(menu, soundOff, soundSwitch) > 3, 'the sound switch changes the menu');
   check(await run(page, 'Module.SDL2.audioContext.state') === 'running', 'the sound starts after the first click');
   await click(page, 0.67, 0.59);
-  await step(page, 90);
+  await leave();
+  await step(page, 88);
   const themed = await shot(page, 'menu-theme');
-  check(difference(soundOff, themed) > 2, 'the theme button changes the tube');
+  // The tube scrolls past the menu all the while: a new theme shows in its colours, below the panel.
+  note(`the tube's colour moved by ${colourDistance(soundOff, themed, belowPanel).toFixed(1)} with the theme`);
+  check(colourDistance(soundOff, themed, belowPanel) > 30, 'the theme button changes the tube');
 
   // PLAY, then MEDIUM: the run starts and moves; ArrowLeft rolls the craft; Escape pauses it (the
   // picture stands still while the game's frames go on) and Escape again plays on.
@@ -83,10 +94,13 @@ try {
   // The cover fades off the run by then.
   await step(page, 90);
   const runA = await shot(page, 'run');
+  await step(page, 12);
+  // Unsteered, so that only the run's own motion changes the picture (a run standing still
+  // shimmers by about 4, one flying past the tube's rings by 40 to 70).
+  check(difference(runA, await shot(page, 'run-later')) > 15, 'the run moves');
   const keyRoll = await rollWhile(page, () => page.keyboard.down('ArrowLeft'), 18);
   await page.keyboard.up('ArrowLeft');
   const runB = await shot(page, 'run-steered');
-  check(difference(runA, runB) > 1, 'the run moves');
   note(`roll: ArrowLeft held 18 frames ${keyRoll.toFixed(1)}°`);
   check(Math.abs(keyRoll) >= 6, 'ArrowLeft held rolls the craft');
   check(share(runA, playButton, cyan) < 0.2 && share(runA, hardButton, hardColour) < 0.2,
@@ -209,12 +223,16 @@ try {
   check(share(phoneRun, phonePlay, cyan) < 0.2 && share(phoneRun, phoneHardButton, hardColour) < 0.2 &&
         difference(phoneMenu, phoneRun) > 1, 'taps on PLAY and MEDIUM start the run on the phone');
   const v = phone.viewport();
-  const touchRoll = await rollWhile(phone, () => phone.touchscreen.touchStart(Math.round(0.15 * v.width), Math.round(0.7 * v.height)));
-  const steering = await shot(phone, 'phone-touch-steer');
+  const fingerAt = (fx) => () => phone.touchscreen.touchStart(Math.round(fx * v.width), Math.round(0.7 * v.height));
+  const touchRoll = await rollWhile(phone, fingerAt(0.15));
+  await shot(phone, 'phone-touch-steer');
   await phone.touchscreen.touchEnd();
-  check(difference(phoneRun, steering) > 1, 'a touch on the left half steers');
-  note(`roll: a finger on the left 24 frames ${touchRoll.toFixed(1)}°`);
+  await step(phone, 2);
+  const rightRoll = await rollWhile(phone, fingerAt(0.85));
+  await phone.touchscreen.touchEnd();
+  note(`roll: a finger on the left 24 frames ${touchRoll.toFixed(1)}°, on the right ${rightRoll.toFixed(1)}°`);
   check(Math.abs(touchRoll) >= 6, 'a finger held on the left half rolls the craft');
+  check(Math.abs(rightRoll) >= 6 && Math.sign(rightRoll) === -Math.sign(touchRoll), 'a finger held on the right half rolls the other way');
   consoleErrors.push(...phone.consoleErrors);
   await phone.close();
 

@@ -2,10 +2,15 @@
 // loading bar and how soon the menu's captions are drawn), what it weighs as served, the panels for
 // what it cannot do (no WebGL 2, a file missing on the server, no connection, an option it does not
 // know, each in the browser's language where the game has it), the app's manifest and icons, a
-// second visit with the network gone, and the game's frame times.
+// second visit with the network gone, a new build replacing the old one's cache, and the game's
+// frame times.
+import {spawn} from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
-import {check, finish, launch, note, open, run, share, shot, sleep, step, url, waitFor, webDir} from './lib/page.mjs';
+import {fileURLToPath} from 'node:url';
+import {check, finish, launch, newPage, note, run, share, shot, shots, sleep, step, url, waitFor, webDir} from './lib/page.mjs';
 
 const cyan = [0, 188, 212];
 const playButton = [0.38, 0.36, 0.62, 0.47];
@@ -23,13 +28,48 @@ const collectErrors = (page) => {
 // A page in a profile of its own, `prepare` run on it before it loads; nothing stepped.
 async function visit(viewport, address, prepare = async () => {}) {
   const profile = await browser.createIncognitoBrowserContext();
-  const page = await profile.newPage();
+  const page = await newPage(profile);
   await page.setViewport(viewport);
   await prepare(page);
   await page.goto(address);
   return {profile, page};
 }
 
+// The page's server (dist/web/serve.py) on a folder of its own, at a free port.
+async function serve(folder) {
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const {port: free} = probe.address();
+      probe.close(() => resolve(free));
+    });
+  });
+  const process = spawn('python3', [fileURLToPath(new URL('../../dist/web/serve.py', import.meta.url)), folder, String(port)],
+                        {stdio: 'ignore'});
+  const address = `http://127.0.0.1:${port}/index.html`;
+  for (let tries = 0; tries < 100; ++tries) {
+    if (await fetch(address).then((r) => r.ok, () => false)) break;
+    await sleep(100);
+  }
+  return {process, url: address};
+}
+
+// Another build of the page in `to`: `from`'s files with the page changed, its service worker's cache
+// named by the changed files' hash, and the changed files' .br and .gz gone with them.
+const newBuildMark = 'spiralrun-second-build';
+function newBuild(from, to) {
+  fs.cpSync(from, to, {recursive: true});
+  const page = path.join(to, 'index.html');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</head>', `<meta name="${newBuildMark}">\n</head>`));
+  const worker = path.join(to, 'sw.js');
+  const before = fs.readFileSync(worker, 'utf8');
+  const hash = crypto.createHash('sha256').update(before.match(/"spiralrun-\w+"/)[0]).update(fs.readFileSync(page))
+    .digest('hex').slice(0, 16);
+  fs.writeFileSync(worker, before.replace(/"spiralrun-\w+"/, `"spiralrun-${hash}"`));
+  for (const file of [page, worker]) for (const suffix of ['.br', '.gz']) fs.rmSync(file + suffix, {force: true});
+}
+
+// What the first visit saw, for the figures once the frame at which PLAY shows is known.
+const firstVisit = {};
 const panelText = (page) => run(page, "document.getElementById('panel').hidden ? null : document.getElementById('panel-words').textContent");
 const retryShown = (page) => run(page, "!document.getElementById('retry').hidden");
 
@@ -37,7 +77,7 @@ try {
   // The first visit over a phone's network (8 Mbit/s down, 60 ms): the loading bar fills as the
   // files arrive, and the time until the menu's captions are drawn; every byte the browser took.
   {
-    const {profile, page} = await visit(desktop, `${url}?clock=steps`, async (p) => {
+    const {profile, page} = await visit(desktop, url, async (p) => {
       collectErrors(p);
       const cdp = await p.target().createCDPSession();
       await cdp.send('Network.enable');
@@ -52,23 +92,25 @@ try {
       seen.push(await run(page, '(window.Module && Module.loadedPercent) || 0'));
       await sleep(25);
     }
-    await shot(page, 'first-visit-loaded');
-    // The menu's captions: frames stepped one by one until PLAY shows, its time from the start.
-    let captionsMs = 0;
-    for (let frames = 0; frames < 240 && !captionsMs; frames += 6) {
-      await step(page, 6);
-      if (share(await shot(page, 'first-visit-menu'), playButton, cyan) > 0.5) captionsMs = Date.now() - page.started;
+    // The game's frames on the browser's own clock, as a player sees them: when each was played.
+    // (Pictures taken meanwhile would hold the page's frames up.) The frame at which PLAY shows is
+    // counted on a stepped page below; the captions' time is when this visit played that frame.
+    const played = [];
+    for (let polls = 0; polls < 2000; ++polls) {
+      const [ms, frames] = await run(page, '[performance.now(), window.Module && Module._spiralrun_frames_played ? Module._spiralrun_frames_played() : 0]');
+      played.push({ms, frames});
+      if (frames >= 240) break;
+      await sleep(10);
     }
+    const menuShown = share(await shot(page, 'first-visit-menu'), playButton, cyan) > 0.5;
     const rising = seen.filter((p, i) => i === 0 || p >= seen[i - 1]).length === seen.length;
     const partial = seen.filter((p) => p > 0 && p < 100);
     note(`loading bar: ${seen.length} readings, ${partial.length} between 0 and 100 %, last ${seen[seen.length - 1]} %`);
     check(rising && partial.length >= 3 && new Set(partial).size >= 3, 'the loading bar fills step by step over the downloads');
     const megabytes = page.received / 1e6;
-    console.log(`figures: first visit at 8 Mbit/s and 60 ms: the menu's captions after ${(captionsMs / 1000).toFixed(2)} s ` +
-                `(before: ${before.captionsSeconds} s); ${megabytes.toFixed(2)} MB taken from the network, as served ` +
-                `(before: ${before.megabytes} MB gzip)`);
-    check(captionsMs > 0, 'the first visit draws the menu\'s captions');
-    note(`the captions ${captionsMs > 0 && captionsMs <= 3000 ? 'within' : 'OVER'} the 3 s budget (a figure: a busy machine is slower)`);
+    const [downloadedMs, startedMs] = await run(page, '[Module.downloadedMs, Module.startedMs]');
+    Object.assign(firstVisit, {played, downloadedMs, startedMs, megabytes});
+    check(menuShown, 'the first visit draws the menu\'s captions');
     check(megabytes <= 1.5, 'the whole first visit takes at most 1.5 MB from the network');
 
     // The manifest the page names, with its icons, and the service worker in charge for the next visit.
@@ -80,7 +122,7 @@ try {
     const icons = await run(page, `Promise.all(${JSON.stringify(manifest.icons.map((i) => i.src))}.concat('favicon.png')
       .map((src) => fetch(src).then((r) => r.ok && r.headers.get('content-type') === 'image/png')))`);
     check(icons.every(Boolean), 'every icon and the favicon are served as PNG');
-    check(await waitFor(page, 'navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready.then(() => true)', 30000),
+    check(await waitFor(page, 'navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active))', 30000),
           'a service worker is in charge after the first visit');
     // Offline: the same profile, the network gone, the page again: the game runs from the cache.
     await page.setOfflineMode(true);
@@ -92,9 +134,25 @@ try {
     await profile.close();
   }
 
-  // The files as served: brotli and the wasm type.
+  // The files as served: brotli and the wasm type. On this stepped page, the frame of the game at
+  // which the menu's PLAY shows, for the first visit's figure.
   {
     const {profile, page} = await visit(desktop, `${url}?clock=steps`, collectErrors);
+    await waitFor(page, '!!(window.Module && Module.clockReady)');
+    let captionsFrame = 0;
+    for (let frames = 2; frames <= 240 && !captionsFrame; frames += 2) {
+      await step(page, 2);
+      if (share(await shot(page, 'menu-fading-in'), playButton, cyan) > 0.5) captionsFrame = frames;
+    }
+    const shown = firstVisit.played.find((p) => p.frames >= captionsFrame);
+    const captionsMs = captionsFrame && shown ? shown.ms : 0;
+    note(`first visit: files downloaded at ${(firstVisit.downloadedMs / 1000).toFixed(2)} s, the game's loop up at ` +
+         `${(firstVisit.startedMs / 1000).toFixed(2)} s, PLAY shows at the game's frame ${captionsFrame}; frames ` +
+         [1, 10, 30, 60, 120].map((n) => `${n} at ${((firstVisit.played.find((p) => p.frames >= n)?.ms ?? 0) / 1000).toFixed(2)} s`).join(', '));
+    console.log(`figures: first visit at 8 Mbit/s and 60 ms: the menu's captions after ${(captionsMs / 1000).toFixed(2)} s ` +
+                `(before: ${before.captionsSeconds} s); ${firstVisit.megabytes.toFixed(2)} MB taken from the network, as served ` +
+                `(before: ${before.megabytes} MB gzip)`);
+    note(`the captions ${captionsMs > 0 && captionsMs <= 3000 ? 'within' : 'OVER'} the 3 s budget (a figure: a busy machine is slower)`);
     const served = await run(page, `fetch('index.wasm', {cache: 'no-store'}).then((r) => [r.headers.get('content-type'), r.headers.get('content-encoding')])`);
     check(served[0] === 'application/wasm' && served[1] === 'br', `the wasm is served as application/wasm, brotli-compressed (${served})`);
     await profile.close();
@@ -177,6 +235,42 @@ try {
                 `mean frame ${meanFrameMs.toFixed(2)} ms over ${frames.length} autopilot frames (1280x720, SwiftShader); ` +
                 `page ${(brotli / 1e6).toFixed(2)} MB as brotli files`);
   }
+  // A new build on the same address: its service worker takes over, keeps the new build's files in a
+  // cache of their own and deletes the old build's; the next visit, with the network gone, is the new
+  // build. The second build is this one with its page changed, hashed as the build hashes it.
+  {
+    const builds = path.join(shots, 'builds');
+    const current = path.join(builds, 'current');
+    fs.rmSync(builds, {recursive: true, force: true});
+    fs.cpSync(webDir, path.join(builds, 'a'), {recursive: true, filter: (from) => !['journeys', 'faults', 'server.log'].includes(path.basename(from))});
+    fs.symlinkSync('a', current);
+    const server = await serve(current);
+    try {
+      const {profile, page} = await visit(desktop, `${server.url}?clock=steps`, collectErrors);
+      const activeCache = () => run(page, `navigator.serviceWorker.getRegistration().then((r) => r && r.active ? caches.keys() : [])`);
+      await waitFor(page, 'navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active))', 30000);
+      const [first] = await activeCache();
+      newBuild(path.join(builds, 'a'), path.join(builds, 'b'));
+      fs.rmSync(current);
+      fs.symlinkSync('b', current);
+      await page.reload();
+      const second = fs.readFileSync(path.join(builds, 'b', 'sw.js'), 'utf8').match(/"(spiralrun-\w+)"/)[1];
+      const replaced = await waitFor(page, `caches.keys().then((k) => k.length === 1 && k[0] === ${JSON.stringify(second)})`, 30000);
+      note(`caches: first build ${first}, second ${second}, now ${JSON.stringify(await run(page, 'caches.keys()'))}`);
+      check(first && first !== second && replaced, 'a new build\'s service worker replaces the old build\'s cache with its own');
+      await page.setOfflineMode(true);
+      await page.reload();
+      const started = await waitFor(page, '!!(window.Module && Module.clockReady)', 60000);
+      if (started) await step(page, 180);
+      const offline = await shot(page, 'new-build-offline');
+      check(started && share(offline, playButton, cyan) > 0.5 && await run(page, `document.querySelector('meta[name=${newBuildMark}]') !== null`),
+            'the next visit with the network gone plays the new build');
+      await profile.close();
+    } finally {
+      server.process.kill();
+    }
+  }
+
   check(errors.length === 0, `the console shows no error ${JSON.stringify(errors)}`);
 } finally {
   await browser.close();

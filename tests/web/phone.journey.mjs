@@ -2,7 +2,7 @@
 // the menus where the layout puts them, SCORES opening the leaderboard on a touch screen, and the
 // browser's back gesture acting as the game's back key without ever leaving the page, a run holding
 // the screen awake, the saves' storage asked to be kept, and the menus clear of a notch.
-import {check, difference, finish, launch, open, run, shot, sleep, step, tap, waitFor} from './lib/page.mjs';
+import {check, difference, finish, launch, open, run, shot, sleep, step, tap, url, waitFor} from './lib/page.mjs';
 
 // The canvas fits its 1920x1080 reference turned to the screen: a place in interface units (from the
 // screen's centre, y up) is a fraction of the viewport that follows from its short side alone.
@@ -49,7 +49,8 @@ async function phoneJourney(browser, shape, size) {
   const viewport = {...size, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
   const at = (name) => fractionOf(viewport, places[shape][name]);
   const profile = await browser.createIncognitoBrowserContext();
-  const page = await open(profile, viewport);
+  // The player comes from another page, to which a back that leaves the game would go.
+  const page = await open(profile, viewport, '', (p) => p.goto(new URL('favicon.png', url).href));
   const startUrl = page.url();
   const onPage = () => page.url() === startUrl;
   const menu = await shot(page, `${shape}-menu`);
@@ -59,7 +60,9 @@ async function phoneJourney(browser, shape, size) {
   await step(page, 72);
   check(await waitFor(page, 'Module.storageKept !== undefined', 5000),
         `${shape}: the first touch asks the browser to keep the saves`);
-  check(difference(menu, await shot(page, `${shape}-settings`)) > 2, `${shape}: SETTINGS opens the settings panel`);
+  // The panel takes the menu's place (the tube behind scrolls either way).
+  const settings = await shot(page, `${shape}-settings`);
+  check(cyanAt(settings, at('play')) < 0.2 && difference(menu, settings) > 2, `${shape}: SETTINGS opens the settings panel`);
   await back(page);
   check(cyanAt(await shot(page, `${shape}-back-from-settings`), at('play')) > 0.5 && onPage(),
         `${shape}: the back gesture closes the settings panel and stays on the page`);

@@ -6,19 +6,36 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {PNG} from 'pngjs';
 
+import {faults} from '../faults.mjs';
+
 export const [url, shots, webDir] = process.argv.slice(2);
 fs.mkdirSync(shots, {recursive: true});
+
+// Under tests/web/break the page is broken one way (SPIRALRUN_WEB_FAULT names it in faults.mjs): the
+// journey ends as soon as the check that fault must fail has failed, and fails if it never does.
+const faultName = process.env.SPIRALRUN_WEB_FAULT;
+const fault = faultName ? faults[faultName] : undefined;
+if (faultName && !fault) throw new Error(`no fault named ${faultName} in tests/web/faults.mjs`);
+Object.assign(process.env, fault?.env);
 
 const failures = [];
 export function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
+  if (!ok && fault && what.startsWith(fault.fails)) {
+    console.log(`caught: ${faultName} fails "${fault.fails}"`);
+    process.exit(0);
+  }
 }
 export function note(what) {
   console.log(`     ${what}`);
 }
 // Ends the journey file: exit 1 when a check failed.
 export function finish(name) {
+  if (fault) {
+    console.log(`NOT caught: with ${faultName} no check "${fault.fails}" failed`);
+    process.exit(1);
+  }
   if (failures.length) {
     console.log(`${name}: ${failures.length} failed`);
     process.exit(1);
@@ -33,7 +50,7 @@ export async function launch(extraArgs = []) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--no-first-run', '--disable-sync',
                 // As a player's browser: the page's sound waits for the player's first touch, click or key.
-                '--autoplay-policy=document-user-activation-required', ...extraArgs];
+                '--autoplay-policy=document-user-activation-required', ...extraArgs, ...(fault?.launch ?? [])];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new', args});
 }
@@ -60,10 +77,17 @@ export async function step(page, frames) {
   return run(page, `Module.stepFrames(${frames})`);
 }
 
+// A new page of a browser or profile, with the fault under test, if any, in every document it loads.
+export async function newPage(context) {
+  const page = await context.newPage();
+  if (fault?.page) await page.evaluateOnNewDocument(fault.page);
+  return page;
+}
+
 // A page of the game on the stepped clock, its menus faded in; its console's errors are collected.
-// `prepare` gets the page before it loads (a device's emulation).
+// `prepare` gets the page before it loads (a device's emulation, an address the player was at before).
 export async function open(browser, viewport, query = '', prepare = async () => {}) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.setViewport(viewport);
   await prepare(page);
   page.consoleErrors = [];
@@ -112,6 +136,24 @@ export function difference(a, b, box = [0, 0, 1, 1]) {
     }
   }
   return sum / all;
+}
+
+// How far apart the mean colours of two pictures are over a box (fractions), 0..765.
+export function colourDistance(a, b, box) {
+  const mean = (png) => {
+    const sum = [0, 0, 0];
+    let all = 0;
+    for (let y = Math.floor(box[1] * png.height); y < box[3] * png.height; y += 2) {
+      for (let x = Math.floor(box[0] * png.width); x < box[2] * png.width; x += 2) {
+        const i = (y * png.width + x) * 4;
+        for (let c = 0; c < 3; ++c) sum[c] += png.data[i + c];
+        all++;
+      }
+    }
+    return sum.map((v) => v / all);
+  };
+  const [ma, mb] = [mean(a), mean(b)];
+  return ma.reduce((total, v, c) => total + Math.abs(v - mb[c]), 0);
 }
 
 export async function click(page, fx, fy) {
