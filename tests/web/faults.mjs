@@ -170,12 +170,38 @@ export const faults = {
                              page: "if (!location.search.includes('clock=steps')) window.requestAnimationFrame = () => 0;"},
   'page-console-error': {journey: 'page', fails: 'the console shows no error', page: unsaved},
 
+  // SHARE (share.journey.mjs), the share sheet mocked by the journey.
+  'share-sheet-unused': {journey: 'share', fails: 'SHARE hands the share sheet the game\'s picture as a PNG file',
+                         page: `window.addEventListener('DOMContentLoaded', () => {
+                           Object.defineProperty(navigator, 'canShare', {value: () => false});
+                         });`},
+  'share-text-lost': {journey: 'share', fails: 'SHARE hands the share sheet the share text',
+                      page: `window.addEventListener('DOMContentLoaded', () => {
+                        const share = navigator.share;
+                        Object.defineProperty(navigator, 'share', {value: (data) => share({...data, text: ''})});
+                      });`},
+  'share-console-error': {journey: 'share', fails: 'sharing shows no console error', page: unsaved},
+  'download-lost': {journey: 'share', fails: 'without a share sheet the picture downloads', page: worksOnly('HTMLAnchorElement.prototype', 'click', 0, 'undefined')},
+  'clipboard-untouched': {journey: 'share', fails: 'without a share sheet the share text goes on the clipboard',
+                          page: `window.addEventListener('DOMContentLoaded', () => {
+                            Object.defineProperty(navigator, 'clipboard', {value: undefined});
+                          });`},
+  'download-console-error': {journey: 'share', fails: 'the download shows no console error', page: unsaved},
+
   // A phone held either way (phone.journey.mjs); the portrait journey comes first.
   'phone-canvas-not-filling': {journey: 'phone', fails: 'portrait: the main menu shows PLAY', page: css('#canvas { height: 56.25vw !important; }')},
   'settings-dead': {journey: 'phone', fails: 'portrait: SETTINGS opens the settings panel', page: deadAt(0.852, 0.372)},
   'back-unheard': {journey: 'phone', fails: 'portrait: the back gesture closes the settings panel', page: lose(['popstate'])},
   'scores-dead': {journey: 'phone', fails: 'portrait: a tap on SCORES opens the leaderboard', page: deadAt(0.731, 0.670)},
   'second-back-unheard': {journey: 'phone', fails: 'portrait: the back gesture closes the leaderboard', page: lose(['popstate'], 'true', 1)},
+  'saves-not-asked-to-keep': {journey: 'phone', fails: 'portrait: the first touch asks the browser to keep the saves',
+                              page: "Object.defineProperty(StorageManager.prototype, 'persist', {configurable: true, value: undefined});"},
+  'no-wake-lock': {journey: 'phone', fails: 'portrait: the run holds a screen wake lock',
+                   page: "Object.defineProperty(Navigator.prototype, 'wakeLock', {configurable: true, get: () => undefined});"},
+  'wake-lock-never-released': {journey: 'phone', fails: 'portrait: the pause lets the wake lock go',
+                               page: 'WakeLockSentinel.prototype.release = function () { return Promise.resolve(); };'},
+  'notch-ignored': {journey: 'phone', fails: 'the menu keeps clear of the notch', page: css('div { padding: 0 !important; }')},
+  'notch-console-error': {journey: 'phone', fails: 'notch: the console shows no error', page: unsaved},
   'back-entry-not-kept': {journey: 'phone', fails: 'portrait: at the main menu the back gesture leaves neither',
                           page: worksOnly('History.prototype', 'pushState', 2, 'undefined')},
   'easy-dead': {journey: 'phone', fails: 'portrait: PLAY and EASY start a run', page: deadAt(0.343, 0.427)},

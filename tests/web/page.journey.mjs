@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {copyBuild} from './lib/copy-build.mjs';
 import {check, finish, launch, newPage, note, run, share, shot, shots, sleep, step, url, waitFor, webDir} from './lib/page.mjs';
 
 const cyan = [0, 188, 212];
@@ -242,7 +243,7 @@ try {
     const builds = path.join(shots, 'builds');
     const current = path.join(builds, 'current');
     fs.rmSync(builds, {recursive: true, force: true});
-    fs.cpSync(webDir, path.join(builds, 'a'), {recursive: true, filter: (from) => !['journeys', 'faults', 'server.log'].includes(path.basename(from))});
+    copyBuild(webDir, path.join(builds, 'a'));
     fs.symlinkSync('a', current);
     const server = await serve(current);
     try {

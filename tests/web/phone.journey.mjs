@@ -86,10 +86,11 @@ async function phoneJourney(browser, shape, size) {
   const running = await shot(page, `${shape}-run`);
   check(!(await standsStill(page, `${shape}-running`)) && cyanAt(running, at('play')) < 0.2,
         `${shape}: PLAY and EASY start a run`);
-  check(await run(page, '!!Module.wakeLock'), `${shape}: the run holds a screen wake lock`);
+  check(await run(page, '!!(window.heldWakeLock = Module.wakeLock)'), `${shape}: the run holds a screen wake lock`);
   await back(page);
   check(onPage() && (await standsStill(page, `${shape}-paused`)), `${shape}: the back gesture pauses the run and stays on the page`);
-  check(!(await run(page, '!!Module.wakeLock')), `${shape}: the pause lets the wake lock go`);
+  // As the browser sees it: the lock the run held is released.
+  check(await run(page, '!Module.wakeLock && window.heldWakeLock.released'), `${shape}: the pause lets the wake lock go`);
   await back(page, 240);  // and the resume countdown
   check(!(await standsStill(page, `${shape}-resumed`)), `${shape}: the back gesture again resumes the run`);
   check(page.consoleErrors.length === 0, `${shape}: the console shows no error ${JSON.stringify(page.consoleErrors)}`);

@@ -6,16 +6,14 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {faults} from '../faults.mjs';
+import {copyBuild} from './copy-build.mjs';
 
 const [name, web, copy] = process.argv.slice(2);
 const fault = faults[name];
 if (!fault) throw new Error(`no fault named ${name} in tests/web/faults.mjs`);
 let served = web;
 if (fault.files) {
-  fs.rmSync(copy, {recursive: true, force: true});
-  for (const entry of fs.readdirSync(web).filter((e) => !['journeys', 'faults', 'server.log'].includes(e))) {
-    fs.cpSync(path.join(web, entry), path.join(copy, entry), {recursive: true});
-  }
+  copyBuild(web, copy);
   for (const [file, change] of Object.entries(fault.files)) {
     const matching = file.startsWith('*') ? fs.readdirSync(copy).filter((f) => f.endsWith(file.slice(1))) : [file];
     if (!matching.length) throw new Error(`fault ${name}: the build has no ${file}`);
