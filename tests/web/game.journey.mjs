@@ -16,7 +16,10 @@ const cyan = [0, 188, 212];
 const hardButton = [0.52, 0.36, 0.65, 0.47];
 const phoneHardButton = [0.24, 0.475, 0.44, 0.518];
 const hardColour = [160, 16, 80];
-const soundSwitch = [0.2, 0.54, 0.34, 0.64];
+// The sound switch's icon: a filled cyan speaker while the sound is on, an outline once it is off.
+// (The panel around it shows the tube scrolling behind, which changes whatever the switch does.)
+const soundIcon = [0.177, 0.535, 0.208, 0.59];
+const soundOn = (png) => share(png, soundIcon, [0, 220, 240], 90) > 0.3;
 const belowPanel = [0, 0.9, 1, 1];
 // The game over panel's continue button, and its MAIN MENU button's middle.
 const continueButton = [0.32, 0.56, 0.68, 0.64];
@@ -73,7 +76,7 @@ try {
   await leave();
   await step(page, 46);
   const soundOff = await shot(page, 'menu-sound-off');
-  check(difference(menu, soundOff, soundSwitch) > 3, 'the sound switch changes the menu');
+  check(soundOn(menu) && !soundOn(soundOff), 'the sound switch changes the menu');
   check(await run(page, 'Module.SDL2.audioContext.state') === 'running', 'the sound starts after the first click');
   await click(page, 0.67, 0.59);
   await leave();
@@ -139,8 +142,7 @@ try {
   await page.close();
   const reloaded = await open(browser, desktop);
   const menuReloaded = await shot(reloaded, 'menu-reloaded');
-  check(difference(soundOff, menuReloaded, soundSwitch) < difference(menu, menuReloaded, soundSwitch) &&
-        difference(menu, menuReloaded, soundSwitch) > 3, 'the sound switch is still off after a reload');
+  check(!soundOn(menuReloaded), 'the sound switch is still off after a reload');
 
   // F11 takes the canvas fullscreen, drawn at the screen's size; once the browser has left it (its
   // Escape, as a player leaves) the next F11 goes fullscreen again, and the one after leaves.
@@ -284,7 +286,8 @@ try {
   // A finger on the left half rolls one way: the right edge down rolls the other, as a finger on the right.
   check(Math.abs(right) >= 6 && Math.abs(left) >= 6 && Math.sign(right) === -Math.sign(touchRoll) &&
         Math.sign(left) === Math.sign(touchRoll), 'tilting the phone either way rolls the craft that way');
-  check(Math.abs(finger) >= 6 && Math.sign(finger) === Math.sign(right), 'a finger does not steer in tilt mode');
+  // Rolled by the tilt, not the finger: against the way the same finger rolled it in touch mode.
+  check(Math.abs(finger) >= 6 && Math.sign(finger) === -Math.sign(touchRoll), 'a finger does not steer in tilt mode');
 
   check(consoleErrors.length === 0, `the console shows no error ${JSON.stringify(consoleErrors)}`);
 } finally {

@@ -2,7 +2,7 @@
 // the menus where the layout puts them, SCORES opening the leaderboard on a touch screen, and the
 // browser's back gesture acting as the game's back key without ever leaving the page, a run holding
 // the screen awake, the saves' storage asked to be kept, and the menus clear of a notch.
-import {check, difference, finish, launch, open, run, shot, sleep, step, tap, url, waitFor} from './lib/page.mjs';
+import {check, difference, finish, launch, open, run, shot, sleep, step, tap, waitFor} from './lib/page.mjs';
 
 // The canvas fits its 1920x1080 reference turned to the screen: a place in interface units (from the
 // screen's centre, y up) is a fraction of the viewport that follows from its short side alone.
@@ -49,8 +49,9 @@ async function phoneJourney(browser, shape, size) {
   const viewport = {...size, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
   const at = (name) => fractionOf(viewport, places[shape][name]);
   const profile = await browser.createIncognitoBrowserContext();
-  // The player comes from another page, to which a back that leaves the game would go.
-  const page = await open(profile, viewport, '', (p) => p.goto(new URL('favicon.png', url).href));
+  // The player comes from another page, to which a back that leaves the game would go (one that
+  // asks the server for nothing, such as a favicon the console would report missing).
+  const page = await open(profile, viewport, '', (p) => p.goto('data:text/html,<p>another page</p>'));
   const startUrl = page.url();
   const onPage = () => page.url() === startUrl;
   const menu = await shot(page, `${shape}-menu`);
