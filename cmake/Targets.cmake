@@ -18,9 +18,6 @@ function(spiralrun_add_library name)
   # Web*.cpp hold what only the browser build does; Curl*.cpp what it does through the browser instead.
   if(EMSCRIPTEN)
     list(FILTER sources EXCLUDE REGEX "/Curl[^/]*\\.cpp$")
-    # The player's key and the server client are the desktop's for now: the browser build has no
-    # libsodium yet, and its requests would go through the browser's fetch.
-    list(FILTER sources EXCLUDE REGEX "/sdk/online/(PlayerKey|RunServerClient)\\.cpp$")
   else()
     list(FILTER sources EXCLUDE REGEX "/Web[^/]*\\.cpp$")
   endif()

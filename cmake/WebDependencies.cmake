@@ -55,7 +55,9 @@ spiralrun_web_library(spiralrun_web_gl LINK_OPTIONS -sMIN_WEBGL_VERSION=2 -sMAX_
 spiralrun_web_library(spiralrun_web_fetch LINK_OPTIONS -sFETCH=1)
 # SHA-256 from libmd, built like the rest; OpenSSL's libcrypto is not built for the browser.
 spiralrun_web_library(spiralrun_web_digest INCLUDES . LIBRARIES md)
+spiralrun_web_library(spiralrun_web_sodium INCLUDES . LIBRARIES sodium)
 set(SPIRALRUN_GL spiralrun_web_gl)
 set(SPIRALRUN_DOWNLOAD spiralrun_web_fetch)
 set(SPIRALRUN_DIGEST spiralrun_web_digest)
+set(SPIRALRUN_SODIUM spiralrun_web_sodium)
 set(STB_INCLUDE_DIR "${SPIRALRUN_WEB_DEPS}/include/stb")
