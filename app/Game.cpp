@@ -188,6 +188,7 @@ void Game::UseServer() {
     while (server.ends_with('/')) server.pop_back();
     Platform::DeploymentSettings settings = Platform::DeploymentSettings::Current();
     settings.remoteConfigSource = server + "/v1/config";
+    settings.runServer = server;
     Platform::DeploymentSettings::Use(std::move(settings));
 }
 

@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "engine/system/Application.h"
 #include "game/replay/ReplayCodec.h"
 #include "game/replay/ReplayStore.h"
+#include "sdk/backend/CurlDownload.h"
 #include "sdk/online/RunServerClient.h"
 
 namespace App {
@@ -16,6 +18,14 @@ namespace {
 using Platform::RunServerClient;
 
 constexpr auto pollInterval = std::chrono::milliseconds(250);
+
+// The command waits for its answers: nothing else runs meanwhile.
+RunServerClient::Answer Ask(const Platform::ServerCall::Request& request) {
+    static const auto notCancelled = std::make_shared<std::atomic<bool>>(false);
+    return RunServerClient::ReadAnswer(
+        Platform::CurlDownload::Send(request.post, request.url, request.headers, request.body,
+                                     Platform::ServerCall::maxAnswerBytes, notCancelled));
+}
 
 // A verdict goes to standard output, whichever it is; a failure to get one to standard error.
 int Say(int code, const std::string& line, bool verdict = false) {
@@ -60,11 +70,11 @@ int ReplaySubmission::Run(const Options& options) {
         Platform::PlayerKey::LoadOrCreate(Engine::Application::persistentDataPath(), problem);
     if (!key) return Say(1, "submit: " + problem);
     const RunServerClient client(options.server, std::move(*key));
-    const RunServerClient::Answer sent = client.Submit(bytes);
+    const RunServerClient::Answer sent = Ask(client.Submit(bytes, std::time(nullptr)));
     if (const int failed = Sent(sent, options.server); failed != 0) return failed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(verdictWaitSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        const RunServerClient::Answer verdict = client.Verdict(sent.runId);
+        const RunServerClient::Answer verdict = Ask(client.Verdict(sent.runId));
         if (verdict.verdict == "accepted" || verdict.verdict == "refused") return Verdict(verdict);
         std::this_thread::sleep_for(pollInterval);
     }

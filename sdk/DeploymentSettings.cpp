@@ -71,6 +71,7 @@ DeploymentSettings DeploymentSettings::FromJson(const nlohmann::json& document, 
     Read(document, "facebookPageURL", s.facebookPageURL, file);
     Read(document, "shareURL", s.shareURL, file);
     Read(document, "remoteConfigSource", s.remoteConfigSource, file);
+    Read(document, "runServer", s.runServer, file);
     Read(document, "dependencyStatus", s.dependencyStatus, file);
     Read(document, "cheatSalt", s.cheatSalt, file);
     if (document.contains("localAds") && document["localAds"].is_object()) {

@@ -27,6 +27,8 @@ struct DeploymentSettings {
     std::string shareURL;
     // A file path (relative paths under the assets folder) or an http(s) URL.
     std::string remoteConfigSource;
+    // The game's own server (verified runs, the day's board), http(s)://HOST[:PORT]; empty: offline.
+    std::string runServer;
     // The outcome the desktop back-end reports for its dependency check ("Available" or a failure).
     std::string dependencyStatus = "Available";
     LocalAdSettings localAds;

@@ -14,6 +14,7 @@
 #include "sdk/backend/DesktopRemoteConfig.h"
 #include "sdk/gameservices/DesktopGameServices.h"
 #include "sdk/notifications/LocalNotificationsDesktop.h"
+#include "sdk/online/DesktopRunServer.h"
 #include "sdk/review/RatingSheetReview.h"
 #ifdef __EMSCRIPTEN__
 #include "sdk/share/WebShareSheet.h"
@@ -40,6 +41,7 @@ struct Installed {
     std::shared_ptr<ShareSheetService> shareSheet;
     std::shared_ptr<GameServicesLayer> gameServices;
     std::shared_ptr<TrackingConsentLayer> trackingConsent;
+    std::shared_ptr<RunServerService> runServer;
     std::optional<std::uint64_t> seed;
 };
 
@@ -145,6 +147,12 @@ TrackingConsentLayer& PlatformServices::TrackingConsent() {
     return Get(Services().trackingConsent, [] { return std::make_shared<InertTrackingConsent>(); });
 }
 
+RunServerService& PlatformServices::RunServer() {
+    return Get(Services().runServer, [] {
+        return std::make_shared<DesktopRunServer>(DeploymentSettings::Current().runServer, DataFolder());
+    });
+}
+
 void PlatformServices::Install(std::shared_ptr<AdMediationService> service) {
     Services().ads = std::move(service);
 }
@@ -182,12 +190,17 @@ void PlatformServices::Install(std::shared_ptr<TrackingConsentLayer> service) {
     Services().trackingConsent = std::move(service);
 }
 
+void PlatformServices::Install(std::shared_ptr<RunServerService> service) {
+    Services().runServer = std::move(service);
+}
+
 void PlatformServices::Seed(std::uint64_t seed) {
     Services().seed = seed;
 }
 
 void PlatformServices::FinishPendingWork() {
     if (Services().gameServices) Services().gameServices->FinishPendingWork();
+    if (Services().runServer) Services().runServer->FinishPendingWork();
 }
 
 void PlatformServices::Reset() {

@@ -14,6 +14,7 @@ class InAppReviewService;
 class LocalNotificationService;
 class PushMessagingService;
 class RemoteConfigService;
+class RunServerService;
 class ShareSheetService;
 class SocialClient;
 class TrackingConsentLayer;
@@ -35,6 +36,7 @@ public:
     [[nodiscard]] static ShareSheetService& ShareSheet();
     [[nodiscard]] static GameServicesLayer& GameServices();
     [[nodiscard]] static TrackingConsentLayer& TrackingConsent();
+    [[nodiscard]] static RunServerService& RunServer();
 
     static void Install(std::shared_ptr<AdMediationService> service);
     static void Install(std::shared_ptr<BackendClient> service);
@@ -48,6 +50,7 @@ public:
     static void Install(std::shared_ptr<ShareSheetService> service);
     static void Install(std::shared_ptr<GameServicesLayer> service);
     static void Install(std::shared_ptr<TrackingConsentLayer> service);
+    static void Install(std::shared_ptr<RunServerService> service);
 
     // Seeds the desktop services' own random numbers (the ad network's fills), so a game started with
     // a seed replays them; unseeded they come from the system's entropy. Takes effect for services

@@ -31,6 +31,7 @@
 #include "game/replay/DailyCourse.h"
 #include "game/replay/GhostCraft.h"
 #include "game/replay/ReplayStore.h"
+#include "game/replay/RunUpload.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FirebaseInitializor.h"
 #include "game/services/GoogleInAppReview.h"
@@ -200,6 +201,7 @@ void GameManager::OnStart() {
     if (!MaxAdsManager::IsRewardedVideoAvailable() && advertMode != Spiralrun::AdvertMode::Disabled) {
         advertMode = Spiralrun::AdvertMode::Disabled;
     }
+    RunUpload::SendWaiting();
     OnEnterStateMenus();
     // Shown without notifying: the toggles' own change actions flip the stored settings.
     controlsToggle->SetIsOnWithoutNotify(PlayerSettings::TiltSteering());
@@ -448,8 +450,10 @@ void GameManager::BeginCourse() {
 void GameManager::EndCourse() {
     if (GhostCraft* ghost = GhostCraft::instance.Get()) ghost->Stop();
     const std::optional<Replay> run = recorder.Finish();
-    // A replay's own run is the kept one again, never a new best.
-    if (run && !replayed) ReplayStore::KeepIfBest(*run);
+    // A replay's own run is the kept one again, never a new best, and the server has it already.
+    if (!run || replayed) return;
+    ReplayStore::KeepIfBest(*run);
+    RunUpload::Offer(*run);
 }
 
 void GameManager::OnStartGamePressed() {

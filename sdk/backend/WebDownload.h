@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sdk/backend/UrlDownload.h"
 
@@ -16,6 +17,10 @@ public:
 
     // `url` is vetted first (InputGates::IsOpenableUrl); a body past `maxBytes` is an error.
     static void Get(const std::string& url, std::size_t maxBytes, Done onDone);
+    // A POST (with `body`) or GET with extra headers ("Name: value"). An error status is an answer,
+    // not an error: its status and body come back.
+    static void Send(bool post, const std::string& url, const std::vector<std::string>& headers,
+                     const std::string& body, std::size_t maxBytes, Done onDone);
 };
 
 }  // namespace Platform

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <atomic>
-#include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "sdk/backend/UrlDownload.h"
 #include "sdk/online/PlayerKey.h"
+#include "sdk/online/ServerCall.h"
 
 namespace Platform {
 
-// Talks to the game's server for one player: sends a run's replay, signed, and asks for its verdict.
-// Blocking, so callers run it off the frame (a worker thread, or the --submit command).
+// What one player asks the game's server: a run's replay sent, signed; a run's verdict; a day's
+// board. It makes the requests and reads the answers; a ServerCall (or a blocking download) carries them.
 class RunServerClient {
 public:
     struct Answer {
@@ -23,18 +25,39 @@ public:
         int rank = 0;
         int total = 0;
     };
+    struct BoardRow {
+        int rank = 0;
+        std::string player;  // the player's public key
+        std::string name;    // empty when the player chose none
+        double distance = 0;
+        int continues = 0;
+        bool verified = false;
+    };
+    struct Board {
+        std::string error;  // empty when the board was read
+        long status = 0;    // 0 when no answer came
+        int total = 0;      // players on the board
+        std::vector<BoardRow> top;
+        std::vector<BoardRow> around;  // the player's neighbours, the player among them
+    };
+    static constexpr int boardRows = 10;
 
     // `server`: http(s)://HOST[:PORT], without a trailing path.
     RunServerClient(std::string server, PlayerKey key);
 
-    // 202 when queued; 409 with the run's id when the server has it already.
-    [[nodiscard]] Answer Submit(const std::string& replayBytes) const;
-    [[nodiscard]] Answer Verdict(const std::string& runId) const;
+    // Answered 202 when queued; 409 with the run's id when the server has it already.
+    [[nodiscard]] ServerCall::Request Submit(const std::string& replayBytes, std::int64_t unixSeconds) const;
+    [[nodiscard]] ServerCall::Request Verdict(const std::string& runId) const;
+    // The top ten of the daily course of `date` (YYYY-MM-DD) and the players around this one.
+    [[nodiscard]] ServerCall::Request DailyBoard(const std::string& date) const;
+
+    [[nodiscard]] static Answer ReadAnswer(const UrlDownload& download);
+    [[nodiscard]] static Board ReadBoard(const UrlDownload& download);
+    [[nodiscard]] const PlayerKey& Key() const { return key_; }
 
 private:
     std::string server_;
     PlayerKey key_;
-    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace Platform

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "game/replay/ReplayCodec.h"
 #include "tests/app/RunCommand.h"
 #include "tests/server/ServerProcess.h"
+#include "tests/server/TestHttpClient.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -60,6 +63,45 @@ TEST(SubmitJourneyTest, ARealDailyRunIsAcceptedAndTheSameRunWithOneStepChangedIs
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
     EXPECT_EQ(refused.output.rfind("spiralrun: refused: ", 0), 0U) << refused.output;
     EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << refused.output;
+}
+
+// With a server set, a player's daily run goes to it by itself, off the frame, and is on the day's
+// board once the server has played it again: nothing to do but play. This run ends when the game
+// quits on its game-over screen, so it goes out from the next launch.
+TEST(SubmitJourneyTest, ADailyRunPlayedWithAServerGoesToItsBoardByItself) {
+    const Testing::TempFolder folder("journey");
+    const ServerProcess server(folder.path(), (folder.path() / "runs.sqlite3").string());
+    ASSERT_NE(server.Url(), "http://127.0.0.1:") << "the server did not start";
+    const std::filesystem::path data = folder.path() / "player";
+    const std::string launch =
+        "env SDL_AUDIODRIVER=dummy SPIRALRUN_TODAY=$(date -u +%F) " SPIRALRUN_EXECUTABLE
+        " --headless --server " +
+        server.Url() + " --data-dir " + data.string();
+    const Testing::CommandOutcome played = Testing::RunCommand(launch + " --daily --seconds 30");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "replays")) file = entry.path();
+    ASSERT_FALSE(file.empty()) << played.output;
+    std::ifstream in(file, std::ios::binary);
+    std::string problem;
+    const std::optional<Replay> replay =
+        ReplayCodec::Decode({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, problem);
+    ASSERT_TRUE(replay) << problem;
+    const Testing::CommandOutcome next = Testing::RunCommand(launch + " --seconds 5");
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+
+    // The server plays the run again in a process of its own: wait for it, in real time.
+    Testing::TestHttpClient client(server.Port());
+    nlohmann::json board;
+    for (int tries = 0; tries < 1200; ++tries) {
+        board = nlohmann::json::parse(client.Send("GET", "/v1/boards/daily/" + replay->course.date).body,
+                                      nullptr, false);
+        if (board.value("total", 0) > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(board.value("total", 0), 1) << board.dump() << played.output << next.output;
+    EXPECT_NEAR(board["top"][0]["distance"].get<double>(), replay->distance, 0.01);
+    EXPECT_EQ(board["top"][0]["verified"], true);
 }
 
 // With a server, the game's remote settings come from it.

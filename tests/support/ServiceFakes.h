@@ -12,6 +12,7 @@
 #include "sdk/fakes/FakeInAppReview.h"
 #include "sdk/fakes/FakeLocalNotifications.h"
 #include "sdk/fakes/FakeRemoteConfig.h"
+#include "sdk/fakes/FakeRunServer.h"
 #include "sdk/fakes/FakeShareSheet.h"
 #include "sdk/fakes/FakeSocialClient.h"
 #include "sdk/tracking/TrackingConsentLayer.h"
@@ -38,6 +39,7 @@ struct ServiceFakes {
     std::shared_ptr<Platform::FakeGameServices> gameServices = std::make_shared<Platform::FakeGameServices>();
     std::shared_ptr<Platform::TrackingConsentLayer> tracking =
         std::make_shared<Platform::TrackingConsentLayer>();
+    std::shared_ptr<Platform::FakeRunServer> runServer = std::make_shared<Platform::FakeRunServer>();
 };
 
 // Replaces every platform service by a fresh fake and hands back the fakes.
@@ -56,6 +58,7 @@ inline ServiceFakes InstallFakes() {
     Platform::PlatformServices::Install(fakes.share);
     Platform::PlatformServices::Install(fakes.gameServices);
     Platform::PlatformServices::Install(fakes.tracking);
+    Platform::PlatformServices::Install(fakes.runServer);
     return fakes;
 }
 
