@@ -279,6 +279,43 @@ TEST_P(ApiTest, TenThousandRequestsFromOnePlayerAreCutToTheBurstWithRetryAfter) 
         << "the bucket refills on the clock";
 }
 
+// The shipped limit per address, over real connections: one address's burst is taken, the rest are
+// told when to come back, whatever a header claims about where they come from, and whichever player
+// signs them; another address has a burst of its own; the bucket refills on the clock.
+class AddressLimitTest : public ApiTest {
+public:
+    AddressLimitTest() { addressBurst = Server::Api::Settings{}.addressBurst; }
+};
+
+TEST_P(AddressLimitTest, OneAddressGetsItsBurstThenRetryAfterAndOthersGoOn) {
+    const int burst = Server::Api::Settings{}.addressBurst;
+    for (int i = 0; i < burst; ++i) ASSERT_EQ(client->Send("GET", "/healthz").status, 200) << i;
+    const Reply limited = client->Send("GET", "/healthz");
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.retryAfter, "1") << "one request every 250 ms";
+    EXPECT_EQ(client->Send("GET", "/healthz", {"X-Forwarded-For: 10.1.2.3"}).status, 429)
+        << "the address is the connection's, not a header's";
+    std::string problem;
+    const std::optional<Platform::PlayerKey> other =
+        Platform::PlayerKey::LoadOrCreate(folder.path() / "other", problem);
+    ASSERT_TRUE(other) << problem;
+    const std::string events = R"([{"name": "game_start"}])";
+    EXPECT_EQ(client->Send("POST", "/v1/events", Signed("POST", "/v1/events", events, *other), events).status,
+              429)
+        << "a fresh player key is no way around it";
+    EXPECT_EQ(store->CountEvents(), 0);
+
+    Testing::TestHttpClient neighbour(http->Port(), "127.0.0.2");
+    EXPECT_EQ(neighbour.Send("GET", "/healthz").status, 200) << "another address has its own burst";
+
+    clock.Step(250);
+    EXPECT_EQ(client->Send("GET", "/healthz").status, 200) << "refilled by one";
+    EXPECT_EQ(client->Send("GET", "/healthz").status, 429);
+}
+
+// The limit is the front door's, whichever store is behind it.
+INSTANTIATE_TEST_SUITE_P(BackEnds, AddressLimitTest, ::testing::Values("sqlite"), Testing::BackEndName);
+
 TEST_P(ApiTest, OnlyConfiguredOriginsMayCallFromABrowser) {
     EXPECT_EQ(client->Send("GET", "/healthz", {"Origin: https://play.example"}).allowOrigin,
               "https://play.example");

@@ -59,7 +59,7 @@ public:
     unsigned short port = 0;
 };
 
-TEST_F(RunServerOutboxTest, ARunIsKeptThenSentOffTheFrameAndSentTwiceIsStillOneRun) {
+TEST_P(RunServerOutboxTest, ARunIsKeptThenSentOffTheFrameAndSentTwiceIsStillOneRun) {
     const auto outbox = Outbox();
     EXPECT_EQ(outbox->Submit(recorded), "");
     EXPECT_EQ(outbox->Waiting(), 1U) << "on disk before any answer";
@@ -79,7 +79,7 @@ TEST_F(RunServerOutboxTest, ARunIsKeptThenSentOffTheFrameAndSentTwiceIsStillOneR
 
 // The server down: runs wait on disk through retries that double, through the game quitting, and go
 // out from the next launch once the server is back.
-TEST_F(RunServerOutboxTest, RunsWaitWhileTheServerIsDownThroughQuittingAndGoOutWhenItIsBack) {
+TEST_P(RunServerOutboxTest, RunsWaitWhileTheServerIsDownThroughQuittingAndGoOutWhenItIsBack) {
     StopServer();
     {
         const auto outbox = Outbox();
@@ -115,7 +115,7 @@ TEST_F(RunServerOutboxTest, RunsWaitWhileTheServerIsDownThroughQuittingAndGoOutW
 
 // A request given up at quit may or may not have reached the server; either way the next launch
 // sends the run again and the server keeps it once.
-TEST_F(RunServerOutboxTest, ARequestGivenUpAtQuitIsSentAgainAndKeptOnce) {
+TEST_P(RunServerOutboxTest, ARequestGivenUpAtQuitIsSentAgainAndKeptOnce) {
     {
         const auto outbox = Outbox();
         EXPECT_EQ(outbox->Submit(recorded), "");
@@ -132,7 +132,7 @@ TEST_F(RunServerOutboxTest, ARequestGivenUpAtQuitIsSentAgainAndKeptOnce) {
     EXPECT_EQ(store->CountRuns(), 2);
 }
 
-TEST_F(RunServerOutboxTest, TwoGamesOnOneFolderSendEveryRunAndTheServerKeepsEachOnce) {
+TEST_P(RunServerOutboxTest, TwoGamesOnOneFolderSendEveryRunAndTheServerKeepsEachOnce) {
     const auto first = Outbox();
     const auto second = Outbox();
     EXPECT_EQ(first->Submit(recorded), "");
@@ -149,7 +149,7 @@ TEST_F(RunServerOutboxTest, TwoGamesOnOneFolderSendEveryRunAndTheServerKeepsEach
 
 // What the server answers decides: a run it never will take leaves the queue with one line; a busy
 // server (the player's own rate limit here) keeps it until the wait is over.
-TEST_F(RunServerOutboxTest, ARunRefusedForGoodLeavesWithOneLineAndABusyServerKeepsIt) {
+TEST_P(RunServerOutboxTest, ARunRefusedForGoodLeavesWithOneLineAndABusyServerKeepsIt) {
     const auto outbox = Outbox();
     Replay free = Decoded(recorded);
     free.course = Course{};
@@ -178,5 +178,8 @@ TEST_F(RunServerOutboxTest, ARunRefusedForGoodLeavesWithOneLineAndABusyServerKee
     EXPECT_EQ(store->CountRuns(), 1);
     EXPECT_EQ(log.Count(LogLevel::Info, "the runs that waited go out"), 1);
 }
+
+// The outbox is the game's: the server's store behind the API is not what is under test.
+INSTANTIATE_TEST_SUITE_P(BackEnds, RunServerOutboxTest, ::testing::Values("sqlite"), Testing::BackEndName);
 
 }  // namespace

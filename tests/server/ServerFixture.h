@@ -68,8 +68,8 @@ public:
         settings.origins = {"https://play.example"};
         settings.remoteConfig = R"({"shareURL": "https://example.org/share"})";
         // The tests poll for verdicts from one address for as long as a loaded machine takes to
-        // re-simulate; the player's own limit is the one under test.
-        settings.addressBurst = 1000000;
+        // re-simulate; the player's own limit is the one under test, unless a test takes the shipped one.
+        settings.addressBurst = addressBurst;
         api = std::make_unique<Server::Api>(*store, clock, *admission, metrics, settings,
                                             [this] { workers->Wake(); });
         Server::HttpServer::Limits limits;
@@ -119,6 +119,8 @@ public:
         return nlohmann::json::parse(
             client->Send("GET", std::string("/v1/boards/daily/") + recordedDay + query).body, nullptr, false);
     }
+
+    int addressBurst = 1000000;
 
     static inline TempFolder* recordings = nullptr;
     static inline std::string recorded;

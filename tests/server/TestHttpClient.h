@@ -26,7 +26,9 @@ public:
         std::string allowOrigin;
     };
 
-    explicit TestHttpClient(unsigned short port) : port_(port) {}
+    // Connects from `from`, one of the loopback addresses (127.0.0.0/8): another address to the server.
+    explicit TestHttpClient(unsigned short port, std::string from = "127.0.0.1")
+        : port_(port), from_(std::move(from)) {}
 
     // `headers` are "Name: value" lines. A kept connection the server closed meanwhile is made again.
     Reply Send(const std::string& method, const std::string& target,
@@ -87,6 +89,8 @@ private:
 
     void Connect() {
         stream_ = std::make_unique<boost::beast::tcp_stream>(io_);
+        stream_->socket().open(boost::asio::ip::tcp::v4());
+        stream_->socket().bind(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address(from_), 0));
         stream_->connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port_));
     }
 
@@ -111,6 +115,7 @@ private:
     }
 
     unsigned short port_;
+    std::string from_;
     boost::asio::io_context io_;
     std::unique_ptr<boost::beast::tcp_stream> stream_;
     boost::beast::flat_buffer buffer_;
