@@ -63,7 +63,15 @@ try {
   check(board.total === 1, `the native server accepts the page's run (${JSON.stringify(board)})`);
   check(board.top?.[0]?.verified === true && board.top[0].distance > 0,
         `on today's board, verified, with the server's distance ${board.top?.[0]?.distance}`);
-  const waiting = Object.keys(await dataFiles(page)).filter((f) => f.includes('/outbox-runs/') && f.endsWith('.item'));
+  // The server stores the run before it answers, and the page takes the answer on a later frame.
+  const waitingRuns = async () =>
+    Object.keys(await dataFiles(page)).filter((f) => f.includes('/outbox-runs/') && f.endsWith('.item'));
+  let waiting = await waitingRuns();
+  for (let waited = 0; waited < 100 && waiting.length > 0; ++waited) {
+    await step(page, 6);
+    await sleep(100);
+    waiting = await waitingRuns();
+  }
   check(waiting.length === 0, `the page's outbox is empty once the server has the run (${waiting.join(', ')})`);
   note(`page errors: ${page.consoleErrors.filter((e) => !e.includes('favicon')).join(' | ') || 'none'}`);
   await page.close();
