@@ -84,10 +84,12 @@ bool IsLeftover(const std::filesystem::path& file) {
 }  // namespace
 
 std::string AtomicFile::Replace(const std::filesystem::path& file,
-                                std::initializer_list<std::string_view> pieces, Durability durability) {
+                                std::initializer_list<std::string_view> pieces, Durability durability,
+                                Access access) {
     const std::filesystem::path beside = BesideFile(file);
     // Made here and now, never an existing file or link of that name.
-    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const mode_t mode = access == Access::OwnerOnly ? 0600 : 0644;
+    const int fd = ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return "cannot write " + beside.string() + ": " + std::strerror(errno);
     int failure = 0;
     for (std::string_view piece : pieces) {

@@ -19,12 +19,17 @@ public:
         // A player's saved data: the content and the rename are on the disk before the call returns.
         Saved,
     };
+    enum class Access {
+        Everyone,
+        // A secret such as a signing key: only the file's owner may read it, from its first byte on.
+        OwnerOnly,
+    };
 
     // The pieces written one after the other. Empty when done, else what went wrong, naming the file;
     // the old file is then untouched and nothing is left beside it.
     [[nodiscard]] static std::string Replace(const std::filesystem::path& file,
                                              std::initializer_list<std::string_view> pieces,
-                                             Durability durability);
+                                             Durability durability, Access access = Access::Everyone);
     // At start: removes the files a killed writer left beside their places in `folder`, those whose
     // process is gone or that are older than an hour; never a live game's. Returns how many.
     static std::size_t RemoveLeftovers(const std::filesystem::path& folder);

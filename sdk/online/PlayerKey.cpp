@@ -1,10 +1,9 @@
 #include "sdk/online/PlayerKey.h"
 
-#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "engine/system/AtomicFile.h"
 #include "engine/system/BoundedFile.h"
 #include "sdk/online/SignedRequest.h"
 
@@ -19,26 +18,6 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
     sodium_bin2hex(hex.data(), hex.size(), bytes, size);
     hex.pop_back();
     return hex;
-}
-
-// Writes the seed to a file only its owner may read, beside the final name and then renamed over it,
-// so a crash leaves either no key or a whole one.
-bool WriteSeed(const std::filesystem::path& path, const unsigned char* seed, std::string& problem) {
-    const std::filesystem::path partial = path.string() + ".partial";
-    const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        problem = "cannot write " + path.string();
-        return false;
-    }
-    const bool written = fchmod(fd, 0600) == 0 &&
-                         write(fd, seed, seedBytes) == static_cast<ssize_t>(seedBytes) && fsync(fd) == 0;
-    close(fd);
-    if (!written || rename(partial.c_str(), path.c_str()) != 0) {
-        unlink(partial.c_str());
-        problem = "cannot write " + path.string();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -66,7 +45,14 @@ std::optional<PlayerKey> PlayerKey::LoadOrCreate(const std::filesystem::path& fo
     } else {
         std::filesystem::create_directories(folder, error);
         randombytes_buf(seed.data(), seed.size());
-        if (!WriteSeed(path, seed.data(), problem)) return std::nullopt;
+        // Readable by its owner only, and whole or absent after a crash.
+        problem = Engine::AtomicFile::Replace(
+            path, {std::string_view(reinterpret_cast<const char*>(seed.data()), seed.size())},
+            Engine::AtomicFile::Durability::Saved, Engine::AtomicFile::Access::OwnerOnly);
+        if (!problem.empty()) {
+            sodium_memzero(seed.data(), seed.size());
+            return std::nullopt;
+        }
     }
     PlayerKey key;
     std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> publicKey{};
